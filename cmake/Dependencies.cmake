@@ -1,0 +1,24 @@
+# Every library comes from a Debian package (scripts/deps.txt); nothing is vendored.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(glm REQUIRED)
+find_package(fmt REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(CLI11 REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+
+# Debian builds the stb implementations into one shared library.
+find_path(STB_INCLUDE_DIR stb_vorbis.h PATH_SUFFIXES stb REQUIRED)
+find_library(STB_LIBRARY stb REQUIRED)
+add_library(rr_stb INTERFACE)
+target_include_directories(rr_stb SYSTEM INTERFACE "${STB_INCLUDE_DIR}")
+target_link_libraries(rr_stb INTERFACE "${STB_LIBRARY}")
+
+if(RR_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(RR_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

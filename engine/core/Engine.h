@@ -1,0 +1,216 @@
+#pragma once
+// Engine: the runtime that owns every object and runs the frame loop.
+//
+// Frame order:
+//   1. a scene load requested earlier takes effect
+//   2. input is polled
+//   3. physics steps from the accumulator (each: every FixedUpdate, then the trigger pass)
+//   4. Update
+//   5. timed routines
+//   6. frame hooks of the Tweens phase
+//   7. LateUpdate
+//   8. frame hooks of the Render phase
+//   9. deferred destruction
+// Start runs for newly enabled components before steps 3 and 4.
+// One engine is current at a time (the last one made); GameObject::Create, Time and Input use it.
+// Does not: draw, play sound or open windows; those modules plug in through frame hooks.
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class PhysicsWorld;
+class Input;
+class InputSource;
+class BoxCollider;
+
+struct EngineConfig {
+    /// Seconds each frame advances; set for headless, repeatable runs. Empty: the real clock.
+    std::optional<double> fixedFrameTime = 1.0 / 60.0;
+    /// Seconds of one physics step.
+    double fixedDeltaTime = 0.02;
+    /// Physics steps one frame may catch up; beyond this the backlog is dropped.
+    int maxPhysicsStepsPerFrame = 8;
+    /// Longest frame the clock reports, in seconds (a stall does not become a leap).
+    double maximumDeltaTime = 1.0 / 3.0;
+    /// Writable folder for player data.
+    std::filesystem::path persistentDataPath;
+    /// Read-only folder of shipped data.
+    std::filesystem::path streamingAssetsPath;
+};
+
+/// Clock values of the current frame, in seconds.
+struct TimeState {
+    double time = 0.0;                // scaled time at the start of this frame
+    double unscaledTime = 0.0;
+    double realtimeSinceStartup = 0.0;
+    double deltaTime = 0.0;           // scaled; the physics step inside FixedUpdate
+    double unscaledDeltaTime = 0.0;
+    double fixedDeltaTime = 0.02;
+    double fixedTime = 0.0;           // scaled time of the current physics step
+    double timeScale = 1.0;
+    std::uint64_t frameCount = 0;
+    int physicsStepsThisFrame = 0;
+    bool inFixedStep = false;
+    int targetFrameRate = -1;         // frames per second the real-clock loop aims at; -1: as fast as possible
+};
+
+enum class FramePhase { Tweens, Render };
+enum class TriggerPhase { Enter, Stay, Exit };
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static Engine* currentOrNull();
+
+    // ---- frame loop ----
+    void RunFrame();
+    void RunFrames(int count);
+    /// Runs frames until `seconds` of unscaled time have passed.
+    void RunFor(double seconds);
+    /// Runs frames until the condition holds (checked after each frame) or maxFrames ran; true if it held.
+    bool RunUntil(const std::function<bool()>& condition, int maxFrames);
+    /// Calls OnApplicationQuit everywhere and asks the loop to end.
+    void Quit();
+    bool quitRequested() const { return quitRequested_; }
+    /// The application went to the background (true) or came back (false).
+    void SetApplicationPaused(bool paused);
+    Event<bool> applicationPaused;
+    Event<> applicationQuitting;
+
+    // ---- time ----
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    const EngineConfig& config() const { return config_; }
+    /// Hooks of later modules (tweens, rendering) run at their phase of every frame.
+    int AddFrameHook(FramePhase phase, std::function<void()> hook);
+    void RemoveFrameHook(int id);
+
+    // ---- objects ----
+    /// Components of type T on loaded objects, in creation order; inactive objects only with includeInactive.
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    /// Every live object, templates included, in creation order.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    /// Objects waiting for the end of the frame to be destroyed.
+    std::size_t pendingDestroyCount() const { return destroyQueue_.size(); }
+
+    SceneManager& scenes() { return scenes_; }
+    RoutineScheduler& routines() { return routines_; }
+    PhysicsWorld& physics() { return *physics_; }
+    Input& input() { return *input_; }
+    void SetInputSource(std::shared_ptr<InputSource> source);
+
+    const std::filesystem::path& persistentDataPath() const { return config_.persistentDataPath; }
+    const std::filesystem::path& streamingAssetsPath() const { return config_.streamingAssetsPath; }
+
+    /// Called by the physics world for every contact of a trigger pass.
+    void DispatchTrigger(GameObject& object, TriggerPhase phase, BoxCollider& other);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend class SceneManager;
+    friend GameObject& Instantiate(const GameObject&, Transform*);
+    friend void Destroy(GameObject&);
+    friend void Destroy(Component&);
+    friend void DontDestroyOnLoad(GameObject&);
+
+    enum List { kUpdateList, kFixedList, kLateList };
+
+    GameObject& NewObject(std::string name, Transform* parent, bool isTemplate);
+    GameObject& InstantiateTree(const GameObject& original, Transform* parent);
+    GameObject& CopyTree(const GameObject& original, Transform* parent, CloneMap& map);
+    void QueueDestroy(Object& target);
+    void Activate(Component& c);          // object active: Awake if due, OnEnable and listing if enabled
+    void Deactivate(Component& c);        // OnDisable and unlisting, if it was running
+    void ActivationChanged(GameObject& root, bool wasActive);  // after SetActive / SetParent
+    void WakeTree(GameObject& root);      // after creation or instantiation
+    void EnqueueStart(Component& c);
+    void RunStarts();
+    void AddToLists(Component& c);
+    void RemoveFromLists(Component& c);
+    void CompactLists();
+    void RunList(List list, void (Component::*hook)());
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& c);
+    void FlushDestroyQueue();
+    void SetSceneHandle(GameObject& root, int handle);
+    void AdvanceClock();
+    void RunHooks(FramePhase phase);
+
+    EngineConfig config_;
+    TimeState time_;
+    RoutineClock routineClock_;
+    double accumulator_ = 0.0;
+    std::chrono::steady_clock::time_point startTime_;
+    std::chrono::steady_clock::time_point lastFrame_;
+    bool quitRequested_ = false;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> lists_[3];
+    bool listsDirty_ = false;
+    bool objectsDied_ = false;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Object>> destroyQueue_;
+
+    struct FrameHook {
+        int id;
+        FramePhase phase;
+        std::function<void()> hook;
+    };
+    std::deque<FrameHook> frameHooks_;
+    int nextHookId_ = 1;
+
+    SceneManager scenes_;
+    RoutineScheduler routines_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<Input> input_;
+    Engine* previous_ = nullptr;
+};
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (const auto& object : objects_) {
+        if (object->isTemplate() || !object->alive()) continue;
+        if (!includeInactive && !object->activeInHierarchy()) continue;
+        for (const auto& c : object->components())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+    for (const auto& object : objects_) {
+        if (object->isTemplate() || !object->alive()) continue;
+        if (!includeInactive && !object->activeInHierarchy()) continue;
+        for (const auto& c : object->components())
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+}
+
+}  // namespace engine

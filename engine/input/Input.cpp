@@ -1,0 +1,46 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Input::SetSource(std::shared_ptr<InputSource> source) { source_ = std::move(source); }
+
+void Input::BeginFrame(const TimeState&) {
+    previousFingers_.assign(raw_.fingers.begin(), raw_.fingers.end());
+    previousMouseHeld_ = raw_.mouseHeld;
+    if (source_) source_->Poll(raw_);
+
+    mouseDown_ = raw_.mouseHeld && !previousMouseHeld_;
+    mouseUp_ = !raw_.mouseHeld && previousMouseHeld_;
+
+    // Fingers still down: Began (new), Moved or Stationary. Fingers gone: Ended, or Canceled.
+    touches_.clear();
+    for (const RawInput::Finger& f : raw_.fingers) {
+        auto prev = std::find_if(previousFingers_.begin(), previousFingers_.end(),
+                                 [&](const RawInput::Finger& p) { return p.id == f.id; });
+        Touch t;
+        t.fingerId = f.id;
+        t.position = f.position;
+        if (f.canceled) {
+            t.phase = TouchPhase::Canceled;
+            if (prev != previousFingers_.end()) t.deltaPosition = f.position - prev->position;
+        } else if (prev == previousFingers_.end()) {
+            t.phase = TouchPhase::Began;
+        } else {
+            t.deltaPosition = f.position - prev->position;
+            t.phase = t.deltaPosition == glm::vec2(0.0f) ? TouchPhase::Stationary : TouchPhase::Moved;
+        }
+        touches_.push_back(t);
+    }
+    for (const RawInput::Finger& p : previousFingers_) {
+        if (p.canceled) continue;  // already reported as canceled
+        const bool still = std::any_of(raw_.fingers.begin(), raw_.fingers.end(),
+                                       [&](const RawInput::Finger& f) { return f.id == p.id; });
+        if (!still) touches_.push_back({p.id, p.position, glm::vec2(0.0f), TouchPhase::Ended});
+    }
+    // A canceled finger is gone from the next frame on.
+    std::erase_if(raw_.fingers, [](const RawInput::Finger& f) { return f.canceled; });
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#include "engine/input/ScriptedInput.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void ScriptedInput::TouchDown(int fingerId, glm::vec2 position) {
+    if (IsTouching(fingerId)) {
+        TouchMove(fingerId, position);
+        return;
+    }
+    state_.fingers.push_back({fingerId, position, false});
+}
+
+void ScriptedInput::TouchMove(int fingerId, glm::vec2 position) {
+    for (auto& f : state_.fingers)
+        if (f.id == fingerId) f.position = position;
+}
+
+void ScriptedInput::TouchUp(int fingerId) {
+    std::erase_if(state_.fingers, [fingerId](const RawInput::Finger& f) { return f.id == fingerId; });
+}
+
+void ScriptedInput::TouchCancel(int fingerId) {
+    for (auto& f : state_.fingers)
+        if (f.id == fingerId) f.canceled = true;
+}
+
+bool ScriptedInput::IsTouching(int fingerId) const {
+    return std::any_of(state_.fingers.begin(), state_.fingers.end(),
+                       [fingerId](const RawInput::Finger& f) { return f.id == fingerId && !f.canceled; });
+}
+
+void ScriptedInput::MouseDown(glm::vec2 position) {
+    state_.mouseHeld = true;
+    state_.mousePosition = position;
+}
+
+void ScriptedInput::MouseMove(glm::vec2 position) { state_.mousePosition = position; }
+
+void ScriptedInput::MouseUp() { state_.mouseHeld = false; }
+
+void ScriptedInput::Poll(RawInput& raw) {
+    if (driver_) driver_(*this, frame_);
+    ++frame_;
+    raw.fingers.assign(state_.fingers.begin(), state_.fingers.end());
+    raw.mouseHeld = state_.mouseHeld;
+    raw.mousePosition = state_.mousePosition;
+    raw.screenSize = state_.screenSize;
+    // A canceled finger is reported once, then it is gone.
+    std::erase_if(state_.fingers, [](const RawInput::Finger& f) { return f.canceled; });
+}
+
+}  // namespace engine

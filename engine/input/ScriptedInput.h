@@ -1,0 +1,46 @@
+#pragma once
+// ScriptedInput: an input source driven by code, frame by frame. Tests and the autopilot press,
+// move and lift fingers and the mouse; the state holds until changed, like a real finger.
+//
+//   auto input = std::make_shared<ScriptedInput>();
+//   engine.SetInputSource(input);
+//   input->TouchDown(0, {270, 480});  engine.RunFrame();   // Began
+//   input->TouchMove(0, {300, 480});  engine.RunFrame();   // Moved
+//   input->TouchUp(0);                engine.RunFrame();   // Ended
+
+#include "engine/input/Input.h"
+
+#include <functional>
+
+namespace engine {
+
+class ScriptedInput final : public InputSource {
+public:
+    /// Called at the start of every frame's poll with the frame number, before the state is read;
+    /// the autopilot steers from here.
+    using Driver = std::function<void(ScriptedInput&, std::uint64_t frame)>;
+
+    void TouchDown(int fingerId, glm::vec2 position);
+    void TouchMove(int fingerId, glm::vec2 position);
+    void TouchUp(int fingerId);
+    /// The system takes the finger away: reported as Canceled once.
+    void TouchCancel(int fingerId);
+    bool IsTouching(int fingerId) const;
+
+    void MouseDown(glm::vec2 position);
+    void MouseMove(glm::vec2 position);
+    void MouseUp();
+
+    void SetScreenSize(int width, int height) { state_.screenSize = {width, height}; }
+    glm::ivec2 screenSize() const { return state_.screenSize; }
+    void SetDriver(Driver driver) { driver_ = std::move(driver); }
+
+    void Poll(RawInput& raw) override;
+
+private:
+    RawInput state_;
+    Driver driver_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace engine
