@@ -1,0 +1,30 @@
+#pragma once
+// The command line of rhythm-runner.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace rr::app {
+
+struct Options {
+    bool headless = false;                  // --headless: no window even where there is a display
+    std::optional<std::uint32_t> seed;      // --seed N: repeatable random draws
+    std::filesystem::path dataDir;          // --data-dir DIR: where player data is kept
+    std::filesystem::path assetsDir;        // --assets-dir DIR: the shipped data
+    double seconds = 20.0;                  // --seconds S: how long the demo runs (simulated time)
+};
+
+/// Parses argv. Returns the exit code to end with when the program should stop now (help, a bad
+/// argument), or nothing to go on.
+std::optional<int> ParseOptions(int argc, char** argv, Options& out);
+
+/// The folder for player data: the option, else $XDG_DATA_HOME/rhythm-runner, else
+/// ~/.local/share/rhythm-runner.
+std::filesystem::path DefaultDataDir();
+
+/// True when a window could be opened here (an X11 or Wayland display is set).
+bool DisplayAvailable();
+
+}  // namespace rr::app
