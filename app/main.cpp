@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
+#include "game/core/ComputationUtilities.h"
 #include "game/core/OpUtils.h"
 
 #include <unistd.h>
@@ -25,7 +26,10 @@ int main(int argc, char** argv) {
         engine::Log::Error("Cannot create the data folder " + options.dataDir.string() + ": " + ec.message());
         return 1;
     }
-    if (options.seed) rr::OpUtils::Seed(*options.seed);
+    if (options.seed) {
+        rr::OpUtils::Seed(*options.seed);
+        rr::ComputationUtilities::Seed(*options.seed);
+    }
     if (!options.headless && rr::app::DisplayAvailable())
         engine::Log::Info("The game window is not built yet; playing the headless demo instead.");
 
@@ -48,16 +52,17 @@ int main(int argc, char** argv) {
         engine.RunFrame();
         if (engine.time().unscaledTime >= nextReport) {
             nextReport += live ? 0.25 : 5.0;
-            std::printf(live ? "\r  t %6.2f s  tiles %3d/%3d  beats %3d" : "  t %6.2f s  tiles %3d/%3d  beats %3d\n",
-                        engine.time().unscaledTime, stats.tilesTouched, stats.tilesPassed, stats.beats);
+            // On a terminal one line is rewritten in place; in a log a line every few seconds.
+            std::printf("%s  t %6.2f s  tiles met %3d of %3d  beats %3d%s", live ? "\r" : "",
+                        engine.time().unscaledTime, stats.tilesMet, stats.tilesPassed, stats.beats, live ? "" : "\n");
             std::fflush(stdout);
         }
     }
     if (live) std::printf("\n");
-    std::printf("Summary: %.2f s simulated in %llu frames and %llu physics steps; touched %d tiles "
-                "(%d went by), %d beats.\n",
+    std::printf("Summary: %.2f s simulated in %llu frames and %llu physics steps; the runner met %d of the "
+                "%d tiles that went by; %d beats.\n",
                 engine.time().unscaledTime, static_cast<unsigned long long>(stats.frames),
-                static_cast<unsigned long long>(stats.physicsSteps), stats.tilesTouched, stats.tilesPassed,
+                static_cast<unsigned long long>(stats.physicsSteps), stats.tilesMet, stats.tilesPassed,
                 stats.beats);
     return 0;
 }

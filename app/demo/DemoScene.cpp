@@ -30,27 +30,36 @@ float LaneToScreen(float laneX, int screenWidth) {
     return (laneX / (kLaneWidth * 1.5f) + 0.5f) * static_cast<float>(screenWidth);
 }
 
+// One tile of the strip; remembers whether the runner met it on this pass.
+class DemoTile final : public engine::Component {
+    RR_COMPONENT(DemoTile)
+public:
+    bool touched = false;
+};
+
 // Slides the tiles toward the runner every physics step and sends each one that went behind back
 // to the far end, at a new random sideways place.
 class DemoTrack final : public engine::Component {
     RR_COMPONENT(DemoTrack)
 public:
-    std::vector<engine::Transform*> tiles;
+    std::vector<DemoTile*> tiles;
     DemoStats* stats = nullptr;
 
 protected:
     void FixedUpdate() override {
         ++stats->physicsSteps;
         const float step = kTrackSpeed * engine::Time::deltaTime();
-        for (engine::Transform* tile : tiles) {
-            glm::vec3 p = tile->localPosition();
+        for (DemoTile* tile : tiles) {
+            glm::vec3 p = tile->transform().localPosition();
             p.z -= step;
             if (p.z < -kTileSpacing) {
                 p.z += kTileSpacing * kTileCount;
                 p.x = (OpUtils::RandFloat() - 0.5f) * kLaneWidth;
                 ++stats->tilesPassed;
+                stats->tilesMet += tile->touched ? 1 : 0;
+                tile->touched = false;
             }
-            tile->setLocalPosition(p);
+            tile->transform().setLocalPosition(p);
         }
     }
 };
@@ -74,7 +83,9 @@ protected:
         transform().setPosition(p);
     }
 
-    void OnTriggerEnter(engine::BoxCollider&) override { ++stats->tilesTouched; }
+    void OnTriggerEnter(engine::BoxCollider& other) override {
+        if (auto* tile = other.gameObject().GetComponent<DemoTile>()) tile->touched = true;
+    }
 
 private:
     engine::Routine Beat() {
@@ -108,7 +119,7 @@ void BuildDemo(DemoStats& stats) {
         zone.isTrigger = true;
         zone.size = {1.5f, 0.4f, 1.0f};
         tile.transform().setLocalPosition({(OpUtils::RandFloat() - 0.5f) * kLaneWidth, 0.0f, kTileSpacing * (i + 1)});
-        mover.tiles.push_back(&tile.transform());
+        mover.tiles.push_back(&tile.AddComponent<DemoTile>());
     }
 
     // The autopilot: keeps finger 0 down and drags it to the nearest tile still ahead.
@@ -116,8 +127,10 @@ void BuildDemo(DemoStats& stats) {
     if (!input) return;
     input->SetDriver([tiles = mover.tiles](engine::ScriptedInput& in, std::uint64_t) {
         const engine::Transform* next = nullptr;
-        for (const engine::Transform* t : tiles)
-            if (t->localPosition().z > -0.2f && (!next || t->localPosition().z < next->localPosition().z)) next = t;
+        for (const DemoTile* tile : tiles) {
+            const engine::Transform& t = tile->transform();
+            if (t.localPosition().z > -0.2f && (!next || t.localPosition().z < next->localPosition().z)) next = &t;
+        }
         const float x = next ? next->localPosition().x : 0.0f;
         const int width = in.screenSize().x;
         in.TouchDown(0, {LaneToScreen(x, width), in.screenSize().y * 0.3f});

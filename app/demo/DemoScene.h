@@ -8,8 +8,8 @@
 namespace rr::app {
 
 struct DemoStats {
-    int tilesPassed = 0;   // tiles that went behind the runner
-    int tilesTouched = 0;  // of those, tiles the runner's box met
+    int tilesPassed = 0;  // tiles that went behind the runner
+    int tilesMet = 0;     // of those, tiles the runner's box touched
     int beats = 0;         // ticks of the half-second beat routine
     std::uint64_t frames = 0;
     std::uint64_t physicsSteps = 0;
