@@ -1,1 +1,27 @@
 #include "engine/physics/BoxCollider.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+Rigidbody* BoxCollider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
+
+BoxCollider::WorldBox BoxCollider::worldBox() const {
+    // Scale by the lossy scale, rotate, translate: the transform's matrix without any shear that
+    // rotated parents with uneven scale would add (a box stays a box).
+    const Transform& t = transform();
+    WorldBox box;
+    box.center = t.TransformPoint(center);
+    box.halfExtents = glm::abs(size * t.lossyScale()) * 0.5f;
+    box.axes = glm::mat3_cast(t.rotation());
+    return box;
+}
+
+void BoxCollider::OnEnable() { gameObject().engine().physics().Register(*this); }
+
+void BoxCollider::OnDisable() { gameObject().engine().physics().Unregister(*this); }
+
+}  // namespace engine

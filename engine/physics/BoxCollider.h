@@ -1,14 +1,18 @@
 #pragma once
 // BoxCollider: an oriented box in its object's space (centre and size, scaled and rotated by the
 // transform), solid or a trigger. Enabled colliders of active objects take part in the trigger
-// pass and in ray casts.
+// pass and in ray casts: they join the engine's physics world in OnEnable and leave it in OnDisable.
 
 #include "engine/core/Component.h"
+#include "engine/physics/Obb.h"
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
+
 namespace engine {
 
+class PhysicsWorld;
 class Rigidbody;
 
 class BoxCollider final : public Component {
@@ -20,17 +24,26 @@ public:
 
     /// The rigid body on this object or its nearest ancestor, if any.
     Rigidbody* attachedRigidbody() const;
-    /// World-space box: centre, half extents along the box axes, and those axes.
-    struct WorldBox {
-        glm::vec3 center;
-        glm::vec3 halfExtents;
-        glm::mat3 axes;  // columns: the box's x, y and z axes (unit length)
-    };
+    /// World-space box: centre, half extents along the box axes, and those axes (unit length).
+    using WorldBox = Obb;
     WorldBox worldBox() const;
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+
+    // Where the physics world keeps this collider. A copy (Instantiate) starts unregistered.
+    struct Registration {
+        int slot = -1;            // index in the world's collider list, -1 when not registered
+        std::uint64_t serial = 0;  // changes with every registration, so stale contacts are told apart
+        Registration() = default;
+        Registration(const Registration&) {}
+        Registration& operator=(const Registration&) { return *this; }
+    };
+    Registration registration_;
 };
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // Rigidbody: marks an object as a body that the trigger pass tests against colliders. Bodies here
 // are kinematic: game code moves them; nothing is simulated. The fields are kept for the game's
-// set-up and are not read by the trigger pass.
+// set-up and are not read by the trigger pass. A body tells the physics world when it appears or
+// goes, so that colliders look up their body again.
 
 #include "engine/core/Component.h"
 
@@ -20,6 +21,10 @@ public:
     bool isKinematic = false;
     Interpolation interpolation = Interpolation::None;
     CollisionDetection collisionDetectionMode = CollisionDetection::Discrete;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace engine
