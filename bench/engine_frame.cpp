@@ -40,6 +40,7 @@ protected:
     void OnTriggerStay(engine::BoxCollider&) override { ++stays; }
 };
 
+// state.range(0): how many components with Update share the frame with the trigger pass.
 void BM_EngineFrame(benchmark::State& state) {
     engine::EngineConfig config;
     config.fixedFrameTime = 0.02;  // one physics step per frame
@@ -47,7 +48,7 @@ void BM_EngineFrame(benchmark::State& state) {
     engine.scenes().Register("Bench", [] {});
     engine.scenes().LoadScene("Bench");
 
-    for (int i = 0; i < 10000; ++i) engine::GameObject::Create("Spinner").AddComponent<Spinner>();
+    for (int i = 0; i < state.range(0); ++i) engine::GameObject::Create("Spinner").AddComponent<Spinner>();
 
     engine::GameObject& body = engine::GameObject::Create("Body");
     auto& rb = body.AddComponent<engine::Rigidbody>();
@@ -80,7 +81,8 @@ void BM_EngineFrame(benchmark::State& state) {
     state.counters["stays_per_frame"] = static_cast<double>(sway.stays - staysBefore) / frames;
     state.counters["steps_per_frame"] = engine.time().physicsStepsThisFrame;
 }
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+// The frame under load, then the trigger pass alone (no Update components) for comparison.
+BENCHMARK(BM_EngineFrame)->Arg(10000)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
