@@ -27,7 +27,11 @@ void Component::setEnabled(bool enabled) {
 }
 
 RoutineId Component::StartCoroutine(Routine routine) {
-    if (!gameObject_ || !gameObject_->activeInHierarchy()) {
+    if (!alive() || !gameObject_ || !gameObject_->alive()) {
+        Log::Error("Coroutine couldn't be started because its component has been destroyed.");
+        return 0;
+    }
+    if (!gameObject_->activeInHierarchy()) {
         Log::Error("Coroutine couldn't be started because the game object '" +
                    (gameObject_ ? gameObject_->name() : std::string("?")) + "' is inactive!");
         return 0;

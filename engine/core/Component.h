@@ -88,6 +88,10 @@ private:
     bool running_ = false;  // active and enabled, OnEnable called
     std::uint8_t hooks_ = 0;
     int slots_[3] = {-1, -1, -1};  // indices in the engine's Update / FixedUpdate / LateUpdate lists
+    // Where it was listed before it was last taken off, while the lists have not been compacted
+    // since (listEpoch): enabled again in the same frame, it takes its old place back.
+    int formerSlots_[3] = {-1, -1, -1};
+    std::uint64_t formerSlotsEpoch_ = 0;
 };
 
 }  // namespace engine

@@ -7,12 +7,53 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace engine {
 namespace {
+
 Engine* currentEngine = nullptr;
+
+// Every engine alive, oldest first: when the current one goes, the newest remaining one takes over.
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
 }
+
+// Runs one hook of a component; an exception is logged and does not end the frame.
+template <class F>
+void Guarded(const Component& c, const char* hook, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(c.typeName()) + "." + hook + " on '" + c.gameObject().name() + "' threw: " + e.what());
+    } catch (...) {
+        Log::Error(std::string(c.typeName()) + "." + hook + " on '" + c.gameObject().name() + "' threw.");
+    }
+}
+
+}  // namespace
+
+class Engine::ChildSnapshot {
+public:
+    ChildSnapshot(Engine& engine, const Transform& parent) : engine_(engine) {
+        if (engine.childScratchDepth_ == engine.childScratch_.size()) engine.childScratch_.emplace_back();
+        list_ = &engine.childScratch_[engine.childScratchDepth_++];  // a deque: earlier lists stay put
+        list_->assign(parent.children_.begin(), parent.children_.end());
+    }
+    ~ChildSnapshot() {
+        list_->clear();
+        --engine_.childScratchDepth_;
+    }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+    const std::vector<Transform*>& list() const { return *list_; }
+
+private:
+    Engine& engine_;
+    std::vector<Transform*>* list_;
+};
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
@@ -21,31 +62,55 @@ Engine::Engine(EngineConfig config)
       scenes_(*this),
       routines_(routineClock_),
       physics_(std::make_unique<PhysicsWorld>(*this)),
-      input_(std::make_unique<Input>()),
-      previous_(currentEngine) {
+      input_(std::make_unique<Input>()) {
     time_.fixedDeltaTime = config_.fixedDeltaTime;
+    LiveEngines().push_back(this);
     currentEngine = this;
 }
 
 Engine::~Engine() {
+    Engine* outer = currentEngine;
+    currentEngine = this;  // the last hooks may still read the clock or make objects
+    TearDown();
+    auto& live = LiveEngines();
+    std::erase(live, this);
+    if (outer == this) outer = live.empty() ? nullptr : live.back();
+    currentEngine = outer;
+}
+
+void Engine::TearDown() {
+    inFrame_ = true;  // a scene load asked for now waits for a frame that never comes
     routines_.StopEverything();
-    // Objects go children first so no transform points at a freed parent.
-    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
-        GameObject& go = **it;
-        for (auto& c : go.components_) {
-            if (c->running_) {
-                c->running_ = false;
-                c->OnDisable();
+    // Newest objects first. OnDisable and OnDestroy may make objects: they go in a later pass.
+    std::size_t begin = 0;
+    for (int pass = 0; pass < 8 && begin < objects_.size(); ++pass) {
+        const std::size_t end = objects_.size();
+        for (std::size_t i = end; i-- > begin;) {
+            GameObject& go = *objects_[i];
+            if (!go.alive()) continue;
+            go.destroyPending_ = true;
+            for (std::size_t k = 0; k < go.components_.size(); ++k) {
+                Component& c = *go.components_[k];
+                if (!c.alive()) continue;
+                c.destroyPending_ = true;
+                if (c.running_) {
+                    c.running_ = false;
+                    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+                }
+                if (c.awoken_) {
+                    c.awoken_ = false;
+                    Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+                }
             }
-            if (c->awoken_) c->OnDestroy();
         }
+        begin = end;
     }
-    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
-        (*it)->transform_.parent_ = nullptr;
-        (*it)->transform_.children_.clear();
+    routines_.StopEverything();  // routines started by those hooks
+    for (auto& object : objects_) {
+        object->transform_.parent_ = nullptr;
+        object->transform_.children_.clear();
     }
     objects_.clear();
-    if (currentEngine == this) currentEngine = previous_;
 }
 
 Engine& Engine::current() {
@@ -61,17 +126,17 @@ void Engine::SetInputSource(std::shared_ptr<InputSource> source) { input_->SetSo
 // Frame loop
 
 void Engine::AdvanceClock() {
+    const bool first = time_.frameCount == 0;  // no predecessor to measure from: the clock starts at 0
     double delta;
     if (config_.fixedFrameTime) {
-        delta = *config_.fixedFrameTime;
-        time_.realtimeSinceStartup += delta;
+        delta = first ? 0.0 : *config_.fixedFrameTime;
+        time_.realtimeSinceStartup += delta;  // the simulated wall clock, never capped
     } else {
         const auto now = std::chrono::steady_clock::now();
-        delta = std::chrono::duration<double>(now - lastFrame_).count();
+        delta = first ? 0.0 : std::chrono::duration<double>(now - lastFrame_).count();
         lastFrame_ = now;
         time_.realtimeSinceStartup = std::chrono::duration<double>(now - startTime_).count();
     }
-    if (time_.frameCount == 0) delta = 0.0;  // the first frame has no predecessor to measure from
     delta = std::min(delta, config_.maximumDeltaTime);
     time_.unscaledDeltaTime = delta;
     time_.deltaTime = delta * time_.timeScale;
@@ -86,6 +151,7 @@ void Engine::RunFrame() {
     currentEngine = this;
 
     scenes_.ProcessPending();
+    inFrame_ = true;
     AdvanceClock();
     input_->BeginFrame(time_);
 
@@ -96,7 +162,7 @@ void Engine::RunFrame() {
     const double frameDelta = time_.deltaTime;
     while (accumulator_ + 1e-9 >= time_.fixedDeltaTime && time_.fixedDeltaTime > 0.0) {
         if (time_.physicsStepsThisFrame == config_.maxPhysicsStepsPerFrame) {
-            accumulator_ = std::fmod(accumulator_, time_.fixedDeltaTime);
+            accumulator_ = std::fmod(accumulator_, time_.fixedDeltaTime);  // drop the backlog
             break;
         }
         accumulator_ -= time_.fixedDeltaTime;
@@ -104,20 +170,21 @@ void Engine::RunFrame() {
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
-        RunList(kFixedList, &Component::FixedUpdate);
+        RunList(kFixedList, &Component::FixedUpdate, "FixedUpdate");
         physics_->Step();
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
         RunStarts();
     }
 
-    RunList(kUpdateList, &Component::Update);
+    RunList(kUpdateList, &Component::Update, "Update");
     routines_.Tick();
     RunHooks(FramePhase::Tweens);
-    RunList(kLateList, &Component::LateUpdate);
+    RunList(kLateList, &Component::LateUpdate, "LateUpdate");
     RunHooks(FramePhase::Render);
     FlushDestroyQueue();
     CompactLists();
+    inFrame_ = false;
 
     if (!config_.fixedFrameTime && time_.targetFrameRate > 0) {
         const auto frameLength = std::chrono::duration<double>(1.0 / time_.targetFrameRate);
@@ -150,8 +217,10 @@ void Engine::Quit() {
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         GameObject& go = *objects_[i];
         if (!go.activeInHierarchy()) continue;
-        for (std::size_t k = 0; k < go.components_.size(); ++k)
-            if (go.components_[k]->awoken_) go.components_[k]->OnApplicationQuit();
+        for (std::size_t k = 0; k < go.components_.size(); ++k) {
+            Component& c = *go.components_[k];
+            if (c.awoken_) Guarded(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); });
+        }
     }
 }
 
@@ -159,8 +228,10 @@ void Engine::SetApplicationPaused(bool paused) {
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         GameObject& go = *objects_[i];
         if (!go.activeInHierarchy()) continue;
-        for (std::size_t k = 0; k < go.components_.size(); ++k)
-            if (go.components_[k]->running_) go.components_[k]->OnApplicationPause(paused);
+        for (std::size_t k = 0; k < go.components_.size(); ++k) {
+            Component& c = *go.components_[k];
+            if (c.running_) Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
+        }
     }
     applicationPaused.Invoke(paused);
 }
@@ -176,48 +247,69 @@ void Engine::RemoveFrameHook(int id) {
 }
 
 void Engine::RunHooks(FramePhase phase) {
-    for (std::size_t i = 0; i < frameHooks_.size(); ++i)
-        if (frameHooks_[i].id != 0 && frameHooks_[i].phase == phase) frameHooks_[i].hook();
+    for (std::size_t i = 0; i < frameHooks_.size(); ++i) {
+        if (frameHooks_[i].id == 0 || frameHooks_[i].phase != phase) continue;
+        // Hooks run game callbacks (a tween's completion): a throw must not skip the rest of the frame.
+        try {
+            frameHooks_[i].hook();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("A frame hook threw: ") + e.what());
+        } catch (...) {
+            Log::Error("A frame hook threw.");
+        }
+    }
     if (phase == FramePhase::Render) std::erase_if(frameHooks_, [](const FrameHook& h) { return h.id == 0; });
 }
 
 // ---------------------------------------------------------------------------------------------
 // Component lists
 
-void Engine::RunList(List list, void (Component::*hook)()) {
+void Engine::RunList(List list, void (Component::*hook)(), const char* hookName) {
     auto& entries = lists_[list];
-    for (std::size_t i = 0; i < entries.size(); ++i) {
+    // A component listed during this pass first runs in the next one.
+    const std::size_t count = entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
         Component* c = entries[i];
         if (!c) continue;
-        try {
-            (c->*hook)();
-        } catch (const std::exception& e) {
-            Log::Error(std::string(c->typeName()) + " on '" + c->gameObject().name() + "' threw: " + e.what());
-        }
+        Guarded(*c, hookName, [&] { (c->*hook)(); });
     }
 }
 
 void Engine::AddToLists(Component& c) {
     static constexpr std::uint8_t bits[3] = {hooks::Update, hooks::FixedUpdate, hooks::LateUpdate};
+    const bool formerSlotsValid = c.formerSlotsEpoch_ == listEpoch_;
     for (int l = 0; l < 3; ++l) {
         if (!(c.hooks_ & bits[l]) || c.slots_[l] >= 0) continue;
-        c.slots_[l] = static_cast<int>(lists_[l].size());
-        lists_[l].push_back(&c);
+        auto& entries = lists_[l];
+        const int former = c.formerSlots_[l];
+        // Disabled and enabled again within a frame: back to its place, so it runs neither twice
+        // nor not at all in this frame.
+        if (formerSlotsValid && former >= 0 && entries[static_cast<std::size_t>(former)] == nullptr) {
+            entries[static_cast<std::size_t>(former)] = &c;
+            c.slots_[l] = former;
+        } else {
+            c.slots_[l] = static_cast<int>(entries.size());
+            entries.push_back(&c);
+        }
+        c.formerSlots_[l] = -1;
     }
 }
 
 void Engine::RemoveFromLists(Component& c) {
     for (int l = 0; l < 3; ++l) {
+        c.formerSlots_[l] = c.slots_[l];
         if (c.slots_[l] < 0) continue;
         lists_[l][static_cast<std::size_t>(c.slots_[l])] = nullptr;
         c.slots_[l] = -1;
         listsDirty_ = true;
     }
+    c.formerSlotsEpoch_ = listEpoch_;
 }
 
 void Engine::CompactLists() {
     if (!listsDirty_) return;
     listsDirty_ = false;
+    ++listEpoch_;  // every former slot is void from here on
     for (int l = 0; l < 3; ++l) {
         auto& entries = lists_[l];
         std::size_t out = 0;
@@ -244,25 +336,23 @@ void Engine::RunStarts() {
         c->startQueued_ = false;
         if (!c->running_ || c->started_) continue;  // disabled before its start: it starts when enabled again
         c->started_ = true;
-        try {
-            c->Start();
-        } catch (const std::exception& e) {
-            Log::Error(std::string(c->typeName()) + ".Start threw: " + e.what());
-        }
+        Guarded(*c, "Start", [&] { c->Start(); });
         if (c->running_) AddToLists(*c);
     }
     startQueue_.clear();
 }
 
 void Engine::Activate(Component& c) {
-    if (c.gameObject_->isTemplate()) return;
+    GameObject& go = *c.gameObject_;
+    if (!go.activeInHierarchy() || !c.alive()) return;  // templates and inactive objects are never woken
     if (!c.awoken_) {
         c.awoken_ = true;
-        c.Awake();
+        Guarded(c, "Awake", [&] { c.Awake(); });
     }
-    if (c.enabled_ && !c.running_ && c.gameObject_->activeInHierarchy() && !c.destroyPending_) {
+    // Awake may have disabled the component, deactivated or destroyed its object.
+    if (c.enabled_ && !c.running_ && go.activeInHierarchy() && !c.destroyPending_) {
         c.running_ = true;
-        c.OnEnable();
+        Guarded(c, "OnEnable", [&] { c.OnEnable(); });
         if (!c.running_) return;  // OnEnable turned it off again
         if (c.started_)
             AddToLists(c);
@@ -275,36 +365,38 @@ void Engine::Deactivate(Component& c) {
     if (!c.running_) return;
     c.running_ = false;
     RemoveFromLists(c);
-    c.OnDisable();
+    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
 void Engine::WakeTree(GameObject& root) {
     if (!root.activeInHierarchy()) return;
     for (std::size_t i = 0; i < root.components_.size(); ++i) Activate(*root.components_[i]);
-    const auto children = root.transform_.children_;  // a hook may re-parent
-    for (Transform* child : children) WakeTree(child->gameObject());
+    const ChildSnapshot children(*this, root.transform_);  // a hook may re-parent
+    for (Transform* child : children.list()) WakeTree(child->gameObject());
+}
+
+void Engine::DeactivateTree(GameObject& root) {
+    // Routines stop and contacts end silently (colliders' OnDisable).
+    for (std::size_t i = 0; i < root.components_.size(); ++i) {
+        Component& c = *root.components_[i];
+        routines_.StopAll(c);
+        Deactivate(c);
+    }
+    const ChildSnapshot children(*this, root.transform_);
+    for (Transform* child : children.list()) {
+        GameObject& go = child->gameObject();
+        // Children inactive themselves are already off; one a hook moved under an active parent stays on.
+        if (go.activeSelf() && !go.activeInHierarchy()) DeactivateTree(go);
+    }
 }
 
 void Engine::ActivationChanged(GameObject& root, bool wasActive) {
     const bool active = root.activeInHierarchy();
     if (active == wasActive) return;
-    if (active) {
+    if (active)
         WakeTree(root);
-        return;
-    }
-    // Deactivate the whole subtree: routines stop, contacts end silently (colliders' OnDisable).
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* go = stack.back();
-        stack.pop_back();
-        for (std::size_t i = 0; i < go->components_.size(); ++i) {
-            Component& c = *go->components_[i];
-            routines_.StopAll(c);
-            Deactivate(c);
-        }
-        for (Transform* child : go->transform_.children_)
-            if (child->gameObject().activeSelf()) stack.push_back(&child->gameObject());
-    }
+    else
+        DeactivateTree(root);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -324,11 +416,12 @@ GameObject& Engine::NewObject(std::string name, Transform* parent, bool isTempla
     return go;
 }
 
-GameObject& Engine::CopyTree(const GameObject& original, Transform* parent, CloneMap& map) {
-    GameObject& copy = NewObject(original.name(), parent, false);
+GameObject& Engine::CopyTree(const GameObject& original, Transform* parent, bool asTemplate, CloneMap& map) {
+    GameObject& copy = NewObject(original.name(), parent, asTemplate);
     map.Add(original, copy);
     copy.layer_ = original.layer_;
     copy.activeSelf_ = original.activeSelf_;
+    copy.hidden_ = original.hidden_;
     copy.transform_.localPosition_ = original.transform_.localPosition_;
     copy.transform_.localRotation_ = original.transform_.localRotation_;
     copy.transform_.localScale_ = original.transform_.localScale_;
@@ -339,45 +432,51 @@ GameObject& Engine::CopyTree(const GameObject& original, Transform* parent, Clon
         map.Add(*component, *clone);
         copy.components_.push_back(std::move(clone));
     }
-    for (Transform* child : original.transform_.children_) CopyTree(child->gameObject(), &copy.transform_, map);
+    for (Transform* child : original.transform_.children_)
+        CopyTree(child->gameObject(), &copy.transform_, asTemplate, map);
     return copy;
 }
 
+namespace {
+void RemapTree(GameObject& go, const CloneMap& map) {
+    for (const auto& c : go.components()) c->RemapReferences(map);
+    for (Transform* child : go.transform().children()) RemapTree(child->gameObject(), map);
+}
+}  // namespace
+
 GameObject& Engine::InstantiateTree(const GameObject& original, Transform* parent) {
     CloneMap map;
-    GameObject& root = CopyTree(original, parent, map);
+    // The copy is made detached and attached once complete, so a parent inside the original tree
+    // (a copy under the original itself) never shows the half-made copy to the walk.
+    const bool asTemplate = parent && parent->gameObject().isTemplate();
+    GameObject& root = CopyTree(original, nullptr, asTemplate, map);
     root.setName(original.name() + "(Clone)");
-    if (!parent) {
+    if (parent) {
+        root.transform_.parent_ = parent;
+        parent->children_.push_back(&root.transform_);
+        SetSceneHandle(root, parent->gameObject().sceneHandle_);
+    } else {
         root.transform_.localPosition_ = original.transform_.position();
         root.transform_.localRotation_ = original.transform_.rotation();
         root.transform_.localScale_ = original.transform_.lossyScale();
     }
     root.transform_.MarkDirty();
     // References are remapped before any hook of the copy runs.
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* go = stack.back();
-        stack.pop_back();
-        for (auto& c : go->components_) c->RemapReferences(map);
-        for (Transform* child : go->transform_.children_) stack.push_back(&child->gameObject());
-    }
+    RemapTree(root, map);
     WakeTree(root);
     return root;
+}
+
+void Engine::MarkDestroyPending(GameObject& object) {
+    object.destroyPending_ = true;
+    for (Transform* child : object.transform_.children_) MarkDestroyPending(child->gameObject());
 }
 
 void Engine::QueueDestroy(Object& target) {
     if (target.destroyPending_ || !target.alive()) return;
     target.destroyPending_ = true;
-    if (auto* go = dynamic_cast<GameObject*>(&target)) {
-        // Children are pending too: they report destroyPending until the flush.
-        std::vector<GameObject*> stack{go};
-        while (!stack.empty()) {
-            GameObject* g = stack.back();
-            stack.pop_back();
-            g->destroyPending_ = true;
-            for (Transform* child : g->transform_.children_) stack.push_back(&child->gameObject());
-        }
-    }
+    // Children are pending too: they report destroyPending until the flush.
+    if (auto* go = dynamic_cast<GameObject*>(&target)) MarkDestroyPending(*go);
     destroyQueue_.emplace_back(&target);
 }
 
@@ -387,24 +486,26 @@ void Engine::SetSceneHandle(GameObject& root, int handle) {
 }
 
 void Engine::DestroyComponentNow(Component& c) {
+    if (!c.alive()) return;
+    c.destroyPending_ = true;  // no hook may enable it again
     routines_.StopAll(c);
     Deactivate(c);
     if (c.awoken_) {
         c.awoken_ = false;
-        try {
-            c.OnDestroy();
-        } catch (const std::exception& e) {
-            Log::Error(std::string(c.typeName()) + ".OnDestroy threw: " + e.what());
-        }
+        Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
     }
+    routines_.StopAll(c);  // routines its OnDisable or OnDestroy started
     c.markDead();
 }
 
 void Engine::DestroyNow(GameObject& object) {
     if (!object.alive()) return;
+    object.destroyPending_ = true;
     // Children go first, so a parent's OnDestroy still finds its own components but no half-torn child.
-    const auto children = object.transform_.children_;
-    for (Transform* child : children) DestroyNow(child->gameObject());
+    {
+        const ChildSnapshot children(*this, object.transform_);
+        for (Transform* child : children.list()) DestroyNow(child->gameObject());
+    }
     for (std::size_t i = 0; i < object.components_.size(); ++i) DestroyComponentNow(*object.components_[i]);
     object.transform_.DetachFromParent();
     object.markDead();
@@ -419,9 +520,9 @@ void Engine::FlushDestroyQueue() {
         if (auto* go = dynamic_cast<GameObject*>(target)) {
             DestroyNow(*go);
         } else if (auto* c = dynamic_cast<Component*>(target)) {
+            GameObject& owner = *c->gameObject_;
             DestroyComponentNow(*c);
-            auto& list = c->gameObject_->components_;
-            std::erase_if(list, [c](const auto& p) { return p.get() == c; });
+            std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
         }
     }
     destroyQueue_.clear();
@@ -435,14 +536,10 @@ void Engine::DispatchTrigger(GameObject& object, TriggerPhase phase, BoxCollider
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (!(c.hooks_ & hooks::Trigger) || !c.running_) continue;
-        try {
-            switch (phase) {
-                case TriggerPhase::Enter: c.OnTriggerEnter(other); break;
-                case TriggerPhase::Stay: c.OnTriggerStay(other); break;
-                case TriggerPhase::Exit: c.OnTriggerExit(other); break;
-            }
-        } catch (const std::exception& e) {
-            Log::Error(std::string(c.typeName()) + " trigger hook threw: " + e.what());
+        switch (phase) {
+            case TriggerPhase::Enter: Guarded(c, "OnTriggerEnter", [&] { c.OnTriggerEnter(other); }); break;
+            case TriggerPhase::Stay: Guarded(c, "OnTriggerStay", [&] { c.OnTriggerStay(other); }); break;
+            case TriggerPhase::Exit: Guarded(c, "OnTriggerExit", [&] { c.OnTriggerExit(other); }); break;
         }
     }
 }

@@ -11,8 +11,12 @@
 //   7. LateUpdate
 //   8. frame hooks of the Render phase
 //   9. deferred destruction
-// Start runs for newly enabled components before steps 3 and 4.
-// One engine is current at a time (the last one made); GameObject::Create, Time and Input use it.
+// Start runs for newly enabled components before step 3 and after each physics step, so a component
+// made during Update starts, and first updates, in the next frame.
+// The first frame has a delta of 0 (there is no earlier frame to measure from), so after N frames of
+// a fixed frame time t the clock reads (N - 1) * t.
+// One engine is current at a time (the last one made that is still alive, or the one running a
+// frame); GameObject::Create, Time and Input use it.
 // Does not: draw, play sound or open windows; those modules plug in through frame hooks.
 
 #include "engine/core/Event.h"
@@ -62,7 +66,7 @@ struct TimeState {
     double fixedDeltaTime = 0.02;
     double fixedTime = 0.0;           // scaled time of the current physics step
     double timeScale = 1.0;
-    std::uint64_t frameCount = 0;
+    std::uint64_t frameCount = 0;     // frames begun, the current one included
     int physicsStepsThisFrame = 0;
     bool inFixedStep = false;
     int targetFrameRate = -1;         // frames per second the real-clock loop aims at; -1: as fast as possible
@@ -141,24 +145,33 @@ private:
 
     GameObject& NewObject(std::string name, Transform* parent, bool isTemplate);
     GameObject& InstantiateTree(const GameObject& original, Transform* parent);
-    GameObject& CopyTree(const GameObject& original, Transform* parent, CloneMap& map);
+    GameObject& CopyTree(const GameObject& original, Transform* parent, bool asTemplate, CloneMap& map);
     void QueueDestroy(Object& target);
     void Activate(Component& c);          // object active: Awake if due, OnEnable and listing if enabled
     void Deactivate(Component& c);        // OnDisable and unlisting, if it was running
     void ActivationChanged(GameObject& root, bool wasActive);  // after SetActive / SetParent
     void WakeTree(GameObject& root);      // after creation or instantiation
+    void DeactivateTree(GameObject& root);
     void EnqueueStart(Component& c);
     void RunStarts();
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
     void CompactLists();
-    void RunList(List list, void (Component::*hook)());
+    void RunList(List list, void (Component::*hook)(), const char* hookName);
+    void MarkDestroyPending(GameObject& object);
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& c);
     void FlushDestroyQueue();
     void SetSceneHandle(GameObject& root, int handle);
+    void TearDown();
     void AdvanceClock();
     void RunHooks(FramePhase phase);
+
+    // A copy of a transform's children for walks whose hooks may re-parent; the copies are kept
+    // per nesting depth and reused, so walking the tree costs no allocation once warmed up.
+    class ChildSnapshot;
+    std::deque<std::vector<Transform*>> childScratch_;
+    std::size_t childScratchDepth_ = 0;
 
     EngineConfig config_;
     TimeState time_;
@@ -167,10 +180,12 @@ private:
     std::chrono::steady_clock::time_point startTime_;
     std::chrono::steady_clock::time_point lastFrame_;
     bool quitRequested_ = false;
+    bool inFrame_ = false;  // between the scene switch and the end of RunFrame
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> lists_[3];
     bool listsDirty_ = false;
+    std::uint64_t listEpoch_ = 1;  // counts compactions of the lists
     bool objectsDied_ = false;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Object>> destroyQueue_;
@@ -187,7 +202,6 @@ private:
     RoutineScheduler routines_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Input> input_;
-    Engine* previous_ = nullptr;
 };
 
 template <class T>

@@ -21,6 +21,11 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
 
 GameObject& GameObject::CreateTemplate(std::string name, Transform* parent) {
     Engine& e = parent ? parent->gameObject().engine() : Engine::current();
+    if (parent && !parent->gameObject().isTemplate()) {
+        Log::Error("Template '" + name + "' cannot be a child of the scene object '" + parent->gameObject().name() +
+                   "'; it is made at the root.");
+        parent = nullptr;
+    }
     return e.NewObject(std::move(name), parent, true);
 }
 
@@ -50,7 +55,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     c.gameObject_ = this;
     c.hooks_ = c.DeclaredHooks();
     components_.push_back(std::move(component));
-    if (activeInHierarchy()) engine_->Activate(c);
+    engine_->Activate(c);  // wakes it only when the object is active in the hierarchy
     return c;
 }
 

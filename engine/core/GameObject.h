@@ -94,19 +94,35 @@ private:
 /// During Instantiate: maps each object and component of the original tree to its copy.
 class CloneMap {
 public:
-    /// The copy of `original`, or `original` itself when it lies outside the copied tree.
+    /// The copy of `original`, or `original` itself when it lies outside the copied tree. T may also
+    /// be an interface that components implement.
     template <class T>
     T* Find(T* original) const {
         if (!original) return nullptr;
-        auto it = copies_.find(static_cast<const Object*>(original));
-        return it == copies_.end() ? original : static_cast<T*>(it->second);
+        constexpr bool kIsObject = std::is_base_of_v<Object, std::remove_cv_t<T>>;
+        const Object* key;
+        if constexpr (kIsObject)
+            key = original;
+        else
+            key = dynamic_cast<const Object*>(original);
+        auto it = copies_.find(key);
+        if (it == copies_.end()) return original;
+        if constexpr (kIsObject)
+            return static_cast<T*>(it->second);
+        else
+            return dynamic_cast<T*>(it->second);
     }
     Transform* Find(Transform* original) const;
 
     template <class T>
     void Remap(T*& pointer) const { pointer = Find(pointer); }
+    /// A reference to an object already gone stays empty.
     template <class T>
-    void Remap(Ref<T>& ref) const { ref = Ref<T>(Find(ref.raw())); }
+    void Remap(Ref<T>& ref) const { ref = Ref<T>(Find(ref.get())); }
+    template <class T>
+    void Remap(std::vector<T>& items) const {
+        for (T& item : items) Remap(item);
+    }
 
     void Add(const Object& from, Object& to) { copies_[&from] = &to; }
 
@@ -116,7 +132,9 @@ private:
 
 /// Copies `original` and its whole subtree with all components (under `parent`, keeping the local
 /// pose, or at the original's world pose without a parent). References between parts of the tree
-/// point into the copy. The copy is named "<name>(Clone)" and keeps the original's active flag.
+/// point into the copy (each component's RemapReferences), references elsewhere stay. The copy is
+/// named "<name>(Clone)" and keeps the original's active flag; the copy of a template is a live
+/// object, woken at once when active (a copy under a template parent is a template itself).
 GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
 /// Copies the component's object and returns the matching component of the copy.
 template <class T>

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 namespace engine {
 namespace {
@@ -21,10 +22,8 @@ LogState& State() {
     return state;
 }
 
-bool StderrIsTerminal() {
-    static const bool tty = isatty(fileno(stderr)) != 0;
-    return tty;
-}
+// Asked at every line: standard error may be redirected while the program runs.
+bool StderrIsTerminal() { return isatty(fileno(stderr)) != 0; }
 
 }  // namespace
 
@@ -41,19 +40,24 @@ void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
 void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 
+std::string Log::FormatConsoleLine(LogLevel level, std::string_view message, bool colour) {
+    const std::string_view tag = level == LogLevel::Error ? "[error] " : level == LogLevel::Warning ? "[warn ] " : "[info ] ";
+    std::string line;
+    if (colour) line += level == LogLevel::Error ? "\x1b[31m" : level == LogLevel::Warning ? "\x1b[33m" : "\x1b[2m";
+    line += tag;
+    line += message;
+    if (colour) line += "\x1b[0m";
+    line += '\n';
+    return line;
+}
+
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.consoleDisabled == 0) {
-        const char* colour = "";
-        const char* reset = "";
-        if (StderrIsTerminal()) {
-            colour = level == LogLevel::Error ? "\x1b[31m" : level == LogLevel::Warning ? "\x1b[33m" : "\x1b[2m";
-            reset = "\x1b[0m";
-        }
-        std::string_view tag = level == LogLevel::Error ? "error" : level == LogLevel::Warning ? "warn " : "info ";
-        std::fprintf(stderr, "%s[%.*s] %.*s%s\n", colour, static_cast<int>(tag.size()), tag.data(),
-                     static_cast<int>(message.size()), message.data(), reset);
+        const std::string line = FormatConsoleLine(level, message, StderrIsTerminal());
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fflush(stderr);
     }
     for (auto& [id, sink] : s.sinks) sink(level, message);
 }

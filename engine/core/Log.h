@@ -31,7 +31,10 @@ public:
     static SinkId AddSink(Sink sink);
     static void RemoveSink(SinkId id);
     /// Turns the standard-error output on or off (tests that expect errors keep the output quiet).
+    /// Calls nest: each call to turn it off needs one to turn it on again.
     static void SetConsoleEnabled(bool enabled);
+    /// The console form of a line, "[error] text", wrapped in a colour code when `colour` is set.
+    static std::string FormatConsoleLine(LogLevel level, std::string_view message, bool colour);
 };
 
 /// Collects every line logged while it lives. Tests use it to check what was logged.

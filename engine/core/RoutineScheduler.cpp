@@ -75,6 +75,7 @@ RoutineId RoutineScheduler::Start(const Component& owner, Routine routine) {
 void RoutineScheduler::Resume(detail::RoutineEntry& entry) {
     entry.running = true;
     entry.wait = {};
+    entry.wait.frame = clock_->frame;  // a foreign awaitable that suspends waits for the next frame
     ++ticking_;
     entry.top.resume();
     --ticking_;
@@ -114,13 +115,15 @@ void RoutineScheduler::StopEverything() {
 }
 
 bool RoutineScheduler::Ready(const detail::RoutineEntry& entry) const {
+    // Frame times are sums of small steps: a wait of exactly n frames must not slip to n + 1.
+    constexpr double kTolerance = 1e-6;
     const WaitState& w = entry.wait;
     if (clock_->frame <= w.frame) return false;
     switch (w.kind) {
         case WaitState::Kind::None:
         case WaitState::Kind::NextFrame: return true;
-        case WaitState::Kind::ScaledTime: return clock_->scaledTime >= w.until;
-        case WaitState::Kind::RealTime: return clock_->realTime >= w.until;
+        case WaitState::Kind::ScaledTime: return clock_->scaledTime + kTolerance >= w.until;
+        case WaitState::Kind::RealTime: return clock_->realTime + kTolerance >= w.until;
         case WaitState::Kind::Condition: return !w.condition || (*w.condition)();
     }
     return true;

@@ -25,6 +25,12 @@ bool SceneManager::LoadScene(const std::string& name) {
         Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings.");
         return false;
     }
+    if (engine_->inFrame_ || switching_) {
+        // Tearing the scene down under a running hook would free the hook's own object.
+        Log::Warning("LoadScene('" + name + "') during a frame: the scene is switched at the start of the next frame.");
+        pending_.push_back({name, {}});
+        return true;
+    }
     Switch(name);
     return true;
 }
@@ -48,16 +54,23 @@ void SceneManager::ProcessPending() {
 }
 
 void SceneManager::Switch(const std::string& name) {
+    switching_ = true;
     const Scene previous = active_;
     if (previous.IsValid()) {
-        for (GameObject* root : GetRootGameObjects(previous)) engine_->DestroyNow(*root);
-        engine_->FlushDestroyQueue();
+        // OnDestroy may make objects in the scene being unloaded; a later pass takes them too.
+        for (int pass = 0; pass < 8; ++pass) {
+            const std::vector<GameObject*> roots = GetRootGameObjects(previous);
+            if (roots.empty()) break;
+            for (GameObject* root : roots) engine_->DestroyNow(*root);
+            engine_->FlushDestroyQueue();
+        }
         sceneUnloaded.Invoke(previous);
     }
     active_ = Scene{name, nextHandle_++};
     builders_.at(name)();
     activeSceneChanged.Invoke(previous, active_);
     sceneLoaded.Invoke(active_);
+    switching_ = false;
 }
 
 }  // namespace engine

@@ -41,7 +41,8 @@ public:
     void LoadSceneAsync(const std::string& name, std::function<void()> onCompleted = {});
     /// Loads the active scene again (asynchronously, like LoadSceneAsync).
     void ReloadActiveScene(std::function<void()> onCompleted = {});
-    /// Replaces the active scene now. For start-up and tools; in the frame loop prefer LoadSceneAsync.
+    /// Replaces the active scene now, for start-up and tools. Called while a frame runs (or while a
+    /// scene is being switched) it waits for the start of the next frame, as LoadSceneAsync does.
     bool LoadScene(const std::string& name);
 
     const Scene& activeScene() const { return active_; }
@@ -50,7 +51,7 @@ public:
 
     /// (previous, new); previous is invalid on the first load.
     Event<const Scene&, const Scene&> activeSceneChanged;
-    /// Raised after the scene's objects are destroyed.
+    /// Raised after the scene's objects are destroyed, before the next scene is built.
     Event<const Scene&> sceneUnloaded;
     Event<const Scene&> sceneLoaded;
 
@@ -68,6 +69,7 @@ private:
     std::vector<Request> pending_;
     Scene active_;
     int nextHandle_ = 1;
+    bool switching_ = false;
 };
 
 }  // namespace engine

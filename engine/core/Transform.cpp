@@ -16,7 +16,13 @@ float WrapDegrees(float d) {
     float w = std::fmod(d, 360.0f);
     if (w < 0.0f) w += 360.0f;
     if (w >= 360.0f - 1e-4f) w = 0.0f;
-    return w;
+    return w + 0.0f;  // no -0
+}
+
+// The diagonal of `rotation`^-1 * `m`: the scale along the rotated axes, exact unless there is shear.
+glm::vec3 ScaleAlongAxes(const glm::quat& rotation, const glm::mat3& m) {
+    const glm::mat3 s = glm::mat3_cast(glm::inverse(rotation)) * m;
+    return {s[0][0], s[1][1], s[2][2]};
 }
 
 }  // namespace
@@ -30,13 +36,14 @@ glm::quat EulerToQuat(const glm::vec3& degrees) {
 }
 
 glm::vec3 QuatToEuler(const glm::quat& q) {
-    // R = Ry * Rx * Rz; glm matrices are m[column][row].
+    // R = Ry * Rx * Rz; glm matrices are m[column][row]. Row 1, column 2 of R is -sin x.
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sx);
+    const float sx = -m[2][1];
+    const float cx = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+    const float x = std::atan2(sx, cx);
     float y;
     float z;
-    if (std::abs(sx) < 0.99999f) {
+    if (cx > 1e-5f) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
@@ -95,7 +102,10 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     setRotation(q);
 }
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::lossyScale() const {
+    if (!parent_) return localScale_;
+    return ScaleAlongAxes(rotation(), glm::mat3(localToWorldMatrix()));
+}
 
 void Transform::setLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
@@ -207,20 +217,41 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     // A child lives in its parent's scene; an object taken to the root stays in the scene it was in.
     if (newParent) go.engine().SetSceneHandle(go, newParent->gameObject().sceneHandle());
     if (worldPositionStays) {
-        localPosition_ = parent_ ? glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(worldPos, 1.0f))
-                                 : worldPos;
-        localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * worldRot) : worldRot;
-        const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-        localScale_ = worldScale / parentScale;
+        if (parent_) {
+            const glm::mat4 toParent = glm::inverse(parent_->localToWorldMatrix());
+            localPosition_ = glm::vec3(toParent * glm::vec4(worldPos, 1.0f));
+            localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * worldRot);
+            // The local scale that gives the same world axes under the new parent (its scale may
+            // lie along other axes than ours).
+            glm::mat3 world = glm::mat3_cast(worldRot);
+            for (int i = 0; i < 3; ++i) world[i] *= worldScale[i];
+            localScale_ = ScaleAlongAxes(localRotation_, glm::mat3(toParent) * world);
+        } else {
+            localPosition_ = worldPos;
+            localRotation_ = worldRot;
+            localScale_ = worldScale;
+        }
     }
     MarkDirty();
     go.engine().ActivationChanged(go, wasActive);
 }
 
-Transform* Transform::Find(std::string_view name) const {
-    for (Transform* child : children_)
-        if (child->gameObject().name() == name) return child;
-    return nullptr;
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* at = this;
+    for (;;) {
+        const std::size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        Transform* next = nullptr;
+        for (Transform* child : at->children_) {
+            if (child->gameObject().name() == name) {
+                next = child;
+                break;
+            }
+        }
+        if (!next || slash == std::string_view::npos) return next;
+        at = next;
+        path.remove_prefix(slash + 1);
+    }
 }
 
 Transform* Transform::root() {

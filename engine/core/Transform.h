@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -35,7 +36,7 @@ public:
     glm::vec3 eulerAngles() const;
     void setEulerAngles(const glm::vec3& degrees);
     void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
-    /// World scale, ignoring any shear of rotated parents.
+    /// World scale along the object's own axes, ignoring any shear of rotated, unevenly scaled parents.
     glm::vec3 lossyScale() const;
 
     // Parent space.
@@ -81,8 +82,8 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const { return children_.at(static_cast<std::size_t>(index)); }
     const std::vector<Transform*>& children() const { return children_; }
-    /// A direct child by name, or nullptr.
-    Transform* Find(std::string_view name) const;
+    /// A child by name, or a descendant by a path of names ("Body/Arm/Hand"); nullptr if none.
+    Transform* Find(std::string_view path) const;
     Transform* root();
     bool IsChildOf(const Transform& other) const;
     int GetSiblingIndex() const;
