@@ -126,13 +126,15 @@ void Engine::SetInputSource(std::shared_ptr<InputSource> source) { input_->SetSo
 // Frame loop
 
 void Engine::AdvanceClock() {
-    const bool first = time_.frameCount == 0;  // no predecessor to measure from: the clock starts at 0
+    const bool first = time_.frameCount == 0;
     double delta;
     if (config_.fixedFrameTime) {
-        delta = first ? 0.0 : *config_.fixedFrameTime;
+        // Every headless frame is the same length, the first one too: after N frames, N frame times.
+        delta = *config_.fixedFrameTime;
         time_.realtimeSinceStartup += delta;  // the simulated wall clock, never capped
     } else {
         const auto now = std::chrono::steady_clock::now();
+        // The first real frame has no predecessor to measure from: it lasts 0.
         delta = first ? 0.0 : std::chrono::duration<double>(now - lastFrame_).count();
         lastFrame_ = now;
         time_.realtimeSinceStartup = std::chrono::duration<double>(now - startTime_).count();

@@ -13,8 +13,8 @@
 //   9. deferred destruction
 // Start runs for newly enabled components before step 3 and after each physics step, so a component
 // made during Update starts, and first updates, in the next frame.
-// The first frame has a delta of 0 (there is no earlier frame to measure from), so after N frames of
-// a fixed frame time t the clock reads (N - 1) * t.
+// With a fixed frame time t (headless runs) every frame, the first too, advances t: after N frames the
+// clock reads N * t. On the real clock the first frame lasts 0, having no earlier frame to measure from.
 // One engine is current at a time (the last one made that is still alive, or the one running a
 // frame); GameObject::Create, Time and Input use it.
 // Does not: draw, play sound or open windows; those modules plug in through frame hooks.

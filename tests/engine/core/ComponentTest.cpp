@@ -30,8 +30,8 @@ TEST_F(ComponentHooks, ObjectMadeBeforeTheFirstFrameWakesAtOnceThenStartsAndUpda
     Probe(go, "a");
     EXPECT_THAT(TakeJournal(), ElementsAre("a:Awake", "a:OnEnable"));
 
-    Frames(2);  // the first two frames of 1/60 s hold no physics step
-    EXPECT_THAT(TakeJournal(), ElementsAre("a:Start", "a:Update", "a:LateUpdate", "a:Update", "a:LateUpdate"));
+    Frames(1);  // the first frame of 1/60 s holds no physics step
+    EXPECT_THAT(TakeJournal(), ElementsAre("a:Start", "a:Update", "a:LateUpdate"));
     Frames(1);
     EXPECT_THAT(TakeJournal(), ElementsAre("a:FixedUpdate", "a:Update", "a:LateUpdate"));
 }
@@ -56,7 +56,7 @@ TEST_F(ComponentHooks, ComponentAddedDuringFixedUpdateStartsAfterThatStepAndUpda
         Probe(self.gameObject(), "b");
         self.actions.erase("FixedUpdate");
     };
-    Frames(2);
+    Frames(1);  // no physics step yet; the second frame holds the first
     TakeJournal();
     Frames(1);
     EXPECT_THAT(TakeJournal(), ElementsAre("a:FixedUpdate", "b:Awake", "b:OnEnable", "b:Start", "a:Update", "b:Update",
@@ -74,12 +74,12 @@ TEST_F(ComponentHooks, DisabledComponentAwakesWithItsObjectButNeitherEnablesNorS
     EXPECT_THAT(TakeJournal(), IsEmpty());
 
     go.SetActive(true);
-    Frames(3);
+    Frames(2);
     EXPECT_THAT(TakeJournal(), ElementsAre("a:Awake"));
 
     probe.setEnabled(true);
     EXPECT_THAT(TakeJournal(), ElementsAre("a:OnEnable"));
-    Frames(1);
+    Frames(1);  // the sixth frame holds a physics step
     EXPECT_THAT(TakeJournal(), ElementsAre("a:Start", "a:FixedUpdate", "a:Update", "a:LateUpdate"));
     probe.setEnabled(false);
     Frames(2);

@@ -97,8 +97,10 @@ TEST_F(Destruction, DestroyingAComponentRemovesJustIt) {
     EXPECT_TRUE(go.alive());
     ASSERT_EQ(go.components().size(), 1u);
     EXPECT_EQ(go.GetComponent<HookProbe>()->tag, "kept");
-    EXPECT_THAT(TakeJournal(), ElementsAre("doomed:Update", "kept:Update", "doomed:LateUpdate", "kept:LateUpdate",
-                                           "doomed:OnDisable", "doomed:OnDestroy"));
+    // The second frame holds a physics step; the doomed component takes part until the frame ends.
+    EXPECT_THAT(TakeJournal(), ElementsAre("doomed:FixedUpdate", "kept:FixedUpdate", "doomed:Update", "kept:Update",
+                                           "doomed:LateUpdate", "kept:LateUpdate", "doomed:OnDisable",
+                                           "doomed:OnDestroy"));
     Frames(1);
     EXPECT_THAT(TakeJournal(), ElementsAre("kept:FixedUpdate", "kept:Update", "kept:LateUpdate"));
 }

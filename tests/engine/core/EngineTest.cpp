@@ -72,23 +72,23 @@ TEST_P(PhysicsSteps, FollowTheAccumulatorAndAddUpToTheElapsedTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, PhysicsSteps,
-                         ::testing::Values(StepCase{"Sixtieth", 1.0 / 60.0, {0, 0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 0}},
-                                           StepCase{"EqualToTheStep", 0.02, {0, 1, 1, 1, 1}},
-                                           StepCase{"TwoAndAHalfSteps", 0.05, {0, 2, 3, 2, 3, 2}},
-                                           StepCase{"Thirtieth", 1.0 / 30.0, {0, 1, 2, 2, 1, 2, 2, 1}}),
+                         ::testing::Values(StepCase{"Sixtieth", 1.0 / 60.0, {0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 0}},
+                                           StepCase{"EqualToTheStep", 0.02, {1, 1, 1, 1, 1}},
+                                           StepCase{"TwoAndAHalfSteps", 0.05, {2, 3, 2, 3, 2}},
+                                           StepCase{"Thirtieth", 1.0 / 30.0, {1, 2, 2, 1, 2, 2, 1}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using FrameLoop = rr::test::EngineTest;
 
-TEST_F(FrameLoop, FirstFrameHasNoDeltaSoTheClockTrailsTheFrameCountByOne) {
+TEST_F(FrameLoop, EveryHeadlessFrameAdvancesOneFrameTimeTheFirstToo) {
     for (int n = 1; n <= 120; ++n) {
         engine_.RunFrame();
         const auto& t = engine_.time();
         ASSERT_EQ(t.frameCount, static_cast<std::uint64_t>(n));
-        ASSERT_NEAR(t.time, (n - 1) / 60.0, 1e-9);
-        ASSERT_NEAR(t.unscaledTime, (n - 1) / 60.0, 1e-9);
+        ASSERT_NEAR(t.time, n / 60.0, 1e-9);
+        ASSERT_NEAR(t.unscaledTime, n / 60.0, 1e-9);
         ASSERT_NEAR(t.realtimeSinceStartup, t.unscaledTime, 1e-9);  // headless: the same clock
-        ASSERT_NEAR(t.deltaTime, n == 1 ? 0.0 : 1.0 / 60.0, 1e-12);
+        ASSERT_NEAR(t.deltaTime, 1.0 / 60.0, 1e-12);
     }
 }
 
@@ -139,12 +139,12 @@ TEST_F(FrameLoop, TimeScaleZeroStopsPhysicsAndScaledTimeButNotRealTime) {
 
 TEST_F(FrameLoop, RunForAndRunUntilCountFramesByTheClock) {
     engine_.RunFor(0.5);
-    EXPECT_EQ(engine_.time().frameCount, 31u);  // the first frame adds no time
+    EXPECT_EQ(engine_.time().frameCount, 30u);
     int calls = 0;
     EXPECT_TRUE(engine_.RunUntil([&] { return ++calls == 3; }, 10));
-    EXPECT_EQ(engine_.time().frameCount, 34u);
+    EXPECT_EQ(engine_.time().frameCount, 33u);
     EXPECT_FALSE(engine_.RunUntil([] { return false; }, 5));
-    EXPECT_EQ(engine_.time().frameCount, 39u);
+    EXPECT_EQ(engine_.time().frameCount, 38u);
 }
 
 TEST_F(FrameLoop, AFrameRunsItsPartsInOrder) {
