@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
     const bool live = isatty(fileno(stdout)) != 0;
     std::printf("Engine demo: a runner meets tiles sliding toward it; the autopilot steers.\n");
     double nextReport = 0.0;
-    while (engine.time().unscaledTime < options.seconds && !engine.quitRequested()) {
+    const long frames = std::lround(options.seconds / *config.fixedFrameTime);
+    for (long frame = 0; frame < frames && !engine.quitRequested(); ++frame) {
         engine.RunFrame();
         if (engine.time().unscaledTime >= nextReport) {
             nextReport += live ? 0.25 : 5.0;
