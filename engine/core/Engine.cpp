@@ -13,8 +13,6 @@
 namespace engine {
 namespace {
 
-Engine* currentEngine = nullptr;
-
 // Every engine alive, oldest first: when the current one goes, the newest remaining one takes over.
 std::vector<Engine*>& LiveEngines() {
     static std::vector<Engine*> engines;
@@ -113,12 +111,9 @@ void Engine::TearDown() {
     objects_.clear();
 }
 
-Engine& Engine::current() {
-    if (!currentEngine) throw std::logic_error("no engine is running");
-    return *currentEngine;
-}
+Engine* Engine::currentEngine = nullptr;
 
-Engine* Engine::currentOrNull() { return currentEngine; }
+void Engine::ThrowNoEngine() { throw std::logic_error("no engine is running"); }
 
 void Engine::SetInputSource(std::shared_ptr<InputSource> source) { input_->SetSource(std::move(source)); }
 

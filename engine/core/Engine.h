@@ -82,8 +82,11 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& current();
-    static Engine* currentOrNull();
+    static Engine& current() {
+        if (!currentEngine) ThrowNoEngine();
+        return *currentEngine;
+    }
+    static Engine* currentOrNull() { return currentEngine; }
 
     // ---- frame loop ----
     void RunFrame();
@@ -142,6 +145,10 @@ private:
     friend void DontDestroyOnLoad(GameObject&);
 
     enum List { kUpdateList, kFixedList, kLateList };
+
+    // Read on every Time and Input call, so the accessors stay inline.
+    static Engine* currentEngine;
+    [[noreturn]] static void ThrowNoEngine();
 
     GameObject& NewObject(std::string name, Transform* parent, bool isTemplate);
     GameObject& InstantiateTree(const GameObject& original, Transform* parent);
