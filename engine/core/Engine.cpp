@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -19,16 +20,23 @@ std::vector<Engine*>& LiveEngines() {
     return engines;
 }
 
-// Runs one hook of a component; an exception is logged and does not end the frame.
-template <class F>
-void Guarded(const Component& c, const char* hook, F&& call) {
+// Runs game code; an exception is logged, naming what threw (`describe()`), and does not end the frame.
+template <class F, class D>
+void GuardedCall(F&& call, D&& describe) {
     try {
         call();
     } catch (const std::exception& e) {
-        Log::Error(std::string(c.typeName()) + "." + hook + " on '" + c.gameObject().name() + "' threw: " + e.what());
+        Log::Error(describe() + " threw: " + e.what());
     } catch (...) {
-        Log::Error(std::string(c.typeName()) + "." + hook + " on '" + c.gameObject().name() + "' threw.");
+        Log::Error(describe() + " threw.");
     }
+}
+
+// Runs one hook of a component.
+template <class F>
+void Guarded(const Component& c, const char* hook, F&& call) {
+    GuardedCall(std::forward<F>(call),
+                [&] { return std::string(c.typeName()) + "." + hook + " on '" + c.gameObject().name() + "'"; });
 }
 
 }  // namespace
@@ -121,7 +129,6 @@ void Engine::SetInputSource(std::shared_ptr<InputSource> source) { input_->SetSo
 // Frame loop
 
 void Engine::AdvanceClock() {
-    const bool first = time_.frameCount == 0;
     double delta;
     if (config_.fixedFrameTime) {
         // Every headless frame is the same length, the first one too: after N frames, N frame times.
@@ -130,7 +137,7 @@ void Engine::AdvanceClock() {
     } else {
         const auto now = std::chrono::steady_clock::now();
         // The first real frame has no predecessor to measure from: it lasts 0.
-        delta = first ? 0.0 : std::chrono::duration<double>(now - lastFrame_).count();
+        delta = time_.frameCount == 0 ? 0.0 : std::chrono::duration<double>(now - lastFrame_).count();
         lastFrame_ = now;
         time_.realtimeSinceStartup = std::chrono::duration<double>(now - startTime_).count();
     }
@@ -247,13 +254,7 @@ void Engine::RunHooks(FramePhase phase) {
     for (std::size_t i = 0; i < frameHooks_.size(); ++i) {
         if (frameHooks_[i].id == 0 || frameHooks_[i].phase != phase) continue;
         // Hooks run game callbacks (a tween's completion): a throw must not skip the rest of the frame.
-        try {
-            frameHooks_[i].hook();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("A frame hook threw: ") + e.what());
-        } catch (...) {
-            Log::Error("A frame hook threw.");
-        }
+        GuardedCall(frameHooks_[i].hook, [] { return std::string("A frame hook"); });
     }
     if (phase == FramePhase::Render) std::erase_if(frameHooks_, [](const FrameHook& h) { return h.id == 0; });
 }
