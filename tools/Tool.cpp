@@ -1,0 +1,43 @@
+#include "tools/Tool.h"
+
+#include "tools/song/SongCommands.h"
+
+#include <CLI/CLI.hpp>
+
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+
+namespace rr::tool {
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ToolError(path.string() + ": cannot open the file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw ToolError(path.string() + ": cannot read the file");
+    return std::move(text).str();
+}
+
+int RunTool(int argc, const char* const* argv, Streams streams) {
+    CLI::App app{"rr-tool: songs, content and levels for Rhythm Runner, from the command line.", "rr-tool"};
+    app.require_subcommand(1);
+    std::function<void()> command;  // set by the chosen subcommand's callback
+    AddSongCommands(app, command, streams);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help, or a usage error; CLI11 prints both the way users expect.
+        return app.exit(e, streams.out, streams.err);
+    }
+    try {
+        if (command) command();
+        return 0;
+    } catch (const std::exception& e) {
+        streams.err << "rr-tool: " << e.what() << '\n';
+        return 1;
+    }
+}
+
+}  // namespace rr::tool

@@ -1,0 +1,33 @@
+#pragma once
+// What every rr-tool subcommand shares: where it writes, and how it fails.
+
+#include <filesystem>
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace rr::tool {
+
+/// Output of a run; tests pass string streams.
+struct Streams {
+    std::ostream& out;
+    std::ostream& err;
+};
+
+/// A failure the user can act on; rr-tool prints "rr-tool: <message>" and exits with status 1.
+class ToolError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The whole file, or ToolError naming it.
+std::string ReadWholeFile(const std::filesystem::path& path);
+
+/// Parses the command line and runs the chosen subcommand; the exit status.
+int RunTool(int argc, const char* const* argv, Streams streams);
+
+}  // namespace rr::tool
