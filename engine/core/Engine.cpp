@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/VirtualAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -68,7 +70,8 @@ Engine::Engine(EngineConfig config)
       scenes_(*this),
       routines_(routineClock_),
       physics_(std::make_unique<PhysicsWorld>(*this)),
-      input_(std::make_unique<Input>()) {
+      input_(std::make_unique<Input>()),
+      audio_(std::make_unique<VirtualAudioDevice>()) {
     time_.fixedDeltaTime = config_.fixedDeltaTime;
     LiveEngines().push_back(this);
     currentEngine = this;
@@ -125,6 +128,12 @@ void Engine::ThrowNoEngine() { throw std::logic_error("no engine is running"); }
 
 void Engine::SetInputSource(std::shared_ptr<InputSource> source) { input_->SetSource(std::move(source)); }
 
+void Engine::SetAudioDevice(std::unique_ptr<AudioDevice> device) {
+    if (!device) device = std::make_unique<VirtualAudioDevice>();
+    device->TakeVoicesFrom(*audio_);
+    audio_ = std::move(device);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Frame loop
 
@@ -157,6 +166,7 @@ void Engine::RunFrame() {
     scenes_.ProcessPending();
     inFrame_ = true;
     AdvanceClock();
+    audio_->BeginFrame(time_.unscaledDeltaTime);
     input_->BeginFrame(time_);
 
     // Physics steps catch up with scaled time; a time scale of 0 adds nothing.

@@ -3,21 +3,25 @@
 //
 // Frame order:
 //   1. a scene load requested earlier takes effect
-//   2. input is polled
-//   3. physics steps from the accumulator (each: every FixedUpdate, then the trigger pass)
-//   4. Update
-//   5. timed routines
-//   6. frame hooks of the Tweens phase
-//   7. LateUpdate
-//   8. frame hooks of the Render phase
-//   9. deferred destruction
-// Start runs for newly enabled components before step 3 and after each physics step, so a component
+//   2. the clock advances; the audio device moves its voices on by the frame's unscaled time, so
+//      sources read their positions up to this frame
+//   3. input is polled
+//   4. physics steps from the accumulator (each: every FixedUpdate, then the trigger pass)
+//   5. Update
+//   6. timed routines
+//   7. frame hooks of the Tweens phase
+//   8. LateUpdate
+//   9. frame hooks of the Render phase
+//  10. deferred destruction
+// Start runs for newly enabled components before step 4 and after each physics step, so a component
 // made during Update starts, and first updates, in the next frame.
 // With a fixed frame time t (headless runs) every frame, the first too, advances t: after N frames the
 // clock reads N * t. On the real clock the first frame lasts 0, having no earlier frame to measure from.
 // One engine is current at a time (the last one made that is still alive, or the one running a
 // frame); GameObject::Create, Time and Input use it.
-// Does not: draw, play sound or open windows; those modules plug in through frame hooks.
+// The engine owns the audio device (a VirtualAudioDevice unless SetAudioDevice gives another), as it
+// owns input and physics.
+// Does not: draw or open windows; those modules plug in through frame hooks.
 
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
@@ -38,6 +42,7 @@ namespace engine {
 
 class PhysicsWorld;
 class Input;
+class AudioDevice;
 class InputSource;
 class BoxCollider;
 
@@ -127,6 +132,10 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     Input& input() { return *input_; }
     void SetInputSource(std::shared_ptr<InputSource> source);
+    AudioDevice& audio() { return *audio_; }
+    /// Switches the output; the voices of the old device move over, playing on where they were.
+    /// Null: a VirtualAudioDevice (so a failed SdlAudioDevice::Open falls back by itself).
+    void SetAudioDevice(std::unique_ptr<AudioDevice> device);
 
     const std::filesystem::path& persistentDataPath() const { return config_.persistentDataPath; }
     const std::filesystem::path& streamingAssetsPath() const { return config_.streamingAssetsPath; }
@@ -209,6 +218,7 @@ private:
     RoutineScheduler routines_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Input> input_;
+    std::unique_ptr<AudioDevice> audio_;
 };
 
 template <class T>

@@ -1,0 +1,72 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/audio/AudioDecoders.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <utility>
+
+namespace engine {
+
+namespace audio_detail {
+std::string ClipError(std::string_view clipName, std::string_view why) {
+    std::string message = "audio clip '";
+    message += clipName;
+    message += "': ";
+    message += why;
+    return message;
+}
+}  // namespace audio_detail
+
+using audio_detail::ClipError;
+
+AudioClip::AudioClip(Key, std::string name, std::vector<float> interleaved, int channels, int frequency)
+    : name_(std::move(name)),
+      samples_(std::move(interleaved)),
+      channels_(channels),
+      frequency_(frequency),
+      frames_(static_cast<int>(samples_.size() / static_cast<std::size_t>(channels))) {}
+
+std::shared_ptr<const AudioClip> AudioClip::FromPcm(std::string name, std::vector<float> interleaved, int channels,
+                                                    int frequency) {
+    if (channels <= 0) throw AudioError(ClipError(name, "needs at least one channel"));
+    if (frequency <= 0) throw AudioError(ClipError(name, "needs a sample rate above 0 Hz"));
+    const auto perFrame = static_cast<std::size_t>(channels);
+    if (interleaved.size() % perFrame != 0)
+        throw AudioError(ClipError(name, std::to_string(interleaved.size()) + " samples do not make whole frames of " +
+                                             std::to_string(channels) + " channels"));
+    if (interleaved.size() / perFrame > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw AudioError(ClipError(name, "has too many frames"));
+    return std::make_shared<const AudioClip>(Key{}, std::move(name), std::move(interleaved), channels, frequency);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Decode(std::string name, std::span<const std::uint8_t> bytes) {
+    auto starts = [&](std::size_t at, const char* tag) {
+        return bytes.size() >= at + 4 && std::memcmp(bytes.data() + at, tag, 4) == 0;
+    };
+    audio_detail::DecodedPcm pcm;
+    if (bytes.empty())
+        throw AudioError(ClipError(name, "the file is empty"));
+    else if (starts(0, "OggS"))
+        pcm = audio_detail::DecodeVorbis(name, bytes);
+    else if (starts(0, "RIFF"))
+        pcm = audio_detail::DecodeWav(name, bytes);
+    else if (starts(0, "RIFX"))
+        throw AudioError(ClipError(name, "big-endian WAV (RIFX) is not supported"));
+    else
+        throw AudioError(ClipError(name, "not an OGG Vorbis or WAV file"));
+    return FromPcm(std::move(name), std::move(pcm.samples), pcm.channels, pcm.frequency);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& path) {
+    const std::string name = path.stem().string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw AudioError(ClipError(name, "cannot open " + path.string()));
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw AudioError(ClipError(name, "cannot read " + path.string()));
+    return Decode(name, bytes);
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// The file decoders behind AudioClip::Decode. Each checks every size it reads against the bytes it
+// was given and throws AudioError naming the clip on anything it cannot read.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::audio_detail {
+
+struct DecodedPcm {
+    std::vector<float> samples;  // interleaved
+    int channels = 0;
+    int frequency = 0;  // Hz
+};
+
+/// Most samples a decoder will produce (1 GiB of floats): a small compressed file must not be able
+/// to ask for unbounded memory.
+inline constexpr std::size_t kMaxDecodedSamples = std::size_t{1} << 28;
+
+/// RIFF/WAVE: integer PCM of 8, 16, 24 or 32 bits and IEEE float of 32 or 64 bits, any channel
+/// count, plain or WAVE_FORMAT_EXTENSIBLE; chunks in any order, unknown chunks skipped.
+DecodedPcm DecodeWav(std::string_view clipName, std::span<const std::uint8_t> bytes);
+
+/// Ogg Vorbis through stb_vorbis. Every Ogg page's checksum is checked first, so a damaged file is
+/// refused rather than decoded into noise.
+DecodedPcm DecodeVorbis(std::string_view clipName, std::span<const std::uint8_t> bytes);
+
+/// "audio clip 'name': why"
+std::string ClipError(std::string_view clipName, std::string_view why);
+
+}  // namespace engine::audio_detail

@@ -1,0 +1,94 @@
+#include "engine/audio/AudioDevice.h"
+
+#include "engine/audio/AudioClip.h"
+
+#include <utility>
+
+namespace engine {
+
+int AudioDevice::frequency() const {
+    const std::scoped_lock lock(mutex_);
+    return mixer_.frequency();
+}
+
+int AudioDevice::channels() const {
+    const std::scoped_lock lock(mutex_);
+    return mixer_.channels();
+}
+
+VoiceId AudioDevice::AddVoice() {
+    const std::scoped_lock lock(mutex_);
+    return mixer_.Add();
+}
+
+// A clip let go of here may be the last reference: it is freed after the lock is released, so a
+// mixing thread never waits for the memory to go back.
+void AudioDevice::RemoveVoice(VoiceId id) {
+    std::shared_ptr<const AudioClip> released;
+    const std::scoped_lock lock(mutex_);
+    released = mixer_.Remove(id);
+}
+
+int AudioDevice::voiceCount() const {
+    const std::scoped_lock lock(mutex_);
+    return mixer_.voiceCount();
+}
+
+void AudioDevice::TakeVoicesFrom(AudioDevice& other) {
+    if (&other == this) return;
+    const std::scoped_lock lock(mutex_, other.mutex_);
+    mixer_.TakeVoices(other.mixer_);
+}
+
+void AudioDevice::SetClip(VoiceId id, std::shared_ptr<const AudioClip> clip) {
+    std::shared_ptr<const AudioClip> released;
+    const std::scoped_lock lock(mutex_);
+    released = mixer_.SetClip(id, std::move(clip));
+}
+
+void AudioDevice::Play(VoiceId id) {
+    const std::scoped_lock lock(mutex_);
+    mixer_.Play(id);
+}
+
+void AudioDevice::Pause(VoiceId id) {
+    const std::scoped_lock lock(mutex_);
+    mixer_.Pause(id);
+}
+
+void AudioDevice::UnPause(VoiceId id) {
+    const std::scoped_lock lock(mutex_);
+    mixer_.UnPause(id);
+}
+
+void AudioDevice::Stop(VoiceId id) {
+    const std::scoped_lock lock(mutex_);
+    mixer_.Stop(id);
+}
+
+void AudioDevice::SetPosition(VoiceId id, double seconds) {
+    const std::scoped_lock lock(mutex_);
+    mixer_.SetPosition(id, seconds);
+}
+
+void AudioDevice::SetVolume(VoiceId id, float volume) {
+    const std::scoped_lock lock(mutex_);
+    mixer_.SetVolume(id, volume);
+}
+
+void AudioDevice::SetLoop(VoiceId id, bool loop) {
+    const std::scoped_lock lock(mutex_);
+    mixer_.SetLoop(id, loop);
+}
+
+VoiceState AudioDevice::State(VoiceId id) const {
+    const std::scoped_lock lock(mutex_);
+    return mixer_.state(id);
+}
+
+double AudioDevice::Position(VoiceId id) const {
+    const std::scoped_lock lock(mutex_);
+    return mixer_.Position(id, HeardFramesOfLastBlock());
+}
+
+}  // namespace engine

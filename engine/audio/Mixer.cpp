@@ -1,0 +1,216 @@
+#include "engine/audio/Mixer.h"
+
+#include "engine/audio/AudioClip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace engine {
+
+Mixer::Mixer(int frequency, int channels) { SetFormat(frequency, channels); }
+
+void Mixer::SetFormat(int frequency, int channels) {
+    if (frequency <= 0 || channels <= 0)
+        throw std::invalid_argument("an audio output needs a rate and channels above 0");
+    frequency_ = frequency;
+    channels_ = channels;
+    for (Voice& v : voices_) ForgetBlock(v);  // the last block was measured in the old rate's frames
+}
+
+Mixer::Voice& Mixer::At(VoiceId id) { return const_cast<Voice&>(std::as_const(*this).At(id)); }
+
+const Mixer::Voice& Mixer::At(VoiceId id) const {
+    if (id < 0 || static_cast<std::size_t>(id) >= voices_.size() || !voices_[static_cast<std::size_t>(id)].used)
+        throw std::logic_error("audio voice " + std::to_string(id) + " does not exist");
+    return voices_[static_cast<std::size_t>(id)];
+}
+
+VoiceId Mixer::Add() {
+    VoiceId id;
+    if (!free_.empty()) {
+        id = free_.back();
+        free_.pop_back();
+    } else {
+        id = static_cast<VoiceId>(voices_.size());
+        voices_.emplace_back();
+    }
+    voices_[static_cast<std::size_t>(id)] = Voice{};
+    voices_[static_cast<std::size_t>(id)].used = true;
+    return id;
+}
+
+std::shared_ptr<const AudioClip> Mixer::Remove(VoiceId id) {
+    Voice& v = At(id);
+    std::shared_ptr<const AudioClip> clip = std::move(v.clip);
+    v = Voice{};
+    free_.push_back(id);
+    return clip;
+}
+
+void Mixer::TakeVoices(Mixer& other) {
+    if (&other == this) return;
+    if (voiceCount() != 0) throw std::logic_error("an audio device that already has voices cannot take more over");
+    voices_ = std::move(other.voices_);
+    free_ = std::move(other.free_);
+    other.voices_.clear();
+    other.free_.clear();
+    for (Voice& v : voices_) ForgetBlock(v);
+}
+
+std::shared_ptr<const AudioClip> Mixer::SetClip(VoiceId id, std::shared_ptr<const AudioClip> clip) {
+    Voice& v = At(id);
+    std::swap(v.clip, clip);
+    v.state = VoiceState::Stopped;
+    v.position = 0.0;
+    ForgetBlock(v);
+    return clip;
+}
+
+void Mixer::Play(VoiceId id) {
+    Voice& v = At(id);
+    if (v.state == VoiceState::Playing || !v.clip) return;
+    v.state = VoiceState::Playing;
+    ForgetBlock(v);
+}
+
+void Mixer::Pause(VoiceId id) {
+    Voice& v = At(id);
+    if (v.state != VoiceState::Playing) return;
+    // What the device has taken is gone to the speaker: the voice holds where its last block ended.
+    v.state = VoiceState::Paused;
+    ForgetBlock(v);
+}
+
+void Mixer::UnPause(VoiceId id) {
+    Voice& v = At(id);
+    if (v.state != VoiceState::Paused) return;
+    v.state = VoiceState::Playing;
+    ForgetBlock(v);
+}
+
+void Mixer::Stop(VoiceId id) {
+    Voice& v = At(id);
+    v.state = VoiceState::Stopped;
+    v.position = 0.0;
+    ForgetBlock(v);
+}
+
+void Mixer::SetPosition(VoiceId id, double seconds) {
+    Voice& v = At(id);
+    double frames = v.clip ? seconds * v.clip->frequency() : 0.0;
+    if (!(frames > 0.0)) frames = 0.0;  // NaN too
+    v.position = v.clip ? std::min(frames, static_cast<double>(v.clip->samples())) : 0.0;
+    ForgetBlock(v);
+}
+
+void Mixer::SetVolume(VoiceId id, float volume) {
+    At(id).volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
+
+void Mixer::SetLoop(VoiceId id, bool loop) { At(id).loop = loop; }
+
+VoiceState Mixer::state(VoiceId id) const { return At(id).state; }
+
+double Mixer::Position(VoiceId id) const {
+    const Voice& v = At(id);
+    return v.clip ? v.position / v.clip->frequency() : 0.0;
+}
+
+double Mixer::Position(VoiceId id, double heardFrames) const {
+    const Voice& v = At(id);
+    if (!v.clip) return 0.0;
+    const double rate = v.clip->frequency();
+    double frames = v.position;
+    if (v.state == VoiceState::Playing && v.blockAdvance > 0.0) {
+        const double heard = std::max(heardFrames, 0.0) * rate / frequency_;
+        if (heard < v.blockAdvance) {
+            frames = v.blockStart + heard;
+            // Only a looping voice can be inside a block that crossed the clip's end: a voice
+            // that is not looping stopped with that block.
+            const double length = v.clip->samples();
+            if (frames >= length && length > 0.0) frames = std::fmod(frames, length);
+        }
+    }
+    return frames / rate;
+}
+
+void Mixer::Render(float* out, int frames) {
+    if (frames <= 0) return;
+    const std::size_t count = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels_);
+    if (out) std::fill_n(out, count, 0.0f);
+    for (Voice& v : voices_) {
+        if (!v.used || v.state != VoiceState::Playing || !v.clip) continue;
+        if (out) Mix(v, out, frames);
+        Advance(v, frames);
+    }
+    if (out)
+        for (std::size_t i = 0; i < count; ++i) out[i] = std::isnan(out[i]) ? 0.0f : std::clamp(out[i], -1.0f, 1.0f);
+}
+
+// Moves the voice on by `frames` output frames. The mixing loop finds the same end, so a device
+// that only advances and one that mixes agree on every position.
+void Mixer::Advance(Voice& v, int frames) const {
+    const double advance = static_cast<double>(frames) * v.clip->frequency() / frequency_;
+    const double length = v.clip->samples();
+    double position = v.position + advance;
+    v.blockStart = v.position;
+    v.blockAdvance = advance;
+    if (position >= length) {
+        if (v.loop && length > 0.0) {
+            position = std::fmod(position, length);
+        } else {
+            v.state = VoiceState::Stopped;
+            position = 0.0;
+            v.blockStart = 0.0;
+            v.blockAdvance = 0.0;
+        }
+    }
+    v.position = position;
+}
+
+// Adds the voice's next `frames` output frames to `out`, reading the clip by linear interpolation
+// at clip position + i * (clip rate / output rate). Channels: mono goes to every output channel;
+// otherwise channel c goes to output c, extra clip channels are dropped, and a mono output gets
+// the average of all clip channels.
+void Mixer::Mix(const Voice& v, float* out, int frames) const {
+    const AudioClip& clip = *v.clip;
+    const std::int64_t length = clip.samples();
+    if (length == 0 || v.volume <= 0.0f) return;
+    const float* data = clip.data().data();
+    const int in = clip.channels();
+    const int outChannels = channels_;
+    const double step = static_cast<double>(clip.frequency()) / frequency_;
+    const float gain = v.volume;
+    const float averageGain = gain / static_cast<float>(in);
+    const int shared = std::min(in, outChannels);
+    const auto lengthFrames = static_cast<double>(length);
+
+    for (int i = 0; i < frames; ++i) {
+        double position = v.position + static_cast<double>(i) * step;
+        if (position >= lengthFrames) {
+            if (!v.loop) break;
+            position = std::fmod(position, lengthFrames);
+        }
+        const auto i0 = static_cast<std::int64_t>(position);
+        const auto frac = static_cast<float>(position - static_cast<double>(i0));
+        const std::int64_t i1 = i0 + 1 < length ? i0 + 1 : (v.loop ? 0 : i0);
+        const float* a = data + i0 * in;
+        const float* b = data + i1 * in;
+        float* o = out + static_cast<std::ptrdiff_t>(i) * outChannels;
+        if (in == 1) {
+            const float s = (a[0] + (b[0] - a[0]) * frac) * gain;
+            for (int c = 0; c < outChannels; ++c) o[c] += s;
+        } else if (outChannels == 1) {
+            float sum = 0.0f;
+            for (int c = 0; c < in; ++c) sum += a[c] + (b[c] - a[c]) * frac;
+            o[0] += sum * averageGain;
+        } else {
+            for (int c = 0; c < shared; ++c) o[c] += (a[c] + (b[c] - a[c]) * frac) * gain;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+// Mixer: the voices of an audio device and the code that mixes them. Every device runs this same
+// code, so positions move the same way on each. Not thread-safe: the device guards it.
+//
+// A voice's position is kept in clip frames as a double, so it never drifts however long it plays.
+// Render moves each playing voice on by the output frames it mixed, converted to clip frames; a
+// voice that reaches the end of its clip wraps when looping, else stops and goes back to 0.
+// For a device that is read between blocks, Position() can report part of the last block: the voice
+// as it was when the block began plus what has been heard of it, never more than the block itself.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class AudioClip;
+
+enum class VoiceState : std::uint8_t { Stopped, Playing, Paused };
+
+/// Index of a voice in its mixer; stays valid until removed, and when the voices move to another device.
+using VoiceId = int;
+
+class Mixer {
+public:
+    /// Output format: frames per second and interleaved channels per frame.
+    Mixer(int frequency, int channels);
+
+    int frequency() const { return frequency_; }
+    int channels() const { return channels_; }
+    /// Changes the output format (before mixing starts: voices keep their clip positions).
+    void SetFormat(int frequency, int channels);
+
+    VoiceId Add();
+    /// Returns the clip the voice held, so the caller can let go of it outside its lock.
+    std::shared_ptr<const AudioClip> Remove(VoiceId id);
+    /// Voices added and not removed.
+    int voiceCount() const { return static_cast<int>(voices_.size() - free_.size()); }
+    /// Takes over every voice of `other`, ids unchanged; this mixer must have none.
+    void TakeVoices(Mixer& other);
+
+    /// Stops the voice and puts it at 0. Returns the clip it held before (see Remove).
+    std::shared_ptr<const AudioClip> SetClip(VoiceId id, std::shared_ptr<const AudioClip> clip);
+    /// Plays from the current position; a playing voice, or one without a clip, is left alone.
+    void Play(VoiceId id);
+    /// A playing voice holds its position.
+    void Pause(VoiceId id);
+    /// A paused voice plays on; others are left alone.
+    void UnPause(VoiceId id);
+    /// Stopped, at 0.
+    void Stop(VoiceId id);
+    /// Seconds into the clip, clamped to [0, clip length]; any state.
+    void SetPosition(VoiceId id, double seconds);
+    /// Gain in [0, 1].
+    void SetVolume(VoiceId id, float volume);
+    void SetLoop(VoiceId id, bool loop);
+
+    VoiceState state(VoiceId id) const;
+    /// Seconds into the clip once `heardFrames` output frames of the last block have been heard.
+    double Position(VoiceId id, double heardFrames) const;
+    /// Seconds into the clip, all of the last block heard.
+    double Position(VoiceId id) const;
+
+    /// Mixes `frames` output frames of every playing voice into `out` (interleaved, overwritten,
+    /// each sample clamped to [-1, 1]) and moves the voices on. With `out` null only moves them.
+    /// Never allocates, never frees a clip.
+    void Render(float* out, int frames);
+
+private:
+    struct Voice {
+        std::shared_ptr<const AudioClip> clip;
+        double position = 0.0;      // clip frames
+        double blockStart = 0.0;    // position when the last block began
+        double blockAdvance = 0.0;  // clip frames the last block moved it; 0 once anything reset it
+        float volume = 1.0f;
+        VoiceState state = VoiceState::Stopped;
+        bool loop = false;
+        bool used = false;
+    };
+
+    Voice& At(VoiceId id);
+    const Voice& At(VoiceId id) const;
+    // The last block no longer describes the voice: Position reports it as it stands.
+    static void ForgetBlock(Voice& v) {
+        v.blockStart = v.position;
+        v.blockAdvance = 0.0;
+    }
+    void Mix(const Voice& v, float* out, int frames) const;
+    void Advance(Voice& v, int frames) const;
+
+    int frequency_;
+    int channels_;
+    std::vector<Voice> voices_;
+    std::vector<VoiceId> free_;  // removed slots, reused by Add
+};
+
+}  // namespace engine
