@@ -1,5 +1,6 @@
 #include "tools/Tool.h"
 
+#include "tools/audio/AudioCommands.h"
 #include "tools/song/SongCommands.h"
 
 #include <CLI/CLI.hpp>
@@ -25,6 +26,7 @@ int RunTool(int argc, const char* const* argv, Streams streams) {
     app.require_subcommand(1);
     std::function<void()> command;  // set by the chosen subcommand's callback
     AddSongCommands(app, command, streams);
+    AddAudioCommands(app, command, streams);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -1,0 +1,13 @@
+#pragma once
+// rr-tool audio ...: sound files.
+//   audio play FILE   play an OGG or WAV file through the real audio output
+
+#include "tools/Tool.h"
+
+#include <functional>
+
+namespace rr::tool {
+
+void AddAudioCommands(CLI::App& app, std::function<void()>& command, Streams streams);
+
+}  // namespace rr::tool
