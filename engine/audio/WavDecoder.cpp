@@ -72,8 +72,10 @@ DecodedPcm DecodeWav(std::string_view clipName, std::span<const std::uint8_t> by
     const std::uint8_t* file = bytes.data();
     if (!IsId(file, "RIFF") || !IsId(file + 8, "WAVE")) throw fail("is not a RIFF/WAVE file");
     // Writers that stream often leave the RIFF size wrong; the chunks are bounded by the file instead
-    // when it claims more, and trailing bytes beyond a smaller RIFF size are ignored.
-    const std::size_t end = std::min<std::uint64_t>(std::uint64_t{U32(file + 4)} + 8, bytes.size());
+    // when it claims more, and trailing bytes beyond a smaller RIFF size are ignored. A size too small
+    // to hold even "WAVE" (0, left unset) cannot be right: the file's own size bounds the chunks then.
+    const std::uint32_t riffSize = U32(file + 4);
+    const std::size_t end = riffSize < 4 ? bytes.size() : std::min<std::uint64_t>(std::uint64_t{riffSize} + 8, bytes.size());
 
     std::optional<std::span<const std::uint8_t>> fmt, data;
     std::size_t at = 12;

@@ -74,6 +74,10 @@ TEST(AudioClipWav, DecodesEveryFormat) {
          Riff({Chunk("fmt ", Fmt(1, 2, 8000, 16)), Chunk("data", Le16s({16384, 16384, 100}))}), 2, 8000, {0.5f, 0.5f}},
         {"RIFF size left unset by a streaming writer",
          Riff({Chunk("fmt ", Fmt(1, 1, 8000, 16)), Chunk("data", Le16s({-16384}))}, 0xFFFFFFFF), 1, 8000, {-0.5f}},
+        {"RIFF size of 0 from a writer that never came back to it",
+         Riff({Chunk("fmt ", Fmt(1, 1, 8000, 16)), Chunk("data", Le16s({-16384}))}, 0), 1, 8000, {-0.5f}},
+        {"RIFF size of 2, too small to hold WAVE",
+         Riff({Chunk("fmt ", Fmt(1, 1, 8000, 16)), Chunk("data", Le16s({-16384}))}, 2), 1, 8000, {-0.5f}},
         {"empty data", Riff({Chunk("fmt ", Fmt(1, 2, 44100, 16)), Chunk("data", Bytes{})}), 2, 44100, {}},
     };
     for (const WavCase& c : cases) {
