@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace rr {
 namespace {
@@ -18,8 +21,7 @@ std::string WithArticle(const std::string& kind) {
 // Reads the members of one asset's JSON object, naming the asset and member in every error.
 class Members {
 public:
-    Members(const json& object, std::string what, const AssetLookup& assets)
-        : object_(object), what_(std::move(what)), assets_(assets) {
+    Members(const json& object, std::string what) : object_(object), what_(std::move(what)) {
         if (!object_.is_object()) Fail("is not a JSON object");
     }
 
@@ -68,8 +70,6 @@ public:
         }
     }
 
-    const AssetLookup& assets() const { return assets_; }
-
 private:
     const json* Find(const char* key) const {
         const auto it = object_.find(key);
@@ -113,7 +113,6 @@ private:
 
     const json& object_;
     std::string what_;
-    const AssetLookup& assets_;
 };
 
 json Parse(std::string_view text, const std::string& what) {
@@ -131,7 +130,7 @@ MapSetting MapSettingLoader::LoadMapSetting(std::string_view jsonText, const std
 }
 
 MapSetting MapSettingLoader::LoadMapSetting(const json& object, const std::string& name, const AssetLookup& assets) {
-    const Members in(object, "map setting '" + name + "'", assets);
+    const Members in(object, "map setting '" + name + "'");
     MapSetting s;
     s.name = name;
     in.Get("kEnableDebug", s.kEnableDebug);
@@ -177,7 +176,7 @@ ThemeSetting MapSettingLoader::LoadThemeSetting(std::string_view jsonText, const
 }
 
 ThemeSetting MapSettingLoader::LoadThemeSetting(const json& object, const std::string& name, const AssetLookup& assets) {
-    const Members in(object, "theme '" + name + "'", assets);
+    const Members in(object, "theme '" + name + "'");
     ThemeSetting t;
     t.name = name;
     const auto& templates = assets.objectTemplate;
