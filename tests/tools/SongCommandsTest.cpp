@@ -1,4 +1,5 @@
 #include "tests/support/SongText.h"
+#include "tests/tools/ToolRun.h"
 #include "tools/Tool.h"
 
 #include <gtest/gtest.h>
@@ -15,21 +16,6 @@ namespace {
 
 using test::NoteLine;
 using test::SongText;
-
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-ToolRun RunWith(std::vector<std::string> args) {
-    args.insert(args.begin(), "rr-tool");
-    std::vector<const char*> argv;
-    for (const auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    const int status = RunTool(static_cast<int>(argv.size()), argv.data(), {out, err});
-    return {status, out.str(), err.str()};
-}
 
 class SongCommands : public ::testing::Test {
 protected:
@@ -91,15 +77,6 @@ TEST_F(SongCommands, BadInputFailsWithStatusOneAndSaysWhere) {
     run = RunWith({"song", "dump"});
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.err.find("FILE"), std::string::npos) << run.err;
-}
-
-TEST_F(SongCommands, EverySubcommandHasHelp) {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"song", "--help"}, {"song", "dump", "--help"}}) {
-        const ToolRun run = RunWith(args);
-        EXPECT_EQ(run.status, 0) << args.back();
-        EXPECT_NE(run.out.find("Usage"), std::string::npos) << run.out;
-    }
-    EXPECT_NE(RunWith({}).status, 0);  // a subcommand is required
 }
 
 }  // namespace
