@@ -32,6 +32,9 @@ struct GameSetting {
     static constexpr std::string_view kNextSongStep_Ads = "ads";
     static constexpr std::string_view kNextSongStep_Random = "random";
 
+    /// The settings GameSettingLoader has loaded; null until then.
+    static const GameSetting* Instance();
+
     /// Reads a settings JSON object; missing members keep the defaults. Throws nlohmann::json
     /// errors on bad text or a member of the wrong kind.
     static GameSetting FromJson(std::string_view text);

@@ -1,0 +1,99 @@
+#include "game/data/MapSettingDatabase.h"
+
+#include "engine/assets/AssetArchive.h"
+#include "engine/audio/AudioClip.h"
+#include "game/core/SingletonMono.h"
+#include "game/data/AnimationDatabase.h"
+#include "game/gameplay/MapSettingLoader.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+namespace rr {
+namespace {
+
+// The members of a map setting that name animation clips.
+constexpr std::string_view kClipMembers[] = {"defaultDieAnim",          "leftDieAnim",          "rightDieAnim",
+                                             "wallDieAnim",             "beforeWinAnimChainStart",
+                                             "beforeWinAnimChainLoop",  "beforeWinAnimChainEnd", "winAnimChain",
+                                             "idleAnim"};
+
+bool EndsWithJson(std::string_view fileName) {
+    if (fileName.size() < 5) return false;
+    std::string end(fileName.substr(fileName.size() - 5));
+    std::transform(end.begin(), end.end(), end.begin(), [](unsigned char c) { return std::tolower(c); });
+    return end == ".json";
+}
+
+// Whether a map setting's text names any animation clip (then the clips must be loaded first).
+bool NamesClips(const std::string& text) {
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object()) return false;
+    return std::any_of(std::begin(kClipMembers), std::end(kClipMembers), [&](std::string_view member) {
+        const auto it = json.find(member);
+        return it != json.end() && !it->is_null() && !(it->is_array() && it->empty());
+    });
+}
+
+}  // namespace
+
+engine::Routine MapSettingDatabase::LoadResources(OnCompleted onCompleted) {
+    engine::AssetStore& store = gameObject().engine().assets();
+    for (const std::string& path : ResourcePaths()) {
+        const std::shared_ptr<engine::ArchiveRequest> archive = store.LoadArchive(path);
+        detail::LogLoadingArchive(detail::ArchiveFilePath(gameObject().engine(), path));
+        co_await archive->untilDone();
+        if (!archive->succeeded()) {
+            detail::LogArchiveFailure(*archive);
+            co_return;
+        }
+        // The map settings are the archive's JSON texts; its other texts (the songs' notes) and its
+        // audio are what they name.
+        const auto texts = store.LoadAllAssets<engine::TextAsset>(*archive->archive());
+        const auto audio = store.LoadAllAssets<engine::AudioClip>(*archive->archive());
+        co_await texts->untilDone();
+        co_await audio->untilDone();
+        for (const auto* request : {static_cast<const engine::AssetRequest*>(texts.get()),
+                                    static_cast<const engine::AssetRequest*>(audio.get())})
+            if (!request->error().empty()) engine::Log::Error(request->error());
+
+        std::vector<std::string> settingNames;
+        bool needsClips = false;
+        for (const engine::AssetEntry& entry : archive->archive()->entries()) {
+            if (entry.kind != engine::AssetKind::Text || !EndsWithJson(entry.fileName)) continue;
+            const auto text = texts->Find(entry.name);
+            if (!text) continue;  // unreadable: already reported
+            settingNames.push_back(entry.name);
+            needsClips = needsClips || NamesClips(text->text());
+        }
+        if (needsClips) {
+            AnimationDatabase* clips = SingletonMono<AnimationDatabase>::Instance();
+            co_await engine::WaitUntil{[clips = engine::Ref<AnimationDatabase>(clips)] { return !clips || clips->loaded(); }};
+        }
+
+        AssetLookup lookup;
+        lookup.audioClip = [audio](const std::string& name) { return audio->Find(name); };
+        lookup.textAsset = [texts](const std::string& name) { return texts->Find(name); };
+        lookup.animationClip = [](const std::string& name) -> AnimationClipRef {
+            const AnimationDatabase* clips = SingletonMono<AnimationDatabase>::Instance();
+            return clips ? clips->GetResource(name) : nullptr;
+        };
+        std::vector<std::string> loaded;
+        for (const std::string& name : settingNames) {
+            try {
+                database[name] = std::make_shared<const MapSetting>(
+                    MapSettingLoader::LoadMapSetting(texts->Find(name)->text(), name, lookup));
+                loaded.push_back(name);
+            } catch (const std::exception& e) {
+                engine::Log::Error("Map setting '" + name + "' is left out: " + e.what());
+            }
+        }
+        detail::LogLoaded(loaded);
+    }
+    FinishLoading(onCompleted);
+}
+
+}  // namespace rr

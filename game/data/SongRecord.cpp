@@ -1,0 +1,32 @@
+#include "game/data/SongRecord.h"
+
+#include "game/core/SingletonMono.h"
+#include "game/data/JsonRecord.h"
+#include "game/data/PlayerPrefsStorage.h"
+
+namespace rr {
+
+std::string SongRecord::PlayerPrefsKey(std::int32_t songID) { return "SongRecord/" + std::to_string(songID); }
+
+std::optional<SongRecord> SongRecord::LoadFromPlayerPrefs(std::int32_t songID) {
+    return SingletonMono<PlayerPrefsStorage>::Instance()->LoadJsonObject<SongRecord>(PlayerPrefsKey(songID));
+}
+
+bool SongRecord::SaveToPlayerPrefs(const SongRecord& songRecord) {
+    return SingletonMono<PlayerPrefsStorage>::Instance()->SaveObjectAsJson(PlayerPrefsKey(songRecord.songID), songRecord);
+}
+
+nlohmann::ordered_json SongRecord::ToJson() const {
+    return {{"songID", songID}, {"achievedStars", achievedStars}, {"achievedScore", achievedScore}};
+}
+
+SongRecord SongRecord::FromJson(const nlohmann::json& json) {
+    JsonRecord::RequireObject(json, "A song record");
+    SongRecord r;
+    JsonRecord::Read(json, "songID", r.songID);
+    JsonRecord::Read(json, "achievedStars", r.achievedStars);
+    JsonRecord::Read(json, "achievedScore", r.achievedScore);
+    return r;
+}
+
+}  // namespace rr

@@ -1,0 +1,31 @@
+#pragma once
+// SongRecord: the player's best on one song — stars and score. Kept inside the player record; the
+// stand-alone pair below (its own preference key per song) exists but the game does not use it.
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace rr {
+
+struct SongRecord {
+    std::int32_t songID = -1;
+    std::int32_t achievedStars = 0;  ///< best stars reached
+    std::int32_t achievedScore = 0;  ///< best score reached
+
+    /// "SongRecord/<songID>".
+    static std::string PlayerPrefsKey(std::int32_t songID);
+    /// The record stored under the song's own key, if any.
+    static std::optional<SongRecord> LoadFromPlayerPrefs(std::int32_t songID);
+    static bool SaveToPlayerPrefs(const SongRecord& songRecord);
+
+    nlohmann::ordered_json ToJson() const;
+    /// Missing or null members keep the defaults; a member of the wrong kind throws.
+    static SongRecord FromJson(const nlohmann::json& json);
+
+    friend bool operator==(const SongRecord&, const SongRecord&) = default;
+};
+
+}  // namespace rr

@@ -1,0 +1,90 @@
+#include "game/scenes/LoadingScene.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "game/app/DependenciesAwaitor.h"
+#include "game/app/FirebaseFetcher.h"
+#include "game/app/FirebaseManager.h"
+#include "game/app/LoadingPresenter.h"
+#include "game/data/AnimationDatabase.h"
+#include "game/data/GachaSystem.h"
+#include "game/data/GameSettingLoader.h"
+#include "game/data/JsonFileDatabase.h"
+#include "game/data/MapSettingDatabase.h"
+#include "game/data/MemoryStorage.h"
+#include "game/data/ObjectTemplateDatabase.h"
+#include "game/data/PlayerData.h"
+#include "game/data/PlayerPrefsStorage.h"
+#include "game/data/PurchaseSystem.h"
+#include "game/data/ShopData.h"
+#include "game/data/SpriteDatabase.h"
+#include "game/services/AdsSystem.h"
+#include "game/services/AnalyticService.h"
+#include "game/ui/home/OnScreenMessagePresenter.h"
+
+#include <string>
+
+namespace rr::scenes {
+namespace {
+
+// A run-wide service on an object of its own, named after it and kept across scene switches —
+// unless the run already has one (the loading scene built again).
+template <class T>
+void Persistent() {
+    if (!engine::Engine::current().FindObjectsOfType<T>().empty()) return;
+    engine::GameObject& object = engine::GameObject::Create(std::string(T::kTypeName));
+    object.AddComponent<T>();
+    engine::DontDestroyOnLoad(object);
+}
+
+}  // namespace
+
+LoadingSceneObjects BuildLoadingScene() {
+    // Storage first: the data holders look it up when they are made.
+    Persistent<PlayerPrefsStorage>();
+    Persistent<MemoryStorage>();
+    Persistent<AnalyticService>();
+    Persistent<FirebaseManager>();
+    Persistent<AdsSystem>();
+    Persistent<PurchaseSystem>();
+    // The loaders, in the order the awaitor starts them; their data serves the whole run.
+    Persistent<JsonFileDatabase>();
+    Persistent<ObjectTemplateDatabase>();
+    Persistent<AnimationDatabase>();
+    Persistent<SpriteDatabase>();
+    Persistent<FirebaseFetcher>();
+    Persistent<MapSettingDatabase>();
+    Persistent<ShopData>();
+    Persistent<GachaSystem>();
+    Persistent<GameSettingLoader>();
+    Persistent<PlayerData>();
+
+    LoadingSceneObjects built;
+    engine::GameObject& awaitorObject = engine::GameObject::Create("DependenciesAwaitor");
+    built.awaitor = &awaitorObject.AddComponent<DependenciesAwaitor>();
+
+    engine::GameObject& canvas = engine::GameObject::Create("LoadingCanvas");
+    engine::GameObject& label = engine::GameObject::Create("LoadingText", &canvas.transform());
+    built.label = &label.AddComponent<engine::Text>();
+    // Made inactive so that its scene references are set before it wakes.
+    engine::GameObject& presenterObject = engine::GameObject::Create("LoadingPresenter", &canvas.transform());
+    presenterObject.SetActive(false);
+    built.presenter = &presenterObject.AddComponent<LoadingPresenter>();
+    built.presenter->dependenciesAwaitor = built.awaitor;
+    built.presenter->txtPercent = built.label;
+    presenterObject.SetActive(true);
+
+    engine::GameObject& messages = engine::GameObject::Create("OnScreenMessages", &canvas.transform());
+    messages.AddComponent<OnScreenMessagePresenter>().canvas = &canvas;
+    return built;
+}
+
+void RegisterLoadingScene(engine::Engine& engine, LoadingSceneObjects* built) {
+    engine.scenes().Register(std::string(kLoadingSceneName), [built] {
+        LoadingSceneObjects made = BuildLoadingScene();
+        if (built) *built = made;
+    });
+}
+
+}  // namespace rr::scenes

@@ -1,0 +1,39 @@
+#pragma once
+// The loading scene, the first scene of a run: the run-wide services (storage, analytics, ads,
+// purchases, the remote-configuration bridge) and the loaders on objects kept across scene
+// switches, and, in the scene itself, the dependency awaitor, the loading screen's label with its
+// presenter, and the on-screen message service.
+
+#include <string_view>
+
+namespace engine {
+class Engine;
+class Text;
+}  // namespace engine
+
+namespace rr {
+
+class DependenciesAwaitor;
+class LoadingPresenter;
+
+namespace scenes {
+
+inline constexpr std::string_view kLoadingSceneName = "Loading";
+
+/// What the builder made in the scene, for whoever drives the loading (the app, tools, tests).
+struct LoadingSceneObjects {
+    DependenciesAwaitor* awaitor = nullptr;
+    LoadingPresenter* presenter = nullptr;
+    engine::Text* label = nullptr;
+};
+
+/// Builds the loading scene into the active scene. The run-wide services are made only when the
+/// run does not have them yet, so building the scene again reuses them.
+LoadingSceneObjects BuildLoadingScene();
+
+/// Registers "Loading" with `engine`; `built` (when given) receives what each build made and must
+/// outlive the registration.
+void RegisterLoadingScene(engine::Engine& engine, LoadingSceneObjects* built = nullptr);
+
+}  // namespace scenes
+}  // namespace rr

@@ -1,0 +1,20 @@
+#include "game/services/AdsSystem.h"
+
+#include "engine/core/Log.h"
+#include "game/core/SingletonMono.h"
+#include "game/ui/home/OnScreenMessagePresenter.h"
+
+#include <string>
+
+namespace rr {
+
+void AdsSystem::DoWatchRewardAds(RewardType, std::function<void(bool)> onCompleted) {
+    // No ad network is initialised, so no rewarded video is available: the request fails at once.
+    // Showing a video through the ad layer, when one is ready, is still to come.
+    if (OnScreenMessagePresenter* messages = SingletonMono<OnScreenMessagePresenter>::Instance())
+        messages->ShowMessage(std::string(kVideoNotAvailableMessage));
+    engine::Log::Info(std::string("ShowRewardVideo Failed ") + (onCompleted ? "with Callback" : "no Callback"));
+    if (onCompleted) onCompleted(false);
+}
+
+}  // namespace rr

@@ -1,0 +1,49 @@
+#pragma once
+// Streaming-assets folders for tests: archives written file by file, and a complete set for the
+// whole loading — the shipped JSON texts of assets/, every other archive the loaders read (empty
+// unless a test fills it) and a small map setting for each shipped song.
+
+#include "engine/core/GameObject.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace rr::test {
+
+/// Writes `bytes` as <root>/AssetBundle/Android/<archive>/<fileName>, making the folders.
+inline void WriteAsset(const std::filesystem::path& root, std::string_view archive, std::string_view fileName,
+                       std::string_view bytes) {
+    const std::filesystem::path folder = root / "AssetBundle" / "Android" / std::filesystem::path(archive);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / std::filesystem::path(fileName), std::ios::binary) << bytes;
+}
+
+inline void MakeArchive(const std::filesystem::path& root, std::string_view archive) {
+    std::filesystem::create_directories(root / "AssetBundle" / "Android" / std::filesystem::path(archive));
+}
+
+/// The shipped JSON texts (assets/AssetBundle/Android/jsonfiles/configs of the source tree).
+inline std::filesystem::path ShippedConfigs() {
+    return std::filesystem::path(RR_TEST_DATA_DIR) / ".." / ".." / "assets" / "AssetBundle" / "Android" / "jsonfiles" /
+           "configs";
+}
+
+/// Everything the loading reads, under `root`.
+inline void MakeLoadableAssets(const std::filesystem::path& root) {
+    const std::filesystem::path configs = root / "AssetBundle" / "Android" / "jsonfiles" / "configs";
+    std::filesystem::create_directories(configs);
+    for (const auto& file : std::filesystem::directory_iterator(ShippedConfigs()))
+        std::filesystem::copy_file(file.path(), configs / file.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    for (const char* archive : {"prefabs/mapelements/decorator", "prefabs/mapelements/helpers",
+                                "prefabs/mapelements/musicnote", "prefabs/mapelements/platform", "prefabs/players",
+                                "animations/dieanim", "animations/jumpanim", "animations/movement",
+                                "animations/wallrunanim", "sprites/characteravatar"})
+        MakeArchive(root, archive);
+    for (const char* song : {"MorningReel", "HarborLights", "NightMarket", "ClockworkRun", "MeadowDance"})
+        WriteAsset(root, "songs/songsettings", std::string(song) + ".json", R"({"kLengthFactor": 12})");
+}
+
+}  // namespace rr::test

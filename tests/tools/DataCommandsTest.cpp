@@ -1,0 +1,124 @@
+// rr-tool load and rr-tool prefs show, on the shipped streaming assets and a fresh data folder.
+
+#include "engine/prefs/PreferenceStore.h"
+#include "tests/tools/ToolRun.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace rr::tool {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DataCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "rr-tool-data-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string dataDir() const { return dir_.string(); }
+
+    fs::path dir_;
+};
+
+TEST_F(DataCommands, HelpForEachCommand) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"load", "--help"}, {"prefs", "--help"},
+                                                   {"prefs", "show", "--help"}}) {
+        const ToolRun run = RunWith(args);
+        EXPECT_EQ(run.status, 0) << args.front();
+        EXPECT_NE(run.out.find("Usage"), std::string::npos) << run.out;
+    }
+    EXPECT_NE(RunWith({"load"}).status, 0);  // --data-dir is required
+}
+
+TEST_F(DataCommands, LoadPrintsTheLoadingInOrderThenTheNewPlayerRecord) {
+    const ToolRun run = RunWith({"load", "--data-dir", dataDir()});
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    std::istringstream lines(run.out);
+    std::string first;
+    std::getline(lines, first);
+    EXPECT_NE(first.find("start    JsonFileDatabase"), std::string::npos) << first;
+    const std::size_t lastStart = run.out.rfind("start    PlayerData");
+    const std::size_t mapSettingsDone = run.out.find("done     MapSettingDatabase");
+    ASSERT_NE(lastStart, std::string::npos);
+    EXPECT_LT(mapSettingsDone, lastStart);
+    EXPECT_NE(run.out.find("progress 0\n"), std::string::npos);
+    EXPECT_NE(run.out.find("progress 1\nLoading completed after "), std::string::npos) << run.out;
+    const std::size_t record = run.out.find("Player record:\n");
+    ASSERT_NE(record, std::string::npos);
+    const auto json = nlohmann::json::parse(run.out.substr(record + 15));
+    EXPECT_EQ(json["gemCount"], 100);
+    EXPECT_EQ(json["currentSongID"], 1);
+    EXPECT_EQ(json["songRecords"].size(), 5u);
+    EXPECT_TRUE(json["purchasedContents"].contains("Song-1") && json["purchasedContents"].contains("Song-2"));
+
+    // The record was flushed on leaving the loading scene; a second run reads it back.
+    EXPECT_TRUE(engine::PreferenceStore(dir_).HasKey("PlayerData"));
+    const ToolRun again = RunWith({"load", "--data-dir", dataDir(), "--json"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    const auto doc = nlohmann::json::parse(again.out);
+    EXPECT_TRUE(doc["completed"].get<bool>());
+    EXPECT_EQ(doc["playerRecord"]["firstOpenTime"], json["firstOpenTime"]);
+    EXPECT_EQ(doc["steps"][0]["event"], "start");
+    EXPECT_EQ(doc["steps"][0]["loader"], "JsonFileDatabase");
+    EXPECT_EQ(doc["steps"].back()["progress"], 1.0);
+    EXPECT_TRUE(doc["unfinished"].empty());
+}
+
+TEST_F(DataCommands, LoadWithoutAnAssetsFolderFails) {
+    const ToolRun run = RunWith({"load", "--data-dir", dataDir(), "--assets-dir", (dir_ / "nowhere").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no streaming-assets folder there"), std::string::npos) << run.err;
+}
+
+TEST_F(DataCommands, LoadThatCannotCompleteSaysWhatItWaitsFor) {
+    fs::create_directories(dir_ / "assets");  // no archive at all
+    const ToolRun run = RunWith({"load", "--data-dir", (dir_ / "data").string(), "--assets-dir", (dir_ / "assets").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("the loading did not complete"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("JsonFileDatabase, ObjectTemplateDatabase"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("PlayerData (not started)"), std::string::npos) << run.err;
+}
+
+TEST_F(DataCommands, PrefsShowListsEveryKeyWithItsKind) {
+    engine::PreferenceStore store(dir_);
+    store.SetString("PlayerData", R"({"gemCount":100})");
+    store.SetInt("kPlayCount", 3);
+    store.SetFloat("total_time", 12.5f);
+    store.SetString("note", "a \"quoted\" text");
+    ASSERT_TRUE(store.Flush());
+    const ToolRun run = RunWith({"prefs", "show", "--data-dir", dataDir()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("4 keys"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("PlayerData (string, JSON):\n{\n  \"gemCount\": 100\n}"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("kPlayCount (int): 3\n"), std::string::npos);
+    EXPECT_NE(run.out.find("total_time (float): 12.5\n"), std::string::npos);
+    EXPECT_NE(run.out.find(R"(note (string): "a \"quoted\" text")"), std::string::npos) << run.out;
+}
+
+TEST_F(DataCommands, PrefsShowReportsAMissingOrUnreadableFileAndLeavesItAlone) {
+    ToolRun run = RunWith({"prefs", "show", "--data-dir", dataDir()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no preference file here yet"), std::string::npos) << run.err;
+
+    const fs::path file = dir_ / engine::PreferenceStore::kFileName;
+    std::ofstream(file) << "{ not json";
+    run = RunWith({"prefs", "show", "--data-dir", dataDir()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(file.string() + ": "), std::string::npos) << run.err;
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{ not json");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);  // nothing moved aside
+}
+
+}  // namespace
+}  // namespace rr::tool
