@@ -42,7 +42,7 @@ public:
             return std::move(report_);
         }
         for (std::size_t i = 0; i < notes_.size(); ++i) CheckNote(i);
-        if (!report_.ok()) return Sorted();  // later rules do arithmetic on these values
+        if (!ordered_) return Sorted();  // platforms of unordered or non-finite times mean nothing
         for (std::size_t p = 0; p < spans_.size(); ++p) {
             CheckPlatform(p);
             if (p > 0) CheckJump(p);
@@ -90,14 +90,16 @@ private:
         for (const auto& [name, value] : numbers) finite = finite && std::isfinite(value);
         if (!finite) {
             Break(i, "number", "every number of a note must be finite");
+            ordered_ = false;
             return;
         }
         if (n.time < 0.0f) Break(i, "time-order", "time {} s is before the song starts", n.time);
         if (i > 0) {
             const float spacing = n.time - notes_[i - 1].time;
-            if (spacing < 0.0f)
+            if (spacing < 0.0f) {
                 Break(i, "time-order", "time {} s is before the previous note's {} s", n.time, notes_[i - 1].time);
-            else if (spacing < limits_.minNoteSpacing - kTol)
+                ordered_ = false;
+            } else if (spacing < limits_.minNoteSpacing - kTol)
                 Break(i, "note-spacing", "{} s after the previous note, under the {} s two notes need", spacing,
                       limits_.minNoteSpacing);
         }
@@ -238,6 +240,7 @@ private:
     const LevelLimits& limits_;
     std::vector<PlatformSpan> spans_;
     LevelReport report_;
+    bool ordered_ = true;  ///< every number finite and the times in order
 };
 
 }  // namespace
