@@ -59,8 +59,10 @@ struct LevelLimits {
     /// take-off come before the next approach zone. Closer notes share a platform.
     float minJumpGap = 0.45f;
     /// Highest point of a jump above the higher of its two platforms. The camera never rises, so
-    /// the runner (2 tall) must stay in view: 3.5 gives 1.54 s of flight at plain gravity, 1.03 s
-    /// between slopes. Longer gaps share a platform.
+    /// the runner (2 tall) must stay in view: 3.5 allows gaps up to 1.54 s at plain gravity and
+    /// 1.03 s between slopes. Longer gaps share a platform. Even the longest jump comes down to the
+    /// surface 0.15 s after the note, inside a single-note platform (it reaches 0.2 s past it), so
+    /// the runner lands also where the approach zone is too low to catch it earlier.
     float maxJumpHeight = 3.5f;
 
     // --- Zones and heights ---------------------------------------------------------------------

@@ -175,11 +175,14 @@ TEST(LevelGenerator, WallsCanAlwaysBeDodged) {
     EXPECT_GT(walls, 20u);
 }
 
-// Single notes a second apart on alternating outer lanes: the places where platforms move.
+// Single notes 0.8 to 1.2 s apart, the places where platforms move, with long moves between them
+// and runs on the outer lanes.
 TEST(LevelGenerator, MovingPlatformsStayOnTheTrackAndWithinReach) {
     const LevelLimits limits;
     std::vector<ChartNote> notes;
-    for (int i = 0; i < 200; ++i) notes.push_back({1.0f + static_cast<float>(i), i % 3 == 0 ? 0 : 4});
+    float time = 1.0f;
+    for (int i = 0; i < 200; ++i, time += 0.8f + 0.2f * static_cast<float>(i % 3))
+        notes.push_back({time, i % 10 < 5 ? i * 3 % 5 : (i % 2) * 4});
     std::size_t moving = 0;
     for (std::uint64_t seed = 0; seed < 4; ++seed) {
         const GeneratedLevel level = Generate(Chart(notes), "SuperHard", seed);
