@@ -29,7 +29,7 @@ float FloatMember(const Json& object, const std::string& where, const char* name
     const Json& value = Member(object, where, name);
     if (!value.is_number()) Fail(where + "." + name, "expected a number, got " + KindOf(value));
     const double d = value.get<double>();
-    if (!std::isfinite(static_cast<float>(d))) Fail(where + "." + name, "out of range for a float");
+    if (!(std::abs(d) <= std::numeric_limits<float>::max())) Fail(where + "." + name, "out of range for a float");
     return static_cast<float>(d);
 }
 
