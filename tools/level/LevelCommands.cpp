@@ -28,16 +28,23 @@ struct GenerateArgs {
     std::uint64_t seed = 0;
 };
 
-// The chart sources of `level generate`, one loader each.
-ContentChart ChartFromNotesJson(const std::string& path) {
+// A chart and the file it came from, for messages.
+struct LoadedChart {
+    ContentChart chart;
+    std::string source;
+};
+
+// The chart sources of `level generate`, one loader each. A new source (a content file and a
+// difficulty) is one more loader, its options in AddLevelCommands and a line in LoadChart.
+LoadedChart ChartFromNotesJson(const std::string& path) {
     try {
-        return level::ContentNotesFromJson(ReadWholeFile(path));
+        return {level::ContentNotesFromJson(ReadWholeFile(path)), path};
     } catch (const level::ContentNotesJsonError& e) {
         throw ToolError(path + ": " + e.what());
     }
 }
 
-ContentChart LoadChart(const GenerateArgs& args) { return ChartFromNotesJson(args.notesJson); }
+LoadedChart LoadChart(const GenerateArgs& args) { return ChartFromNotesJson(args.notesJson); }
 
 // Writes beside the target and renames over it, so a failed write never leaves half a level where
 // a good one was.
@@ -64,7 +71,7 @@ void WriteFileReplacing(const std::filesystem::path& path, const std::string& te
 }
 
 void Generate(const GenerateArgs& args, Streams streams) {
-    const ContentChart chart = LoadChart(args);
+    const auto [chart, source] = LoadChart(args);
     level::LevelOptions options;
     options.seed = args.seed;
     options.difficulty = std::string(Veltrano::Data::DifficultyName(chart.difficulty));
@@ -72,7 +79,7 @@ void Generate(const GenerateArgs& args, Streams streams) {
     try {
         generated = level::GenerateLevel(chart.notes, options);
     } catch (const level::LevelGeneratorError& e) {
-        throw ToolError(args.notesJson + ": " + e.what());
+        throw ToolError(source + ": " + e.what());
     }
     WriteFileReplacing(args.out, level::WriteSongText(generated.notes));
     const nlohmann::ordered_json summary = {{"out", args.out},
