@@ -98,8 +98,11 @@ AssetStore::AssetStore(std::filesystem::path streamingAssetsPath, MainThreadQueu
     RegisterEngineComponents(*registry_);
 }
 
-AssetStore::~AssetStore() {
+AssetStore::~AssetStore() { WaitForWorkers(); }
+
+void AssetStore::WaitForWorkers() {
     for (std::future<void>& worker : workers_) worker.wait();
+    workers_.clear();
 }
 
 std::filesystem::path AssetStore::ArchiveFolder(std::string_view archivePath) const { return archivesRoot_ / archivePath; }

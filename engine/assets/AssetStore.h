@@ -57,8 +57,9 @@ public:
 
     /// How object templates make components; holds the engine's own from the start.
     ComponentRegistry& components() { return *registry_; }
-    /// Worker threads not yet known to be finished.
-    std::size_t workerCount() const { return workers_.size(); }
+    /// Blocks until every read started so far has handed its results to the queue (they complete
+    /// at its next drain). For tools and tests.
+    void WaitForWorkers();
 
 private:
     // Starts `work` on a worker thread; if no thread can be made, `failed` runs on the main thread
