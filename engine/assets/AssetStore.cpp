@@ -32,7 +32,7 @@ constexpr AssetKind KindOf() {
 struct FileJob {
     std::string name;
     std::filesystem::path file;
-    bool isText = false;  // a text asset of a .json or .txt file: a byte-order mark is dropped
+    bool dropByteOrderMark = false;  // a text asset of a .json or .txt file
 };
 
 // What the worker made of one file. Templates travel as parsed JSON and are built on the main thread.
@@ -65,7 +65,7 @@ Decoded<T> DecodeFile(const FileJob& job) {
         } else if constexpr (std::is_same_v<T, AudioClip>) {
             out.value = AudioClip::Decode(job.name, AsBytes(bytes));
         } else {
-            out.value = asset_detail::DecodeText(job.name, std::move(bytes), job.isText);
+            out.value = asset_detail::DecodeText(job.name, std::move(bytes), job.dropByteOrderMark);
         }
     } catch (const std::exception& e) {
         out.error = out.source + ": " + e.what();

@@ -1,5 +1,6 @@
 #include "engine/assets/ObjectTemplateReader.h"
 
+#include "engine/assets/AssetError.h"
 #include "engine/assets/ComponentFields.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/physics/Layers.h"
@@ -11,12 +12,15 @@ namespace {
 
 using nlohmann::json;
 
+// Deeper trees are refused: the walks over a tree (building, copying, waking) recurse per level.
+constexpr int kMaxDepth = 64;
+
 class TemplateBuilder {
 public:
     TemplateBuilder(const std::string& source, const ComponentRegistry& registry) : source_(source), registry_(registry) {}
 
     // Fills `object` from its JSON members (read through `fields`), then makes its children.
-    void Fill(GameObject& object, ComponentFields& fields) {
+    void Fill(GameObject& object, ComponentFields& fields, int depth = 0) {
         ReadLayer(object, fields);
         bool active = true;
         fields.Read("active", active);
@@ -29,11 +33,13 @@ public:
         }
         if (const json* children = fields.Member("children")) {
             if (!children->is_array()) fields.Fail("children", "must be a list");
+            if (depth == kMaxDepth && !children->empty())
+                fields.Fail("children", "nest deeper than " + std::to_string(kMaxDepth) + " levels");
             for (std::size_t i = 0; i < children->size(); ++i) {
                 ComponentFields childFields((*children)[i], source_, fields.PointerTo("children") + "/" + std::to_string(i));
                 std::string name = "GameObject";
                 childFields.Read("name", name);
-                Fill(GameObject::CreateTemplate(std::move(name), &object.transform()), childFields);
+                Fill(GameObject::CreateTemplate(std::move(name), &object.transform()), childFields, depth + 1);
             }
         }
         fields.RejectUnread();
@@ -101,9 +107,13 @@ GameObject& BuildObjectTemplate(const json& document, const std::string& assetNa
     GameObject& root = GameObject::CreateTemplate(std::move(name));
     try {
         TemplateBuilder(source, registry).Fill(root, fields);
-    } catch (...) {
+    } catch (const AssetError&) {
         Destroy(root);
         throw;
+    } catch (const std::exception& e) {
+        // A component's own reader may fail in its own way; the message still names the file.
+        Destroy(root);
+        throw AssetError(source + ": " + e.what());
     }
     return root;
 }

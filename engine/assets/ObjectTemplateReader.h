@@ -13,9 +13,9 @@
 // - "transform" holds local values: position, euler (degrees, applied z, x, y) and scale
 // - each component entry names its "type" in the ComponentRegistry; its other members are the
 //   component's fields, plus "enabled"
-// - an unknown member, component type or layer name, or a member of the wrong type, is an
-//   AssetError naming the file and the JSON path; the half-made tree is destroyed (at the end of
-//   the frame, like any Destroy)
+// - an unknown member, component type or layer name, a member of the wrong type, or children
+//   nested deeper than 64 levels, is an AssetError naming the file and the JSON path; the
+//   half-made tree is destroyed (at the end of the frame, like any Destroy)
 // Main thread only (it makes objects).
 
 #include "engine/core/GameObject.h"

@@ -163,6 +163,35 @@ TEST_F(ObjectTemplateReaderTest, GameComponentsRegisterTheirOwnFieldReaders) {
     } catch (const engine::AssetError& e) {
         EXPECT_STREQ(e.what(), "dir/Bad.prefab.json, at /components/0/tags: must be a list of names");
     }
+    // A reader that fails in its own way (here a JSON type error) still gets the file named.
+    try {
+        Build(json::parse(R"({"components": [{"type": "Spinner", "tags": [1]}]})"), "Odd");
+        FAIL() << "no error";
+    } catch (const engine::AssetError& e) {
+        EXPECT_THAT(e.what(), StartsWith("dir/Odd.prefab.json: "));
+    }
+}
+
+TEST_F(ObjectTemplateReaderTest, TreesNestedDeeperThanSixtyFourLevelsAreRefused) {
+    auto nested = [](int levels) {
+        json leaf = json::object();
+        for (int i = 0; i < levels; ++i) leaf = json{{"children", json::array({leaf})}};
+        return leaf;
+    };
+    GameObject& deep = Build(nested(64));
+    Transform* t = &deep.transform();
+    int depth = 0;
+    while (t->childCount() > 0) {
+        t = t->GetChild(0);
+        ++depth;
+    }
+    EXPECT_EQ(depth, 64);
+    try {
+        Build(nested(65), "Deep");
+        FAIL() << "no error";
+    } catch (const engine::AssetError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("nest deeper than 64 levels"));
+    }
 }
 
 struct BadTemplate {

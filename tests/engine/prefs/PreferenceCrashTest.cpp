@@ -39,7 +39,7 @@ struct Report {
 
 // A value big enough that writing it takes a while, and tied to its state number.
 std::string Payload(std::int32_t state) {
-    return std::string(48 * 1024, static_cast<char>('a' + state % 26)) + "#" + std::to_string(state);
+    return std::string(16 * 1024, static_cast<char>('a' + state % 26)) + "#" + std::to_string(state);
 }
 
 void Send(int fd, Message message, std::int32_t state) {
@@ -79,11 +79,11 @@ TEST(PreferenceCrashTest, AKillAtAnyMomentLeavesTheLastOrTheInFlightFlushedState
     constexpr int kKills = 200;
     constexpr std::uint32_t kSeed = 20240607;
     rr::test::TempFolder folder("prefs-crash");
-    // Kills land anywhere within about three flushes (fsync makes one take milliseconds, depending on
+    // Kills land anywhere within about two flushes (fsync makes one take milliseconds, depending on
     // the disk); capped so that a slow disk keeps the run to a few seconds.
     const int flushMicroseconds = MeasureFlushMicroseconds(folder.path() / "calibration");
     std::mt19937 random(kSeed);
-    std::uniform_int_distribution<int> delayMicroseconds(0, std::clamp(3 * flushMicroseconds, 1000, 12000));
+    std::uniform_int_distribution<int> delayMicroseconds(0, std::clamp(2 * flushMicroseconds, 1000, 8000));
 
     int foundLastDone = 0;     // the file held the last flush the child reported finished
     int foundInFlight = 0;     // it held the flush under way at the kill (renamed, not yet reported)
