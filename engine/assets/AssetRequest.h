@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -105,6 +106,20 @@ public:
 private:
     friend class AssetStore;
     std::shared_ptr<const AssetArchive> archive_;
+};
+
+/// Reading one whole file (a content file, a downloaded copy, ...), as the platform's asynchronous
+/// file request does.
+class FileRequest final : public AssetRequest {
+public:
+    using AssetRequest::AssetRequest;
+
+    /// The file's bytes once read; empty before and after a failure.
+    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+
+private:
+    friend class AssetStore;
+    std::vector<std::uint8_t> bytes_;
 };
 
 /// Loading every asset of kind T of one archive.

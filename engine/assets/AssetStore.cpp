@@ -11,6 +11,8 @@
 #include "engine/core/MainThreadQueue.h"
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <span>
 #include <system_error>
 #include <type_traits>
@@ -147,6 +149,36 @@ std::shared_ptr<ArchiveRequest> AssetStore::LoadArchive(std::string archivePath)
                 auto r = weak.lock();
                 if (!r) return;
                 r->archive_ = std::move(archive);
+                r->Finish(std::move(error));
+            });
+        },
+        fail);
+    return request;
+}
+
+std::shared_ptr<FileRequest> AssetStore::ReadFile(std::filesystem::path path) {
+    auto request = std::make_shared<FileRequest>("file '" + path.string() + "'");
+    std::weak_ptr<FileRequest> weak = request;
+    auto fail = [weak](std::string error) {
+        if (auto r = weak.lock()) r->Finish(std::move(error));
+    };
+    MainThreadQueue* queue = &queue_;
+    RunOnWorker(
+        [weak, path = std::move(path), queue] {
+            std::vector<std::uint8_t> bytes;
+            std::string error;
+            std::ifstream in(path, std::ios::binary);
+            if (!in) {
+                error = path.string() + ": cannot open the file";
+            } else {
+                bytes.assign(std::istreambuf_iterator<char>(in), {});
+                if (in.bad()) error = path.string() + ": cannot read the file";
+            }
+            if (!error.empty()) bytes.clear();
+            queue->Post([weak, bytes = std::move(bytes), error = std::move(error)]() mutable {
+                auto r = weak.lock();
+                if (!r) return;
+                r->bytes_ = std::move(bytes);
                 r->Finish(std::move(error));
             });
         },

@@ -55,6 +55,10 @@ public:
     template <class T>
     std::shared_ptr<AssetsRequest<T>> LoadAllAssets(const AssetArchive& archive);
 
+    /// Reads a whole file, anywhere (not only in an archive), on a worker. A missing or unreadable
+    /// file fails the request with an error naming it.
+    std::shared_ptr<FileRequest> ReadFile(std::filesystem::path path);
+
     /// How object templates make components; holds the engine's own from the start.
     ComponentRegistry& components() { return *registry_; }
     /// Blocks until every read started so far has handed its results to the queue (they complete

@@ -373,3 +373,22 @@ TEST(AssetStoreStandalone, AToolDrivesItsOwnQueueWithoutFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AssetStoreTest, AFileIsReadWholeOrTheRequestFailsNamingIt) {
+    const auto path = kStreamingAssets / "AssetBundle/Android/jsonfiles/configs/GameSettingJson.json";
+    auto read = store().ReadFile(path);
+    auto missing = store().ReadFile(kStreamingAssets / "nothing-here.bin");
+    EXPECT_FALSE(read->isDone());
+    Finish(read);
+    Finish(missing);
+    ASSERT_TRUE(read->succeeded()) << read->error();
+    const std::string text(read->bytes().begin(), read->bytes().end());
+    EXPECT_EQ(text, "{\"gemForNewUser\": 50}\n");
+    EXPECT_FALSE(missing->succeeded());
+    EXPECT_TRUE(missing->bytes().empty());
+    EXPECT_NE(missing->error().find("nothing-here.bin"), std::string::npos) << missing->error();
+}
+
+}  // namespace
