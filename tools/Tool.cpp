@@ -2,6 +2,7 @@
 
 #include "tools/audio/AudioCommands.h"
 #include "tools/data/DataCommands.h"
+#include "tools/level/LevelCommands.h"
 #include "tools/song/SongCommands.h"
 
 #include <CLI/CLI.hpp>
@@ -28,6 +29,7 @@ int RunTool(int argc, const char* const* argv, Streams streams) {
     std::function<void()> command;  // set by the chosen subcommand's callback
     AddSongCommands(app, command, streams);
     AddAudioCommands(app, command, streams);
+    AddLevelCommands(app, command, streams);
     AddDataCommands(app, command, streams);
     try {
         app.parse(argc, argv);
