@@ -10,7 +10,7 @@ std::string AContent::GetContentID() const {
     throw std::logic_error("AContent::GetContentID is not implemented for a plain content");
 }
 
-void AContent::WriteJson(nlohmann::json& out) const {
+void AContent::WriteJson(nlohmann::ordered_json& out) const {
     out["pricingModel"] = static_cast<std::int32_t>(pricingModel);
     out["price"] = price;
     out["isOneTimeBuy"] = isOneTimeBuy;

@@ -30,8 +30,8 @@ public:
     virtual std::string GetContentID() const;
     /// The class name, the gem sink's source text ("SongContent", "ReviveByGem", ...).
     virtual std::string_view className() const { return "AContent"; }
-    /// Writes the data fields (the base three, then the kind's own) into a JSON object.
-    virtual void WriteJson(nlohmann::json& out) const;
+    /// Writes the data fields (the base three, then the kind's own, in declaration order) into a JSON object.
+    virtual void WriteJson(nlohmann::ordered_json& out) const;
     /// Reads the base three fields; missing members keep the defaults.
     void ReadBaseJson(const nlohmann::json& in);
 };

@@ -14,7 +14,7 @@ public:
 
     std::string GetContentID() const override { return "Character-" + std::to_string(characterID); }
     std::string_view className() const override { return "CharacterContent"; }
-    void WriteJson(nlohmann::json& out) const override;
+    void WriteJson(nlohmann::ordered_json& out) const override;
     static CharacterContent FromJson(const nlohmann::json& in);
 };
 

@@ -4,7 +4,7 @@
 
 namespace rr {
 
-void SongContent::WriteJson(nlohmann::json& out) const {
+void SongContent::WriteJson(nlohmann::ordered_json& out) const {
     AContent::WriteJson(out);
     out["songID"] = songID;
     out["title"] = title;
@@ -25,7 +25,7 @@ SongContent SongContent::FromJson(const nlohmann::json& in) {
     return c;
 }
 
-void CharacterContent::WriteJson(nlohmann::json& out) const {
+void CharacterContent::WriteJson(nlohmann::ordered_json& out) const {
     AContent::WriteJson(out);
     out["characterID"] = characterID;
     out["prefabName"] = prefabName;
@@ -44,7 +44,7 @@ CharacterContent CharacterContent::FromJson(const nlohmann::json& in) {
     return c;
 }
 
-void ShopContent::WriteJson(nlohmann::json& out) const {
+void ShopContent::WriteJson(nlohmann::ordered_json& out) const {
     AContent::WriteJson(out);
     out["shopItemID"] = shopItemID;
     out["title"] = title;

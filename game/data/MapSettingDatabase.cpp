@@ -1,6 +1,7 @@
 #include "game/data/MapSettingDatabase.h"
 
 #include "engine/assets/AssetArchive.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/audio/AudioClip.h"
 #include "game/core/SingletonMono.h"
 #include "game/data/AnimationDatabase.h"
@@ -45,7 +46,9 @@ engine::Routine MapSettingDatabase::LoadResources(OnCompleted onCompleted) {
     for (const std::string& path : ResourcePaths()) {
         const std::shared_ptr<engine::ArchiveRequest> archive = store.LoadArchive(path);
         detail::LogLoadingArchive(detail::ArchiveFilePath(gameObject().engine(), path));
-        co_await archive->untilDone();
+        // Waits are named: GCC 12 may destroy a temporary awaited object twice.
+        engine::WaitUntil archiveLoaded = archive->untilDone();
+        co_await archiveLoaded;
         if (!archive->succeeded()) {
             detail::LogArchiveFailure(*archive);
             co_return;
@@ -54,8 +57,10 @@ engine::Routine MapSettingDatabase::LoadResources(OnCompleted onCompleted) {
         // audio are what they name.
         const auto texts = store.LoadAllAssets<engine::TextAsset>(*archive->archive());
         const auto audio = store.LoadAllAssets<engine::AudioClip>(*archive->archive());
-        co_await texts->untilDone();
-        co_await audio->untilDone();
+        engine::WaitUntil textsLoaded = texts->untilDone();
+        co_await textsLoaded;
+        engine::WaitUntil audioLoaded = audio->untilDone();
+        co_await audioLoaded;
         for (const auto* request : {static_cast<const engine::AssetRequest*>(texts.get()),
                                     static_cast<const engine::AssetRequest*>(audio.get())})
             if (!request->error().empty()) engine::Log::Error(request->error());
@@ -71,7 +76,8 @@ engine::Routine MapSettingDatabase::LoadResources(OnCompleted onCompleted) {
         }
         if (needsClips) {
             AnimationDatabase* clips = SingletonMono<AnimationDatabase>::Instance();
-            co_await engine::WaitUntil{[clips = engine::Ref<AnimationDatabase>(clips)] { return !clips || clips->loaded(); }};
+            engine::WaitUntil clipsLoaded{[clips = engine::Ref<AnimationDatabase>(clips)] { return !clips || clips->loaded(); }};
+            co_await clipsLoaded;
         }
 
         AssetLookup lookup;
@@ -85,7 +91,7 @@ engine::Routine MapSettingDatabase::LoadResources(OnCompleted onCompleted) {
         for (const std::string& name : settingNames) {
             try {
                 database[name] = std::make_shared<const MapSetting>(
-                    MapSettingLoader::LoadMapSetting(texts->Find(name)->text(), name, lookup));
+                    MapSettingLoader::LoadMapSetting(std::string_view(texts->Find(name)->text()), name, lookup));
                 loaded.push_back(name);
             } catch (const std::exception& e) {
                 engine::Log::Error("Map setting '" + name + "' is left out: " + e.what());

@@ -111,7 +111,7 @@ nlohmann::ordered_json PlayerRecord::ToJson() const {
     for (const auto& [id, record] : songRecords) songs[std::to_string(id)] = record.ToJson();
     nlohmann::ordered_json owned = nlohmann::ordered_json::object();
     for (const auto& [id, content] : purchasedContents) {
-        nlohmann::json fields = nlohmann::json::object();
+        nlohmann::ordered_json fields = nlohmann::ordered_json::object();
         if (content) content->WriteJson(fields);
         owned[id] = fields;
     }

@@ -96,7 +96,8 @@ private:
 template <class T>
 engine::Routine ResourceDatabase<T>::LoadResources(OnCompleted onCompleted) {
     if constexpr (detail::kStoreKind<T>) {
-        co_await LoadFromStore(std::move(onCompleted));
+        engine::Routine fromStore = LoadFromStore(std::move(onCompleted));
+        co_await fromStore;
     } else {
         // A kind the asset store does not load (map settings) has its own LoadResources.
         engine::Log::Error(std::string(typeName()) + " cannot load its assets from archives");
@@ -110,13 +111,16 @@ engine::Routine ResourceDatabase<T>::LoadFromStore(OnCompleted onCompleted) {
     for (const std::string& path : ResourcePaths()) {
         const std::shared_ptr<engine::ArchiveRequest> archive = store.LoadArchive(path);
         detail::LogLoadingArchive(detail::ArchiveFilePath(gameObject().engine(), path));
-        co_await archive->untilDone();
+        // Waits are named: GCC 12 may destroy a temporary awaited object twice.
+        engine::WaitUntil archiveLoaded = archive->untilDone();
+        co_await archiveLoaded;
         if (!archive->succeeded()) {
             detail::LogArchiveFailure(*archive);
             co_return;
         }
         const auto assets = store.template LoadAllAssets<T>(*archive->archive());
-        co_await assets->untilDone();
+        engine::WaitUntil assetsLoaded = assets->untilDone();
+        co_await assetsLoaded;
         if (!assets->error().empty()) engine::Log::Error(assets->error());
         std::vector<std::string> names;
         for (const auto& loaded : assets->results()) {

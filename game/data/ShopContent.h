@@ -20,7 +20,7 @@ public:
 
     std::string GetContentID() const override { return storeProductID; }
     std::string_view className() const override { return "ShopContent"; }
-    void WriteJson(nlohmann::json& out) const override;
+    void WriteJson(nlohmann::ordered_json& out) const override;
     static ShopContent FromJson(const nlohmann::json& in);
 };
 

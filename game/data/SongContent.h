@@ -15,7 +15,7 @@ public:
 
     std::string GetContentID() const override { return "Song-" + std::to_string(songID); }
     std::string_view className() const override { return "SongContent"; }
-    void WriteJson(nlohmann::json& out) const override;
+    void WriteJson(nlohmann::ordered_json& out) const override;
     static SongContent FromJson(const nlohmann::json& in);
 };
 

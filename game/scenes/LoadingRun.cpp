@@ -1,5 +1,6 @@
 #include "game/scenes/LoadingRun.h"
 
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
 #include "game/app/DependenciesAwaitor.h"
 #include "game/scenes/LoadingScene.h"
@@ -49,7 +50,12 @@ LoadingRun RunLoadingScene(engine::Engine& engine, int maxFrames, bool noteSteps
     awaitor.OnAllDependenciesCompleted.AddListener([notes] { notes->run.completed = true; });
 
     const std::uint64_t firstFrame = engine.time().frameCount;
-    engine.RunUntil([notes] { return notes->run.completed; }, maxFrames);
+    for (int i = 0; i < maxFrames && !notes->run.completed && !engine.quitRequested(); ++i) {
+        // Every read started in a frame is finished before the next frame begins, so that a
+        // headless run takes the same frames each time, however fast the disk is.
+        engine.assets().WaitForWorkers();
+        engine.RunFrame();
+    }
     LoadingRun run = notes->run;
     run.frames = engine.time().frameCount - firstFrame;
     run.seconds = engine.time().time;

@@ -32,7 +32,8 @@ struct LoadingRun {
 };
 
 /// Registers and loads the loading scene in `engine` and runs up to `maxFrames` frames until the
-/// loading completes. Steps are noted only when `noteSteps` is set.
+/// loading completes. Before each frame it waits for the asset reads started so far, so that the
+/// run is repeatable. Steps are noted only when `noteSteps` is set.
 LoadingRun RunLoadingScene(engine::Engine& engine, int maxFrames, bool noteSteps = true);
 
 }  // namespace rr::scenes

@@ -1,6 +1,9 @@
-// rr-tool load and rr-tool prefs show, on the shipped streaming assets and a fresh data folder.
+// rr-tool load and rr-tool prefs show, on a complete streaming-assets folder (the shipped JSON
+// texts, the other archives empty) and a fresh data folder.
 
+#include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "tests/game/data/AssetFolders.h"
 #include "tests/tools/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -23,11 +27,14 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "rr-tool-data-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
+        test::MakeLoadableAssets(dir_ / "assets");
     }
     void TearDown() override { fs::remove_all(dir_); }
-    std::string dataDir() const { return dir_.string(); }
+    std::string dataDir() const { return (dir_ / "data").string(); }
+    std::string assetsDir() const { return (dir_ / "assets").string(); }
 
     fs::path dir_;
+    engine::LogCapture quiet_;  // the loading's log lines stay off the test output
 };
 
 TEST_F(DataCommands, HelpForEachCommand) {
@@ -41,7 +48,7 @@ TEST_F(DataCommands, HelpForEachCommand) {
 }
 
 TEST_F(DataCommands, LoadPrintsTheLoadingInOrderThenTheNewPlayerRecord) {
-    const ToolRun run = RunWith({"load", "--data-dir", dataDir()});
+    const ToolRun run = RunWith({"load", "--data-dir", dataDir(), "--assets-dir", assetsDir()});
     ASSERT_EQ(run.status, 0) << run.err << run.out;
     std::istringstream lines(run.out);
     std::string first;
@@ -62,8 +69,8 @@ TEST_F(DataCommands, LoadPrintsTheLoadingInOrderThenTheNewPlayerRecord) {
     EXPECT_TRUE(json["purchasedContents"].contains("Song-1") && json["purchasedContents"].contains("Song-2"));
 
     // The record was flushed on leaving the loading scene; a second run reads it back.
-    EXPECT_TRUE(engine::PreferenceStore(dir_).HasKey("PlayerData"));
-    const ToolRun again = RunWith({"load", "--data-dir", dataDir(), "--json"});
+    EXPECT_TRUE(engine::PreferenceStore(dataDir()).HasKey("PlayerData"));
+    const ToolRun again = RunWith({"load", "--data-dir", dataDir(), "--assets-dir", assetsDir(), "--json"});
     ASSERT_EQ(again.status, 0) << again.err;
     const auto doc = nlohmann::json::parse(again.out);
     EXPECT_TRUE(doc["completed"].get<bool>());
@@ -81,8 +88,8 @@ TEST_F(DataCommands, LoadWithoutAnAssetsFolderFails) {
 }
 
 TEST_F(DataCommands, LoadThatCannotCompleteSaysWhatItWaitsFor) {
-    fs::create_directories(dir_ / "assets");  // no archive at all
-    const ToolRun run = RunWith({"load", "--data-dir", (dir_ / "data").string(), "--assets-dir", (dir_ / "assets").string()});
+    fs::create_directories(dir_ / "empty");  // no archive at all
+    const ToolRun run = RunWith({"load", "--data-dir", dataDir(), "--assets-dir", (dir_ / "empty").string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("the loading did not complete"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("JsonFileDatabase, ObjectTemplateDatabase"), std::string::npos) << run.err;
@@ -90,7 +97,7 @@ TEST_F(DataCommands, LoadThatCannotCompleteSaysWhatItWaitsFor) {
 }
 
 TEST_F(DataCommands, PrefsShowListsEveryKeyWithItsKind) {
-    engine::PreferenceStore store(dir_);
+    engine::PreferenceStore store(dataDir());
     store.SetString("PlayerData", R"({"gemCount":100})");
     store.SetInt("kPlayCount", 3);
     store.SetFloat("total_time", 12.5f);
@@ -110,14 +117,15 @@ TEST_F(DataCommands, PrefsShowReportsAMissingOrUnreadableFileAndLeavesItAlone) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("no preference file here yet"), std::string::npos) << run.err;
 
-    const fs::path file = dir_ / engine::PreferenceStore::kFileName;
+    fs::create_directories(dataDir());
+    const fs::path file = fs::path(dataDir()) / engine::PreferenceStore::kFileName;
     std::ofstream(file) << "{ not json";
     run = RunWith({"prefs", "show", "--data-dir", dataDir()});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(file.string() + ": "), std::string::npos) << run.err;
     std::ifstream in(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{ not json");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);  // nothing moved aside
+    EXPECT_EQ(std::distance(fs::directory_iterator(dataDir()), fs::directory_iterator()), 1);  // nothing moved aside
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ protected:
 
     /// A run of the game from start-up to the end of the loading, in a fresh engine.
     struct Run {
-        explicit Run(const LoadingSceneTest& t) : engine(test::DataFixture::Config(t.data_.path(), t.assets_.path())) {
+        explicit Run(const LoadingSceneTest& t) : engine(test::HeadlessConfig(t.data_.path(), t.assets_.path())) {
             engine.scenes().Register("Next", [] {});
             result = scenes::RunLoadingScene(engine, 600);
         }
@@ -123,7 +123,7 @@ TEST_F(LoadingSceneTest, AMissingArchiveKeepsTheLoadingWaitingAndThePlayerRecord
 }
 
 TEST_F(LoadingSceneTest, TheLabelShowsTheLoadingProgress) {
-    engine::Engine engine(test::DataFixture::Config(data_.path(), assets_.path()));
+    engine::Engine engine(test::HeadlessConfig(data_.path(), assets_.path()));
     scenes::LoadingSceneObjects built;
     scenes::RegisterLoadingScene(engine, &built);
     engine.scenes().LoadScene(std::string(scenes::kLoadingSceneName));

@@ -4,6 +4,7 @@
 // through their single-instance accessors; the JSON file database and the remote configuration
 // are filled directly, so no archive is read unless a test asks for it.
 
+#include "engine/assets/AssetStore.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -72,20 +73,21 @@ inline std::vector<std::pair<std::string, std::string>> ParamTexts(const LocalAn
     return out;
 }
 
+/// Headless frames of 1/60 s, the player data in `data`, the streaming assets in `assets`.
+inline engine::EngineConfig HeadlessConfig(const std::filesystem::path& data, const std::filesystem::path& assets) {
+    engine::EngineConfig config;
+    config.fixedFrameTime = 1.0 / 60.0;
+    config.persistentDataPath = data;
+    config.streamingAssetsPath = assets;
+    return config;
+}
+
 class DataFixture : public ::testing::Test {
 protected:
-    explicit DataFixture(std::filesystem::path streamingAssets = {}) : engine_(Config(data_.path(), streamingAssets)) {
+    explicit DataFixture(std::filesystem::path streamingAssets = {}) : engine_(HeadlessConfig(data_.path(), streamingAssets)) {
         engine_.scenes().Register("Test", [] {});
         engine_.scenes().Register("Other", [] {});
         engine_.scenes().LoadScene("Test");
-    }
-
-    static engine::EngineConfig Config(const std::filesystem::path& data, const std::filesystem::path& assets) {
-        engine::EngineConfig config;
-        config.fixedFrameTime = 1.0 / 60.0;
-        config.persistentDataPath = data;
-        config.streamingAssetsPath = assets;
-        return config;
     }
 
     template <class T>
@@ -116,6 +118,25 @@ protected:
         std::vector<std::string> names;
         for (const auto& e : Service<AnalyticService>().engineAnalytics().events()) names.push_back(e.name);
         return names;
+    }
+    /// Runs frames until `condition` holds, at most `maxFrames`; before each frame the asset reads
+    /// started so far are waited for, so that a load takes the same frames every time.
+    bool RunUntil(const std::function<bool()>& condition, int maxFrames) {
+        for (int i = 0; i < maxFrames && !condition(); ++i) {
+            engine_.assets().WaitForWorkers();
+            engine_.RunFrame();
+        }
+        return condition();
+    }
+    void RunSeconds(double seconds) {
+        const double end = engine_.time().unscaledTime + seconds;
+        RunUntil([&] { return engine_.time().unscaledTime >= end - 1e-9; }, 1 << 20);
+    }
+    /// Everything logged so far, for failure messages.
+    std::string LogText() const {
+        std::string text;
+        for (const auto& line : log_.lines()) text += "[" + std::string(engine::ToString(line.level)) + "] " + line.text + "\n";
+        return text;
     }
     /// Unloads the active scene by switching to another one.
     void SwitchScene(const std::string& name = "Other") { engine_.scenes().LoadScene(name); }

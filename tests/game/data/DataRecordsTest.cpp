@@ -69,7 +69,7 @@ TEST(ContentCatalogueTest, WrittenFieldsReadBackAsAPlainContent) {
     song.songID = 9;
     song.title = "Reel";
     song.pricingModel = AContent::PricingModel::WatchAdToUnlock;
-    nlohmann::json json;
+    nlohmann::ordered_json json;
     song.WriteJson(json);
     EXPECT_EQ(json["songID"], 9);
     EXPECT_EQ(json["pricingModel"], 1);

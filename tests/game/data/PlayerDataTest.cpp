@@ -134,7 +134,7 @@ TEST_F(PlayerDataTest, WithoutACurrentCharacterSavingKeepsTheStoredId) {
     ASSERT_TRUE(Load());
     EXPECT_FALSE(data().currentCharacter);
     data().SaveAllPlayerPrefs();
-    EXPECT_EQ(*Service<PlayerPrefsStorage>().LoadJsonObject<PlayerRecord>("PlayerData")->currentCharacterID, 9);
+    EXPECT_EQ(Service<PlayerPrefsStorage>().LoadJsonObject<PlayerRecord>("PlayerData")->currentCharacterID, 9);
 }
 
 TEST_F(PlayerDataTest, BeforeItHasLoadedNothingIsWrittenOverTheStoredRecord) {

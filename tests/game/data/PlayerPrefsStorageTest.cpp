@@ -85,6 +85,7 @@ TEST_F(PlayerPrefsStorageTest, ARecordThatCannotBeWrittenChangesNothing) {
 }
 
 TEST_F(PlayerPrefsStorageTest, NothingSavedMeansNoFlush) {
+    prefs();
     SwitchScene();
     EXPECT_EQ(log_.count("PlayerPrefsStorage SaveIfNeeded called with Dirty = False"), 1);
     EXPECT_EQ(log_.count("PlayerPrefsStorage saving ..."), 0);

@@ -1,6 +1,7 @@
 // The player record: gem changes and their analytics, play days, its JSON, and loading it from the
 // preference store — a fresh record on first start, and an unreadable one kept aside.
 
+#include "engine/prefs/PreferenceStore.h"
 #include "game/data/PlayerPrefsStorage.h"
 #include "game/data/PlayerRecord.h"
 #include "game/data/SongContent.h"

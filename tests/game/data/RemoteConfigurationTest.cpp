@@ -69,7 +69,7 @@ TEST_F(RemoteConfigurationTest, ARemoteValueThatCannotBeReadFallsBackToTheShippe
         {"song_list", "[{\"songID\": \"one\"}]", "SongListJson"},
         {"song_list", "[]", "SongListJson"},  // no song to start with
         {"char_list", "{", "CharListJson"},
-        {"gacha_config", "[{\"ratio\": true}]", "GachaListJson"},
+        {"gacha_config", "[{\"ratio\": \"half\"}]", "GachaListJson"},
     };
     for (const auto& c : cases) {
         SetRemote(c.key, c.text);

@@ -36,7 +36,7 @@ protected:
     bool Load() {
         bool completed = false;
         Service<Database>().DoStuff([&](IDependency&) { completed = true; });
-        engine_.RunUntil([&] { return completed; }, 120);
+        RunUntil([&] { return completed; }, 120);
         return completed;
     }
 };
@@ -44,7 +44,7 @@ protected:
 TEST_F(ResourceDatabaseTest, JsonFilesByNameAndNoneForAnUnknownName) {
     Write("jsonfiles/configs", "SongListJson.json", "[1]");
     Write("jsonfiles/configs", "GameSettingJson.json", "{}");
-    ASSERT_TRUE(Load<JsonFileDatabase>());
+    ASSERT_TRUE(Load<JsonFileDatabase>()) << LogText();
     const JsonFileDatabase& files = Service<JsonFileDatabase>();
     ASSERT_TRUE(files.GetResource("SongListJson"));
     EXPECT_EQ(files.GetResource("SongListJson")->text(), "[1]");
@@ -65,7 +65,7 @@ TEST_F(ResourceDatabaseTest, ATemplateInTwoArchivesResolvesToTheLaterOne) {
     Write("prefabs/mapelements/helpers", "Marker.prefab.json", R"({"transform": {"position": [1, 0, 0]}})");
     Write("prefabs/players", "Marker.prefab.json", R"({"transform": {"position": [5, 0, 0]}})");
     Write("prefabs/mapelements/platform", "Platform_Short.prefab.json", "{}");
-    ASSERT_TRUE(Load<ObjectTemplateDatabase>());
+    ASSERT_TRUE(Load<ObjectTemplateDatabase>()) << LogText();
     const ObjectTemplateDatabase& templates = Service<ObjectTemplateDatabase>();
     ASSERT_TRUE(templates.GetResource("Marker"));
     EXPECT_FLOAT_EQ(templates.GetResource("Marker")->transform().localPosition().x, 5.0f);
@@ -78,7 +78,7 @@ TEST_F(ResourceDatabaseTest, AMissingArchiveStopsTheDatabaseForGood) {
     Write("animations/dieanim", "Die.anim.json", R"({"length": 1.5})");
     test::MakeArchive(assets_.path(), "animations/movement");  // "animations/jumpanim" is missing
     EXPECT_FALSE(Load<AnimationDatabase>());
-    engine_.RunFor(2.0);
+    RunSeconds(2.0);
     const AnimationDatabase& clips = Service<AnimationDatabase>();
     EXPECT_FALSE(clips.loaded());
     EXPECT_EQ(log_.count("Failed to load Asset Bundle"), 1);
@@ -92,7 +92,7 @@ TEST_F(ResourceDatabaseTest, AnUnreadableAssetIsReportedAndTheRestLoads) {
         test::MakeArchive(assets_.path(), archive);
     Write("animations/jumpanim", "Jump.anim.json", R"({"length": 0.8})");
     Write("animations/jumpanim", "Bad.anim.json", R"({"length": -1})");
-    ASSERT_TRUE(Load<AnimationDatabase>());
+    ASSERT_TRUE(Load<AnimationDatabase>()) << LogText();
     const AnimationDatabase& clips = Service<AnimationDatabase>();
     EXPECT_TRUE(clips.GetResource("Jump"));
     EXPECT_FALSE(clips.GetResource("Bad"));
@@ -119,11 +119,11 @@ protected:
 TEST_F(MapSettingDatabaseTest, MakesEachMapSettingWithTheAssetsItNamesOnceTheClipsAreLoaded) {
     bool mapSettingsDone = false;
     Service<MapSettingDatabase>().DoStuff([&](IDependency&) { mapSettingsDone = true; });
-    engine_.RunFor(0.5);
+    RunSeconds(0.5);
     EXPECT_FALSE(mapSettingsDone);  // its settings name clips: it waits for the clips
     bool clipsDone = false;
     Service<AnimationDatabase>().DoStuff([&](IDependency&) { clipsDone = true; });
-    ASSERT_TRUE(engine_.RunUntil([&] { return mapSettingsDone; }, 120));
+    ASSERT_TRUE(RunUntil([&] { return mapSettingsDone; }, 120)) << LogText();
     EXPECT_TRUE(clipsDone);
 
     const auto setting = Service<MapSettingDatabase>().GetResource("MorningReel");
