@@ -23,7 +23,11 @@ void LogArchiveFailure(const engine::AssetRequest& request) {
 
 void LogLoaded(const std::vector<std::string>& names) {
     std::string text;
-    for (const std::string& name : names) text += (text.empty() ? "" : "\n") + ("Loaded " + name);
+    for (const std::string& name : names) {
+        if (!text.empty()) text += '\n';
+        text += "Loaded ";
+        text += name;
+    }
     Print::LogColor(text, "grey");
 }
 

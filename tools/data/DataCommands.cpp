@@ -115,8 +115,11 @@ void Load(const LoadOptions& options, Streams streams) {
         PrintText(run, record, streams.out);
     if (!run.completed) {
         std::string waiting;
-        for (const auto& [name, started] : run.unfinished)
-            waiting += (waiting.empty() ? "" : ", ") + name + (started ? "" : " (not started)");
+        for (const auto& [name, started] : run.unfinished) {
+            if (!waiting.empty()) waiting += ", ";
+            waiting += name;
+            if (!started) waiting += " (not started)";
+        }
         throw ToolError(fmt::format("the loading did not complete within {:.0f} s of game time; waiting for: {}",
                                     kLoadingTimeLimit, waiting));
     }
