@@ -1,7 +1,12 @@
 #pragma once
 // A character of the catalogue: its ID, the object template of its runner and its avatar sprite.
 
+#include "engine/core/Object.h"
 #include "game/data/AContent.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace rr {
 
@@ -11,6 +16,9 @@ public:
     std::string prefabName;     ///< the runner's template in the object-template database
     std::string avatarName;     ///< the avatar in the sprite database
     std::string characterName;  ///< not used by the game
+
+    /// The runner's object template: prefabName in the object-template database; none when absent.
+    engine::Ref<engine::GameObject> prefab() const;
 
     std::string GetContentID() const override { return "Character-" + std::to_string(characterID); }
     std::string_view className() const override { return "CharacterContent"; }

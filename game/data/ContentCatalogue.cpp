@@ -1,6 +1,8 @@
 #include "game/data/ContentCatalogue.h"
 
+#include "game/core/SingletonMono.h"
 #include "game/data/JsonRecord.h"
+#include "game/data/ObjectTemplateDatabase.h"
 
 namespace rr {
 
@@ -23,6 +25,11 @@ SongContent SongContent::FromJson(const nlohmann::json& in) {
     JsonRecord::Read(in, "assetbundlePath", c.assetbundlePath);
     JsonRecord::Read(in, "assetName", c.assetName);
     return c;
+}
+
+engine::Ref<engine::GameObject> CharacterContent::prefab() const {
+    const ObjectTemplateDatabase* templates = SingletonMono<ObjectTemplateDatabase>::Instance();
+    return templates ? templates->GetResource(prefabName) : engine::Ref<engine::GameObject>{};
 }
 
 void CharacterContent::WriteJson(nlohmann::ordered_json& out) const {

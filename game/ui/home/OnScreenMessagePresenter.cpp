@@ -21,6 +21,12 @@ std::vector<std::string> OnScreenMessagePresenter::VisibleMessages() const {
     return texts;
 }
 
+void OnScreenMessagePresenter::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(canvas);
+    map.Remap(_poolMessageObj);
+    map.Remap(_shown);
+}
+
 engine::GameObject& OnScreenMessagePresenter::TakeMessageObject() {
     while (!_poolMessageObj.empty()) {
         engine::Ref<engine::GameObject> idle = _poolMessageObj.back();

@@ -33,6 +33,9 @@ public:
     /// Message objects kept for reuse beyond the ones on screen.
     static constexpr int kPoolMaxSize = 3;
 
+protected:
+    void RemapReferences(const engine::CloneMap& map) override;
+
 private:
     engine::GameObject& TakeMessageObject();
     engine::Routine ReturnAfter(engine::Ref<engine::GameObject> message, float seconds);

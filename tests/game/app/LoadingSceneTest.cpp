@@ -55,7 +55,11 @@ TEST_F(LoadingSceneTest, AFirstStartLoadsEverythingAndTheSceneSwitchSavesIt) {
     ASSERT_TRUE(data.currentCharacter);
     EXPECT_EQ(data.currentCharacter->prefabName, "RunnerPip");
     EXPECT_EQ(SingletonMono<GachaSystem>::Instance()->gachaRewads().size(), 8u);
-    EXPECT_FALSE(SingletonMono<ShopData>::Instance()->listShopContent.empty());
+    const auto& shop = SingletonMono<ShopData>::Instance()->listShopContent;
+    ASSERT_FALSE(shop.empty());
+    EXPECT_EQ(shop[0]->contentType, ShopContent::ContentType::GemPack);
+    EXPECT_GT(shop[0]->gemCount, 0);
+    EXPECT_EQ(log_.count("Load Shop List JSON: ["), 1);
     const auto events = SingletonMono<AnalyticService>::Instance()->engineAnalytics().events();
     ASSERT_EQ(events.size(), 5u);  // the new-user gems, then the two free songs
     EXPECT_EQ(events[0].name, "earn_virtual_currency");

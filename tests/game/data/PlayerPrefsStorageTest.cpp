@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace rr {
 namespace {
@@ -117,6 +118,29 @@ TEST_F(PlayerPrefsStorageTest, DataHoldersWriteBeforeTheCheckAndAtQuit) {
     ASSERT_EQ(order.size(), 1u);
     EXPECT_EQ(lines.count("Dirty = True"), 1);  // the holder's write counts in the same check
     EXPECT_EQ(OnDisk().GetInt("kPlayCount"), 9);
+}
+
+}  // namespace
+}  // namespace rr
+
+namespace rr {
+namespace {
+
+TEST(PlayerPrefsStorageFlushTest, AFlushThatFailsIsAnErrorAndTheValuesStayForTheNextOne) {
+    engine::LogCapture log;
+    test::TempFolder folder;
+    std::ofstream(folder.path() / "file") << "not a folder";
+    // The player data folder would have to be made inside a plain file: every flush fails.
+    engine::Engine engine(test::HeadlessConfig(folder.path() / "file" / "data", {}));
+    engine.scenes().Register("A", [] {});
+    engine.scenes().Register("B", [] {});
+    engine.scenes().LoadScene("A");
+    PlayerPrefsStorage& prefs = *SingletonMono<PlayerPrefsStorage>::Instance();
+    prefs.SaveInt("kPlayCount", 4);
+    engine.scenes().LoadScene("B");
+    EXPECT_EQ(log.count("PlayerPrefsStorage saving ..."), 1);
+    EXPECT_EQ(log.count("PlayerPrefsStorage could not save: "), 1) << log.texts(engine::LogLevel::Error).size();
+    EXPECT_EQ(prefs.LoadInt("kPlayCount", 0), 4);
 }
 
 }  // namespace

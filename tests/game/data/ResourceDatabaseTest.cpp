@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Transform.h"
 #include "game/data/AnimationDatabase.h"
+#include "game/data/CharacterContent.h"
 #include "game/data/JsonFileDatabase.h"
 #include "game/data/MapSettingDatabase.h"
 #include "game/data/ObjectTemplateDatabase.h"
@@ -64,13 +65,22 @@ TEST_F(ResourceDatabaseTest, ATemplateInTwoArchivesResolvesToTheLaterOne) {
         test::MakeArchive(assets_.path(), archive);
     Write("prefabs/mapelements/helpers", "Marker.prefab.json", R"({"transform": {"position": [1, 0, 0]}})");
     Write("prefabs/players", "Marker.prefab.json", R"({"transform": {"position": [5, 0, 0]}})");
+    Write("prefabs/players", "RunnerPip.prefab.json", "{}");
     Write("prefabs/mapelements/platform", "Platform_Short.prefab.json", "{}");
     ASSERT_TRUE(Load<ObjectTemplateDatabase>()) << LogText();
     const ObjectTemplateDatabase& templates = Service<ObjectTemplateDatabase>();
     ASSERT_TRUE(templates.GetResource("Marker"));
     EXPECT_FLOAT_EQ(templates.GetResource("Marker")->transform().localPosition().x, 5.0f);
     EXPECT_TRUE(templates.GetResource("Platform_Short"));
-    EXPECT_EQ(templates.database.size(), 2u);
+    EXPECT_EQ(templates.database.size(), 3u);
+
+    // A character finds its runner's template by name.
+    CharacterContent pip;
+    pip.prefabName = "RunnerPip";
+    EXPECT_EQ(pip.prefab().get(), templates.GetResource("RunnerPip").get());
+    EXPECT_TRUE(pip.prefab()->isTemplate());
+    pip.prefabName = "RunnerNobody";
+    EXPECT_FALSE(pip.prefab());
 }
 
 TEST_F(ResourceDatabaseTest, AMissingArchiveStopsTheDatabaseForGood) {
