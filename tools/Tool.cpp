@@ -3,6 +3,7 @@
 #include "tools/audio/AudioCommands.h"
 #include "tools/content/ContentCommands.h"
 #include "tools/midi/MidiCommands.h"
+#include "tools/level/LevelCommands.h"
 #include "tools/song/SongCommands.h"
 
 #include <CLI/CLI.hpp>
@@ -57,6 +58,7 @@ int RunTool(int argc, const char* const* argv, Streams streams) {
     AddAudioCommands(app, command, streams);
     AddMidiCommands(app, command, streams);
     AddContentCommands(app, command, streams);
+    AddLevelCommands(app, command, streams);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

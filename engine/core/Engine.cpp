@@ -1,10 +1,12 @@
 #include "engine/core/Engine.h"
 
+#include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/VirtualAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/PreferenceStore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,6 +128,16 @@ Engine* Engine::currentEngine = nullptr;
 
 void Engine::ThrowNoEngine() { throw std::logic_error("no engine is running"); }
 
+AssetStore& Engine::assets() {
+    if (!assets_) assets_ = std::make_unique<AssetStore>(config_.streamingAssetsPath, mainThread_);
+    return *assets_;
+}
+
+PreferenceStore& Engine::prefs() {
+    if (!prefs_) prefs_ = std::make_unique<PreferenceStore>(config_.persistentDataPath);
+    return *prefs_;
+}
+
 void Engine::SetInputSource(std::shared_ptr<InputSource> source) { input_->SetSource(std::move(source)); }
 
 void Engine::SetAudioDevice(std::unique_ptr<AudioDevice> device) {
@@ -167,6 +179,7 @@ void Engine::RunFrame() {
     inFrame_ = true;
     AdvanceClock();
     audio_->BeginFrame(time_.unscaledDeltaTime);
+    mainThread_.Drain();
     input_->BeginFrame(time_);
 
     // Physics steps catch up with scaled time; a time scale of 0 adds nothing.

@@ -5,26 +5,28 @@
 //   1. a scene load requested earlier takes effect
 //   2. the clock advances; the audio device moves its voices on by the frame's unscaled time, so
 //      sources read their positions up to this frame
-//   3. input is polled
-//   4. physics steps from the accumulator (each: every FixedUpdate, then the trigger pass)
-//   5. Update
-//   6. timed routines
-//   7. frame hooks of the Tweens phase
-//   8. LateUpdate
-//   9. frame hooks of the Render phase
-//  10. deferred destruction
-// Start runs for newly enabled components before step 4 and after each physics step, so a component
+//   3. work handed back by other threads runs (mainThread(): finished asset loads complete here)
+//   4. input is polled
+//   5. physics steps from the accumulator (each: every FixedUpdate, then the trigger pass)
+//   6. Update
+//   7. timed routines
+//   8. frame hooks of the Tweens phase
+//   9. LateUpdate
+//  10. frame hooks of the Render phase
+//  11. deferred destruction
+// Start runs for newly enabled components before step 5 and after each physics step, so a component
 // made during Update starts, and first updates, in the next frame.
 // With a fixed frame time t (headless runs) every frame, the first too, advances t: after N frames the
 // clock reads N * t. On the real clock the first frame lasts 0, having no earlier frame to measure from.
 // One engine is current at a time (the last one made that is still alive, or the one running a
 // frame); GameObject::Create, Time and Input use it.
 // The engine owns the audio device (a VirtualAudioDevice unless SetAudioDevice gives another), as it
-// owns input and physics.
+// owns input and physics, and the asset and preference stores (made on first use).
 // Does not: draw or open windows; those modules plug in through frame hooks.
 
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 
@@ -45,6 +47,8 @@ class Input;
 class AudioDevice;
 class InputSource;
 class BoxCollider;
+class AssetStore;
+class PreferenceStore;
 
 struct EngineConfig {
     /// Seconds each frame advances; set for headless, repeatable runs. Empty: the real clock.
@@ -140,6 +144,14 @@ public:
     const std::filesystem::path& persistentDataPath() const { return config_.persistentDataPath; }
     const std::filesystem::path& streamingAssetsPath() const { return config_.streamingAssetsPath; }
 
+    /// Where other threads post work for the main thread; drained at step 3 of every frame.
+    MainThreadQueue& mainThread() { return mainThread_; }
+    /// The archives under streamingAssetsPath; made on first use.
+    AssetStore& assets();
+    /// The player's preferences in persistentDataPath; opened on first use (memory only when the
+    /// path is empty). Nothing is flushed by the engine itself.
+    PreferenceStore& prefs();
+
     /// Called by the physics world for every contact of a trigger pass.
     void DispatchTrigger(GameObject& object, TriggerPhase phase, BoxCollider& other);
 
@@ -219,6 +231,10 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<AudioDevice> audio_;
+    // The store's workers post to the queue, so the store goes first (it waits for them).
+    MainThreadQueue mainThread_;
+    std::unique_ptr<AssetStore> assets_;
+    std::unique_ptr<PreferenceStore> prefs_;
 };
 
 template <class T>

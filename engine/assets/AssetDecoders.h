@@ -1,0 +1,30 @@
+#pragma once
+// What the asset store's worker does with one file: read it and decode it into its asset. These
+// run on the worker thread and touch nothing but their arguments. Errors are AssetError without
+// the file name; the store adds it.
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class AnimationClip;
+class TextAsset;
+}  // namespace engine
+
+namespace engine::asset_detail {
+
+/// The whole file.
+std::string ReadFileBytes(const std::filesystem::path& file);
+/// A text asset of the bytes; `dropByteOrderMark` removes a leading UTF-8 byte-order mark.
+std::shared_ptr<const TextAsset> DecodeText(std::string name, std::string bytes, bool dropByteOrderMark);
+/// A JSON document (a leading byte-order mark is allowed).
+nlohmann::json ParseJson(std::string_view text);
+/// An animation clip from its JSON: {"length": seconds above 0, "name": optional}. Other members
+/// (the key poses) belong to the animation player and are not read here.
+std::shared_ptr<const AnimationClip> DecodeAnimationClip(const std::string& assetName, std::string_view text);
+
+}  // namespace engine::asset_detail

@@ -1,0 +1,260 @@
+#include "engine/assets/AssetStore.h"
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/assets/AssetDecoders.h"
+#include "engine/assets/AssetError.h"
+#include "engine/assets/ObjectTemplateReader.h"
+#include "engine/assets/Sprite.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MainThreadQueue.h"
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <span>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+
+namespace engine {
+namespace {
+
+template <class T>
+constexpr AssetKind KindOf() {
+    if constexpr (std::is_same_v<T, GameObject>) return AssetKind::ObjectTemplate;
+    else if constexpr (std::is_same_v<T, AnimationClip>) return AssetKind::AnimationClip;
+    else if constexpr (std::is_same_v<T, Sprite>) return AssetKind::Sprite;
+    else if constexpr (std::is_same_v<T, AudioClip>) return AssetKind::AudioClip;
+    else return AssetKind::Text;
+}
+
+// One file for the worker: copies only, nothing shared.
+struct FileJob {
+    std::string name;
+    std::filesystem::path file;
+    bool dropByteOrderMark = false;  // a text asset of a .json or .txt file
+};
+
+// What the worker made of one file. Templates travel as parsed JSON and are built on the main thread.
+template <class T>
+struct Decoded {
+    using Value = std::conditional_t<std::is_same_v<T, GameObject>, nlohmann::json, AssetHandle<T>>;
+    std::string name;
+    std::string source;  // the file, for messages
+    Value value{};
+    std::string error;   // non-empty: the file failed, and this names it
+};
+
+std::span<const std::uint8_t> AsBytes(const std::string& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
+
+template <class T>
+Decoded<T> DecodeFile(const FileJob& job) {
+    Decoded<T> out;
+    out.name = job.name;
+    out.source = job.file.string();
+    try {
+        std::string bytes = asset_detail::ReadFileBytes(job.file);
+        if constexpr (std::is_same_v<T, GameObject>) {
+            out.value = asset_detail::ParseJson(bytes);
+        } else if constexpr (std::is_same_v<T, AnimationClip>) {
+            out.value = asset_detail::DecodeAnimationClip(job.name, bytes);
+        } else if constexpr (std::is_same_v<T, Sprite>) {
+            out.value = Sprite::DecodePng(job.name, AsBytes(bytes));
+        } else if constexpr (std::is_same_v<T, AudioClip>) {
+            out.value = AudioClip::Decode(job.name, AsBytes(bytes));
+        } else {
+            out.value = asset_detail::DecodeText(job.name, std::move(bytes), job.dropByteOrderMark);
+        }
+    } catch (const std::exception& e) {
+        out.error = out.source + ": " + e.what();
+    }
+    return out;
+}
+
+std::string_view Plural(AssetKind kind) {
+    switch (kind) {
+        case AssetKind::ObjectTemplate: return "object templates";
+        case AssetKind::AnimationClip: return "animation clips";
+        case AssetKind::Sprite: return "sprites";
+        case AssetKind::AudioClip: return "audio clips";
+        case AssetKind::Text: return "texts";
+    }
+    return "assets";
+}
+
+void AppendLine(std::string& text, const std::string& line) {
+    if (!text.empty()) text += '\n';
+    text += line;
+}
+
+}  // namespace
+
+AssetStore::AssetStore(std::filesystem::path streamingAssetsPath, MainThreadQueue& queue)
+    : archivesRoot_(std::move(streamingAssetsPath) / "AssetBundle" / "Android"),
+      queue_(queue),
+      registry_(std::make_shared<ComponentRegistry>()) {
+    RegisterEngineComponents(*registry_);
+}
+
+AssetStore::~AssetStore() { WaitForWorkers(); }
+
+void AssetStore::WaitForWorkers() {
+    for (std::future<void>& worker : workers_) worker.wait();
+    workers_.clear();
+}
+
+std::filesystem::path AssetStore::ArchiveFolder(std::string_view archivePath) const { return archivesRoot_ / archivePath; }
+
+void AssetStore::ReapWorkers() {
+    std::erase_if(workers_, [](std::future<void>& worker) {
+        return worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+}
+
+void AssetStore::RunOnWorker(std::function<void()> work, std::function<void(std::string)> failed) {
+    ReapWorkers();
+    try {
+        workers_.push_back(std::async(std::launch::async, std::move(work)));
+    } catch (const std::system_error& e) {
+        queue_.Post([failed = std::move(failed), why = std::string(e.what())] { failed("cannot start a worker thread: " + why); });
+    }
+}
+
+std::shared_ptr<ArchiveRequest> AssetStore::LoadArchive(std::string archivePath) {
+    auto request = std::make_shared<ArchiveRequest>("archive '" + archivePath + "'");
+    std::weak_ptr<ArchiveRequest> weak = request;
+    auto fail = [weak](std::string error) {
+        if (auto r = weak.lock()) r->Finish(std::move(error));
+    };
+    if (std::string bad = CheckArchivePath(archivePath); !bad.empty()) {
+        queue_.Post([fail, bad = std::move(bad)] { fail(bad); });
+        return request;
+    }
+    std::filesystem::path folder = ArchiveFolder(archivePath);
+    MainThreadQueue* queue = &queue_;
+    RunOnWorker(
+        [weak, archivePath = std::move(archivePath), folder = std::move(folder), queue] {
+            std::shared_ptr<const AssetArchive> archive;
+            std::string error;
+            try {
+                archive = std::make_shared<const AssetArchive>(AssetArchive::Read(archivePath, folder));
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+            queue->Post([weak, archive = std::move(archive), error = std::move(error)]() mutable {
+                auto r = weak.lock();
+                if (!r) return;
+                r->archive_ = std::move(archive);
+                r->Finish(std::move(error));
+            });
+        },
+        fail);
+    return request;
+}
+
+std::shared_ptr<FileRequest> AssetStore::ReadFile(std::filesystem::path path) {
+    auto request = std::make_shared<FileRequest>("file '" + path.string() + "'");
+    std::weak_ptr<FileRequest> weak = request;
+    auto fail = [weak](std::string error) {
+        if (auto r = weak.lock()) r->Finish(std::move(error));
+    };
+    MainThreadQueue* queue = &queue_;
+    RunOnWorker(
+        [weak, path = std::move(path), queue] {
+            std::vector<std::uint8_t> bytes;
+            std::string error;
+            std::ifstream in(path, std::ios::binary);
+            if (!in) {
+                error = path.string() + ": cannot open the file";
+            } else {
+                bytes.assign(std::istreambuf_iterator<char>(in), {});
+                if (in.bad()) error = path.string() + ": cannot read the file";
+            }
+            if (!error.empty()) bytes.clear();
+            queue->Post([weak, bytes = std::move(bytes), error = std::move(error)]() mutable {
+                auto r = weak.lock();
+                if (!r) return;
+                r->bytes_ = std::move(bytes);
+                r->Finish(std::move(error));
+            });
+        },
+        fail);
+    return request;
+}
+
+template <class T>
+std::shared_ptr<AssetsRequest<T>> AssetStore::LoadAllAssets(const AssetArchive& archive) {
+    constexpr AssetKind kind = KindOf<T>();
+    auto request = std::make_shared<AssetsRequest<T>>(std::string(Plural(kind)) + " of archive '" + archive.path() + "'");
+    std::weak_ptr<AssetsRequest<T>> weak = request;
+
+    std::vector<FileJob> jobs;
+    for (const AssetEntry& entry : archive.entries()) {
+        if (entry.kind != kind) continue;
+        jobs.push_back({entry.name, archive.folder() / entry.fileName, !IsRawBytesFile(entry.fileName)});
+    }
+
+    // Runs on the main thread with everything the worker made.
+    auto complete = [weak, registry = registry_](std::vector<Decoded<T>>& decoded) {
+        auto r = weak.lock();
+        if (!r) return;  // nobody wants the results: no templates are made
+        std::string errors;
+        for (Decoded<T>& d : decoded) {
+            if (!d.error.empty()) {
+                AppendLine(errors, d.error);
+                continue;
+            }
+            if constexpr (std::is_same_v<T, GameObject>) {
+                try {
+                    r->results_.push_back({d.name, Ref<GameObject>(BuildObjectTemplate(d.value, d.name, d.source, *registry))});
+                } catch (const std::exception& e) {
+                    AppendLine(errors, e.what());
+                }
+            } else {
+                r->results_.push_back({d.name, std::move(d.value)});
+            }
+        }
+        r->Finish(std::move(errors));
+    };
+
+    if (jobs.empty()) {
+        queue_.Post([complete]() mutable {
+            std::vector<Decoded<T>> none;
+            complete(none);
+        });
+        return request;
+    }
+
+    MainThreadQueue* queue = &queue_;
+    RunOnWorker(
+        [jobs = std::move(jobs), weak, complete, queue] {
+            std::vector<Decoded<T>> decoded;
+            decoded.reserve(jobs.size());
+            for (std::size_t i = 0; i < jobs.size(); ++i) {
+                decoded.push_back(DecodeFile<T>(jobs[i]));
+                if (i + 1 < jobs.size()) {
+                    const float progress = static_cast<float>(i + 1) / static_cast<float>(jobs.size());
+                    queue->Post([weak, progress] {
+                        if (auto r = weak.lock()) r->progress_ = progress;
+                    });
+                }
+            }
+            queue->Post([complete, decoded = std::move(decoded)]() mutable { complete(decoded); });
+        },
+        [weak](std::string error) {
+            if (auto r = weak.lock()) r->Finish(std::move(error));
+        });
+    return request;
+}
+
+template std::shared_ptr<AssetsRequest<GameObject>> AssetStore::LoadAllAssets<GameObject>(const AssetArchive&);
+template std::shared_ptr<AssetsRequest<AnimationClip>> AssetStore::LoadAllAssets<AnimationClip>(const AssetArchive&);
+template std::shared_ptr<AssetsRequest<Sprite>> AssetStore::LoadAllAssets<Sprite>(const AssetArchive&);
+template std::shared_ptr<AssetsRequest<AudioClip>> AssetStore::LoadAllAssets<AudioClip>(const AssetArchive&);
+template std::shared_ptr<AssetsRequest<TextAsset>> AssetStore::LoadAllAssets<TextAsset>(const AssetArchive&);
+
+}  // namespace engine

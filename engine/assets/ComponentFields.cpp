@@ -1,0 +1,141 @@
+#include "engine/assets/ComponentFields.h"
+
+#include "engine/assets/AssetError.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+// A member name as a JSON pointer part: '~' and '/' escaped.
+std::string EscapePointerPart(std::string_view key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+ComponentFields::ComponentFields(const json& object, std::string source, std::string pointer)
+    : object_(object), source_(std::move(source)), pointer_(std::move(pointer)) {
+    if (!object_.is_object()) Fail({}, "must be a JSON object");
+}
+
+std::string ComponentFields::PointerTo(std::string_view key) const { return pointer_ + "/" + EscapePointerPart(key); }
+
+void ComponentFields::Fail(std::string_view key, std::string_view why) const {
+    const std::string where = key.empty() ? pointer_ : PointerTo(key);
+    std::string message = source_;
+    message += where.empty() ? std::string(": ") : ", at " + where + ": ";
+    message += why;
+    throw AssetError(message);
+}
+
+bool ComponentFields::Has(std::string_view key) const { return object_.find(key) != object_.end(); }
+
+const json* ComponentFields::Find(std::string_view key) {
+    const auto it = object_.find(key);
+    if (it == object_.end()) return nullptr;
+    read_.emplace(key);
+    return &*it;
+}
+
+const json* ComponentFields::Member(std::string_view key) { return Find(key); }
+
+void ComponentFields::Read(std::string_view key, bool& out) {
+    if (const json* v = Find(key)) {
+        if (!v->is_boolean()) Fail(key, "must be true or false");
+        out = v->get<bool>();
+    }
+}
+
+void ComponentFields::Read(std::string_view key, std::int32_t& out) {
+    if (const json* v = Find(key)) {
+        if (!v->is_number_integer()) Fail(key, "must be a whole number");
+        const bool fits = v->is_number_unsigned()
+                              ? v->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
+                              : v->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                                    v->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+        if (!fits) Fail(key, "does not fit in 32 bits");
+        out = static_cast<std::int32_t>(v->get<std::int64_t>());
+    }
+}
+
+void ComponentFields::Read(std::string_view key, float& out) {
+    if (const json* v = Find(key)) {
+        if (!v->is_number()) Fail(key, "must be a number");
+        const double d = v->get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) Fail(key, "is out of range");
+        out = static_cast<float>(d);
+    }
+}
+
+void ComponentFields::ReadInRange(std::string_view key, float& out, float low, float high) {
+    float value = out;
+    Read(key, value);
+    if (Has(key) && (value < low || value > high))
+        Fail(key, "must be between " + json(low).dump() + " and " + json(high).dump());
+    out = value;
+}
+
+void ComponentFields::Read(std::string_view key, std::string& out) {
+    if (const json* v = Find(key)) {
+        if (!v->is_string()) Fail(key, "must be a string");
+        out = v->get<std::string>();
+    }
+}
+
+void ComponentFields::Read(std::string_view key, glm::vec3& out) {
+    if (const json* v = Find(key)) {
+        if (!v->is_array() || v->size() != 3) Fail(key, "must be a list of 3 numbers");
+        glm::vec3 value;
+        for (int i = 0; i < 3; ++i) {
+            const json& n = (*v)[static_cast<std::size_t>(i)];
+            if (!n.is_number()) Fail(key, "must be a list of 3 numbers");
+            const double d = n.get<double>();
+            if (std::fabs(d) > std::numeric_limits<float>::max()) Fail(key, "is out of range");
+            value[i] = static_cast<float>(d);
+        }
+        out = value;
+    }
+}
+
+std::optional<int> ComponentFields::ReadEnumNumber(std::string_view key,
+                                                   const std::vector<std::pair<std::string_view, int>>& names) {
+    const json* v = Find(key);
+    if (!v) return std::nullopt;
+    std::string choices;
+    for (const auto& [name, value] : names) {
+        if (v->is_string() && v->get_ref<const std::string&>() == name) return value;
+        if (v->is_number_integer() && v->get<std::int64_t>() == value) return value;
+        choices += choices.empty() ? "" : ", ";
+        choices += std::string(name) + " (" + std::to_string(value) + ")";
+    }
+    Fail(key, "must be one of " + choices);
+}
+
+std::vector<std::string> ComponentFields::Unread() const {
+    std::vector<std::string> out;
+    for (auto it = object_.begin(); it != object_.end(); ++it)
+        if (read_.find(it.key()) == read_.end()) out.push_back(it.key());
+    return out;
+}
+
+void ComponentFields::RejectUnread() const {
+    const std::vector<std::string> unread = Unread();
+    if (!unread.empty()) Fail(unread.front(), "unknown member \"" + unread.front() + "\"");
+}
+
+}  // namespace engine

@@ -1,0 +1,207 @@
+#include "engine/prefs/PreferenceStore.h"
+
+#include "engine/core/Log.h"
+#include "engine/prefs/AtomicFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+namespace engine {
+namespace {
+
+// The whole file, or an empty optional with the reason in `error`.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = "it is a folder";
+        return std::nullopt;
+    }
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = std::strerror(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+}  // namespace
+
+std::string_view ToString(PrefKind kind) {
+    switch (kind) {
+        case PrefKind::None: return "none";
+        case PrefKind::String: return "string";
+        case PrefKind::Int: return "int";
+        case PrefKind::Float: return "float";
+    }
+    return "?";
+}
+
+PreferenceStore::PreferenceStore(std::filesystem::path folder) : folder_(std::move(folder)) {
+    if (folder_.empty()) return;
+    file_ = folder_ / kFileName;
+    Load();
+}
+
+void PreferenceStore::Load() {
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(file_, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return;  // nothing flushed yet
+    std::string why;
+    std::optional<std::string> text;
+    if (ec)
+        why = ec.message();
+    else
+        text = ReadWholeFile(file_, why);
+    if (text) {
+        try {
+            values_ = DecodePreferences(*text);
+            return;
+        } catch (const PreferenceFormatError& e) {
+            why = e.what();
+        }
+    }
+    const std::string failure = SetAside();
+    if (failure.empty()) {
+        Log::Error("Preferences: " + file_.string() + " could not be read (" + why + "); it was moved to " +
+                   setAside_.string() + " and the preferences start empty.");
+    } else {
+        Log::Error("Preferences: " + file_.string() + " could not be read (" + why + ") nor moved aside (" + failure +
+                   "); the preferences start empty and will not be saved over it.");
+    }
+}
+
+std::string PreferenceStore::SetAside() {
+    const std::string base = file_.string() + ".unreadable-" + UtcStamp();
+    std::filesystem::path target = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(target, ec)); ++n)
+        target = base + "-" + std::to_string(n);
+    if (std::rename(file_.c_str(), target.c_str()) != 0) {
+        blocked_ = true;
+        return "cannot rename it to " + target.string() + ": " + std::strerror(errno);
+    }
+    blocked_ = false;
+    setAside_ = std::move(target);
+    return {};
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+PrefKind PreferenceStore::KindOf(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return PrefKind::None;
+    if (std::holds_alternative<std::string>(it->second)) return PrefKind::String;
+    if (std::holds_alternative<std::int32_t>(it->second)) return PrefKind::Int;
+    return PrefKind::Float;
+}
+
+bool PreferenceStore::DeleteKey(std::string_view key) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return false;
+    values_.erase(it);
+    unflushed_ = true;
+    return true;
+}
+
+void PreferenceStore::DeleteAll() {
+    if (!values_.empty()) unflushed_ = true;
+    values_.clear();
+}
+
+std::vector<std::string> PreferenceStore::keys() const {
+    std::vector<std::string> out;
+    out.reserve(values_.size());
+    for (const auto& entry : values_) out.push_back(entry.first);
+    return out;
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const auto it = values_.find(key);
+    if (it != values_.end())
+        if (const auto* s = std::get_if<std::string>(&it->second)) return *s;
+    return std::string(defaultValue);
+}
+
+std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    const auto it = values_.find(key);
+    if (it != values_.end())
+        if (const auto* i = std::get_if<std::int32_t>(&it->second)) return *i;
+    return defaultValue;
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+    const auto it = values_.find(key);
+    if (it != values_.end())
+        if (const auto* f = std::get_if<float>(&it->second)) return *f;
+    return defaultValue;
+}
+
+void PreferenceStore::Set(std::string_view key, PreferenceValue value) {
+    const auto it = values_.find(key);
+    if (it == values_.end())
+        values_.emplace(std::string(key), std::move(value));
+    else
+        it->second = std::move(value);
+    unflushed_ = true;
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string value) { Set(key, std::move(value)); }
+void PreferenceStore::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
+void PreferenceStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+
+FlushResult PreferenceStore::Flush() {
+    FlushResult result;
+    if (folder_.empty()) {
+        result.error = "no player data folder is set; the preferences are kept in memory only";
+    } else if (blocked_) {
+        // Try again to move the unreadable file out of the way; never write over it.
+        if (std::string failure = SetAside(); !failure.empty())
+            result.error = "the unreadable " + file_.string() + " is still in the way (" + failure + ")";
+    }
+    if (result.ok()) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder_, ec);
+        if (ec)
+            result.error = "cannot make the folder " + folder_.string() + ": " + ec.message();
+        else
+            result.error = WriteFileAtomically(file_, EncodePreferences(values_));
+    }
+    if (result.ok())
+        unflushed_ = false;
+    else
+        Log::Error("Preferences: saving failed: " + result.error);
+    return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+// The plain records of player data read from their JSON texts: settings, catalogues, reward table.
+
+#include "game/data/ContentCatalogue.h"
+#include "game/data/GachaReward.h"
+#include "game/data/GameSetting.h"
+#include "game/data/ReviveByGem.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+
+namespace rr {
+namespace {
+
+TEST(GameSettingTest, MissingMembersKeepTheDefaults) {
+    const GameSetting s = GameSetting::FromJson(R"({"gemForNewUser": 50, "somethingNew": true})");
+    const GameSetting defaults;
+    EXPECT_EQ(s.gemForNewUser, 50);
+    EXPECT_EQ(s.requiredGemToRevive, defaults.requiredGemToRevive);
+    EXPECT_EQ(s.swipeSensitive, 1.0f);
+    EXPECT_EQ(s.minPlayBeforeShowAds, 3);
+    EXPECT_EQ(s.nextSongStrategy, (std::vector<std::string>{"unfinish", "gem", "ads", "random"}));
+}
+
+TEST(GameSettingTest, AnArrayReplacesTheStrategyList) {
+    const GameSetting s = GameSetting::FromJson(R"({"nextSongStrategy": ["random"], "swipeSensitive": 1.5})");
+    EXPECT_EQ(s.nextSongStrategy, std::vector<std::string>{"random"});
+    EXPECT_FLOAT_EQ(s.swipeSensitive, 1.5f);
+}
+
+TEST(GameSettingTest, MalformedTextsThrow) {
+    for (const char* text : {"", "{", "[1, 2]", R"({"gemForNewUser": "many"})", "null"})
+        EXPECT_THROW(GameSetting::FromJson(text), nlohmann::json::exception) << text;
+}
+
+TEST(ContentCatalogueTest, SongsReadByMemberNameWithDefaults) {
+    const auto songs = ContentCatalogue::ReadSongs(R"([
+        {"songID": 3, "title": "Lullaby", "assetName": "LullabySetting", "pricingModel": 2, "price": 30},
+        {"songID": 4, "isOneTimeBuy": false, "pricingModel": 3, "extra": [1, 2]}
+    ])");
+    ASSERT_EQ(songs.size(), 2u);
+    EXPECT_EQ(songs[0].GetContentID(), "Song-3");
+    EXPECT_EQ(songs[0].title, "Lullaby");
+    EXPECT_EQ(songs[0].assetName, "LullabySetting");
+    EXPECT_EQ(songs[0].pricingModel, AContent::PricingModel::SpendGemToUnlock);
+    EXPECT_EQ(songs[0].price, 30.0f);
+    EXPECT_TRUE(songs[0].isOneTimeBuy);  // a missing flag means one-time
+    EXPECT_FALSE(songs[1].isOneTimeBuy);
+    EXPECT_EQ(static_cast<int>(songs[1].pricingModel), 3);  // kept; the purchase flow refuses it
+}
+
+TEST(ContentCatalogueTest, ContentIdsAndClassNamesOfEachKind) {
+    const auto characters = ContentCatalogue::ReadCharacters(R"([{"characterID": 7, "prefabName": "Fox"}])");
+    const auto shop = ContentCatalogue::ReadShop(R"([{"shopItemID": 1, "storeProductID": "gems_100", "gemCount": 100, "contentType": 2}])");
+    const ReviveByGem revive(10.0f);
+    EXPECT_EQ(characters.at(0).GetContentID(), "Character-7");
+    EXPECT_EQ(characters.at(0).className(), "CharacterContent");
+    EXPECT_EQ(shop.at(0).GetContentID(), "gems_100");
+    EXPECT_EQ(shop.at(0).contentType, ShopContent::ContentType::GemPack);
+    EXPECT_EQ(revive.GetContentID(), "ReviveByGem");
+    EXPECT_EQ(revive.pricingModel, AContent::PricingModel::SpendGemToUnlock);
+    EXPECT_FALSE(revive.isOneTimeBuy);
+    EXPECT_THROW(AContent().GetContentID(), std::logic_error);
+}
+
+TEST(ContentCatalogueTest, WrittenFieldsReadBackAsAPlainContent) {
+    SongContent song;
+    song.songID = 9;
+    song.title = "Reel";
+    song.pricingModel = AContent::PricingModel::WatchAdToUnlock;
+    nlohmann::json json;
+    song.WriteJson(json);
+    EXPECT_EQ(json["songID"], 9);
+    EXPECT_EQ(json["pricingModel"], 1);
+    AContent plain;
+    plain.ReadBaseJson(json);
+    EXPECT_EQ(plain.pricingModel, AContent::PricingModel::WatchAdToUnlock);
+    EXPECT_TRUE(plain.isOneTimeBuy);
+}
+
+TEST(ContentCatalogueTest, MalformedCataloguesThrow) {
+    for (const char* text : {"", "{}", "[1]", R"([{"songID": "x"}])", "[{]"})
+        EXPECT_THROW(ContentCatalogue::ReadSongs(text), nlohmann::json::exception) << text;
+}
+
+TEST(GachaRewardTest, ReadsTheTableInOrder) {
+    const auto rewards = GachaReward::ReadList(R"([{"gachaID": 1, "gemCount": 10, "ratio": 0.5},
+                                                  {"gachaID": 2, "gemCount": 20}])");
+    ASSERT_EQ(rewards.size(), 2u);
+    EXPECT_EQ(rewards[0].gemCount, 10);
+    EXPECT_FLOAT_EQ(rewards[0].ratio, 0.5f);
+    EXPECT_EQ(rewards[1].gachaID, 2);
+    EXPECT_EQ(rewards[1].ratio, 0.0f);
+    EXPECT_THROW(GachaReward::ReadList(R"({"gachaID": 1})"), nlohmann::json::exception);
+}
+
+}  // namespace
+}  // namespace rr
