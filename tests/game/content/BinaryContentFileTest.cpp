@@ -206,6 +206,9 @@ TEST(BinaryContentFile, MetaEventsKeepTheirData) {
         EXPECT_EQ(e.midiChannelEvent, MidiChannelEvent::None) << "event " << i;
         EXPECT_EQ(e.Parameters, expected[i].second) << "event " << i;
     }
+    EXPECT_EQ(*BinaryContentEvent::TextOf(track.midiEvents[4]->Parameters[0]), "Piano");
+    EXPECT_EQ(BinaryContentEvent::TextOf(track.midiEvents[4]->Parameters[1]), nullptr);
+    EXPECT_EQ(*BinaryContentEvent::BytesOf(track.midiEvents[13]->Parameters[0]), (std::vector<std::uint8_t>{0x41, 0x42, 0x43}));
     EXPECT_EQ(track.midiEvents[1]->parameter1, 4);  // text length
     EXPECT_FALSE(track.midiEvents[1]->isChannelEvent());
     EXPECT_TRUE(track.midiEvents[14]->isChannelEvent());  // an unkept meta type counts as neither kind
