@@ -39,8 +39,8 @@ public:
     std::uint8_t DataByte() {
         const std::uint8_t b = Byte();
         if (b & 0x80)
-            throw MidiFormatError(fmt::format("Track {}: byte 0x{:02X} at {} is a status byte where a data byte belongs",
-                                              track_, b, pos_ - 1));
+            throw MidiFormatError(fmt::format(
+                "Track {}: byte 0x{:02X} at {} is a status byte where a data byte belongs", track_, b, pos_ - 1));
         return b;
     }
 
@@ -74,7 +74,8 @@ public:
     }
 
     [[noreturn]] void Truncated() const {
-        throw MidiFormatError(fmt::format("Track {} ends inside an event (track body of {} bytes)", track_, body_.size()));
+        throw MidiFormatError(
+            fmt::format("Track {} ends inside an event (track body of {} bytes)", track_, body_.size()));
     }
 
 private:
