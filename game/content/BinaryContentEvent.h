@@ -7,15 +7,16 @@
 // - note aftertouch, channel aftertouch: [0] channel
 // - controller: [0] channel, [1] controller, [2] value; program change: [0] channel, [1] program
 // - pitch bend: [0] channel, [1] the bend from -1 to just under 1 (double)
-// - text, notice text, track name: [0] text length (byte, the low 8 bits), [1] text
-// - instrument name, lyric, marker, cue point: [0] text
+// - text, notice text, track name: [0] text length (byte, the low 8 bits), [1] text (Text)
+// - instrument name, lyric, marker, cue point: [0] text (Text)
 // - channel prefix: [0] length (byte), [1] the channel byte
 // - tempo: [0] microseconds per quarter note (uint32), [4] the length byte
 // - SMPTE offset, time signature, key signature: [0] to [3] the first data bytes (at most four)
-// - sequencer specific: [0] the data (byte array), [4] its length (uint32)
+// - sequencer specific: [0] the data (ByteArray), [4] its length (uint32)
 // - sequence number, end of track, other meta types, system exclusive: nothing
 
 #include "game/content/BinaryContentHelper.h"
+#include "game/content/Boxed.h"
 
 #include <array>
 #include <cstdint>
@@ -26,8 +27,21 @@
 namespace Veltrano {
 
 struct BinaryContentEvent {
-    using Parameter = std::variant<std::monostate, std::uint8_t, std::string, std::uint32_t, double,
-                                   std::vector<std::uint8_t>>;
+    /// Texts and byte arrays are boxed, so that a slot takes 16 bytes, not 40: most events hold bytes.
+    using Text = Boxed<std::string>;
+    using ByteArray = Boxed<std::vector<std::uint8_t>>;
+    using Parameter = std::variant<std::monostate, std::uint8_t, Text, std::uint32_t, double, ByteArray>;
+
+    /// The text a slot holds, or nullptr.
+    static const std::string* TextOf(const Parameter& slot) {
+        const Text* text = std::get_if<Text>(&slot);
+        return text ? &**text : nullptr;
+    }
+    /// The byte array a slot holds, or nullptr.
+    static const std::vector<std::uint8_t>* BytesOf(const Parameter& slot) {
+        const ByteArray* bytes = std::get_if<ByteArray>(&slot);
+        return bytes ? &**bytes : nullptr;
+    }
 
     /// Ticks since the previous event; of the same track after loading, of the combined order once
     /// the tracks have been combined.

@@ -73,7 +73,8 @@ void BinaryContentFile::loadStream(std::span<const std::uint8_t> data) {
     tracks.reserve(static_cast<std::size_t>(trackCount));
     for (int i = 0; i < trackCount; ++i) {
         if (data.size() - pos < 4)
-            throw MidiFormatError(fmt::format("Track {} is missing: the file ends after {} of {} tracks", i, i, trackCount));
+            throw MidiFormatError(
+                fmt::format("Track {} is missing: the file ends after {} of {} tracks", i, i, trackCount));
         if (!HasId(data, pos, "MTrk")) throw MidiFormatError("Invalid track!");
         if (data.size() - pos < 8) throw MidiFormatError(fmt::format("Track {} chunk header is truncated", i));
         const std::uint32_t length = Big32(data, pos + 4);
@@ -149,7 +150,8 @@ void BinaryContentFile::CombineTracks() {
         combined.totalTime += tick - previous;
         previous = tick;
         combined.midiEvents.push_back(event);
-        if (i + 1 < tracks[t].midiEvents.size()) heads.emplace(tracks[t].midiEvents[i + 1]->deltaTimeFromStart, t, i + 1);
+        if (i + 1 < tracks[t].midiEvents.size())
+            heads.emplace(tracks[t].midiEvents[i + 1]->deltaTimeFromStart, t, i + 1);
     }
     combinedTrack = std::move(combined);
 }

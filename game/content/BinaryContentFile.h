@@ -7,6 +7,8 @@
 //   before a track's first status byte. Meta and system-exclusive events leave the running status
 //   of channel events as it was.
 // - CombinedTrack merges all tracks into one time-ordered track that shares the tracks' events.
+// - Events are held by shared pointers: an event outlives the file while anyone holds it, and a
+//   copy of the file shares its events with the original.
 // Errors: the constructor raises BinaryContentError ("Midi Failed to Load!") with the cause.
 // Does not: play, write or convert ticks to seconds (ContentNoteGenerator does that).
 

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -38,8 +39,8 @@ public:
     std::uint8_t DataByte() {
         const std::uint8_t b = Byte();
         if (b & 0x80)
-            throw MidiFormatError(fmt::format("Track {}: byte 0x{:02X} at {} is a status byte where a data byte belongs",
-                                              track_, b, pos_ - 1));
+            throw MidiFormatError(fmt::format(
+                "Track {}: byte 0x{:02X} at {} is a status byte where a data byte belongs", track_, b, pos_ - 1));
         return b;
     }
 
@@ -73,7 +74,8 @@ public:
     }
 
     [[noreturn]] void Truncated() const {
-        throw MidiFormatError(fmt::format("Track {} ends inside an event (track body of {} bytes)", track_, body_.size()));
+        throw MidiFormatError(
+            fmt::format("Track {} ends inside an event (track body of {} bytes)", track_, body_.size()));
     }
 
 private:
@@ -142,7 +144,7 @@ void ReadMetaEvent(BodyCursor& in, int trackIndex, BinaryContentEvent& e, Binary
             e.parameter1 = lengthByte;
             e.Parameters[0] = lengthByte;
             e.Parameters[1] = DecodeUtf8(data);
-            if (type == 0x03) track.trackName = std::get<std::string>(e.Parameters[1]);
+            if (type == 0x03) track.trackName = *std::get<BinaryContentEvent::Text>(e.Parameters[1]);
             break;
         case 0x04:
         case 0x05:
@@ -152,8 +154,8 @@ void ReadMetaEvent(BodyCursor& in, int trackIndex, BinaryContentEvent& e, Binary
                                              Meta::Cue_Point};
             e.midiMetaEvent = kinds[type - 0x04];
             e.Parameters[0] = DecodeUtf8(data);
-            if (type == 0x05) track.lyricText = std::get<std::string>(e.Parameters[0]);
-            if (type == 0x06) track.markerText = std::get<std::string>(e.Parameters[0]);
+            if (type == 0x05) track.lyricText = *std::get<BinaryContentEvent::Text>(e.Parameters[0]);
+            if (type == 0x06) track.markerText = *std::get<BinaryContentEvent::Text>(e.Parameters[0]);
             break;
         }
         case 0x20:
@@ -189,20 +191,44 @@ void ReadMetaEvent(BodyCursor& in, int trackIndex, BinaryContentEvent& e, Binary
     }
 }
 
+// The events of a track, in blocks of at most kBlockEvents that are allocated once at their final
+// capacity: no event ever moves, and no block is much larger than the events it will hold (every
+// event takes at least two bytes of the body, which bounds how many can still come).
+class EventBlocks {
+public:
+    static constexpr std::size_t kBlockEvents = 256;
+    using Block = std::shared_ptr<std::vector<BinaryContentEvent>>;
+
+    explicit EventBlocks(std::size_t bodySize) : bodySize_(bodySize) {}
+
+    // A new event, with the block that owns it; `position` is where its bytes start, after the delta.
+    std::pair<BinaryContentEvent&, const Block&> Next(std::size_t position) {
+        if (!current_ || current_->size() == current_->capacity()) {
+            current_ = std::make_shared<std::vector<BinaryContentEvent>>();
+            current_->reserve(std::min(kBlockEvents, (bodySize_ - position) / 2 + 1));
+        }
+        return {current_->emplace_back(), current_};
+    }
+
+private:
+    std::size_t bodySize_;
+    Block current_;
+};
+
 }  // namespace
 
 BinaryContentTrack BinaryContentTrackReader::Read(std::span<const std::uint8_t> body, int trackIndex) {
     BinaryContentTrack track;
-    std::vector<BinaryContentEvent> events;
-    // A note event takes three or four bytes; this avoids most regrowth without holding much spare.
-    events.reserve(body.size() / 4 + 1);
+    // A note event takes three or four bytes, so this avoids most regrowth of the pointer list.
+    track.midiEvents.reserve(body.size() / 4 + 1);
+    EventBlocks blocks(body.size());
     BodyCursor in(body, trackIndex);
     std::uint8_t runningStatus = 0;  // last channel status byte, channel included; 0 before the first
     std::uint64_t now = 0;
 
     while (!in.AtEnd()) {
         const std::uint32_t delta = in.VarInt();
-        BinaryContentEvent& e = events.emplace_back();
+        auto [e, block] = blocks.Next(in.Position());
         now += delta;
         e.sampleTime = delta;
         e.deltaTime = delta;
@@ -226,12 +252,9 @@ BinaryContentTrack BinaryContentTrackReader::Read(std::span<const std::uint8_t> 
         } else {
             in.SkipPastEndOfExclusive(b);
         }
+        // Each pointer shares ownership of its event's block.
+        track.midiEvents.emplace_back(block, &e);
     }
-
-    // One block holds the track's events; each shared pointer shares ownership of the block.
-    auto storage = std::make_shared<std::vector<BinaryContentEvent>>(std::move(events));
-    track.midiEvents.reserve(storage->size());
-    for (BinaryContentEvent& e : *storage) track.midiEvents.emplace_back(storage, &e);
     return track;
 }
 

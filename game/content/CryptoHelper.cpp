@@ -34,7 +34,8 @@ std::vector<std::uint8_t> RunCipher(std::span<const std::uint8_t> input, const C
                                     bool encrypt) {
     CipherContext context(EVP_CIPHER_CTX_new());
     if (!context) Fail("Cannot create a cipher context");
-    if (EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.key.data(), key.iv.data(), encrypt ? 1 : 0) != 1)
+    const int direction = encrypt ? 1 : 0;
+    if (EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.key.data(), key.iv.data(), direction) != 1)
         Fail("Cannot start AES-256-CBC");
 
     std::vector<std::uint8_t> output(input.size() + kBlock);

@@ -206,6 +206,14 @@ TEST(BinaryContentFile, MetaEventsKeepTheirData) {
         EXPECT_EQ(e.midiChannelEvent, MidiChannelEvent::None) << "event " << i;
         EXPECT_EQ(e.Parameters, expected[i].second) << "event " << i;
     }
+    EXPECT_EQ(*BinaryContentEvent::TextOf(track.midiEvents[4]->Parameters[0]), "Piano");
+    EXPECT_EQ(BinaryContentEvent::TextOf(track.midiEvents[4]->Parameters[1]), nullptr);
+    EXPECT_EQ(*BinaryContentEvent::BytesOf(track.midiEvents[13]->Parameters[0]),
+              (std::vector<std::uint8_t>{0x41, 0x42, 0x43}));
+    const BinaryContentEvent copy = *track.midiEvents[4];  // texts are copied with the event, not shared
+    EXPECT_EQ(copy.Parameters, track.midiEvents[4]->Parameters);
+    EXPECT_NE(BinaryContentEvent::TextOf(copy.Parameters[0]),
+              BinaryContentEvent::TextOf(track.midiEvents[4]->Parameters[0]));
     EXPECT_EQ(track.midiEvents[1]->parameter1, 4);  // text length
     EXPECT_FALSE(track.midiEvents[1]->isChannelEvent());
     EXPECT_TRUE(track.midiEvents[14]->isChannelEvent());  // an unkept meta type counts as neither kind
@@ -383,12 +391,14 @@ TEST(BinaryContentFile, EventsOfOneKindComeFromTheCombinedTrackOnceItExists) {
         return values;
     };
     EXPECT_FALSE(file.combinedTrack.has_value());
-    const auto inTrackOrder = tempoValues(file.getAllMidiEventsofType(MidiChannelEvent::None, MidiMetaEvent::Tempo, false));
+    const auto inTrackOrder =
+        tempoValues(file.getAllMidiEventsofType(MidiChannelEvent::None, MidiMetaEvent::Tempo, false));
     EXPECT_EQ(inTrackOrder, (std::vector<std::uint32_t>{500000, 400000, 300000}));
     file.CombineTracks();
     EXPECT_EQ(tempoValues(file.getAllMidiEventsofType(MidiChannelEvent::None, MidiMetaEvent::Tempo, false)),
               (std::vector<std::uint32_t>{500000, 300000, 400000}));
-    EXPECT_EQ(tempoValues(file.getAllMidiEventsofType(MidiChannelEvent::None, MidiMetaEvent::Tempo, true)), inTrackOrder);
+    EXPECT_EQ(tempoValues(file.getAllMidiEventsofType(MidiChannelEvent::None, MidiMetaEvent::Tempo, true)),
+              inTrackOrder);
     EXPECT_EQ(file.getAllMidiEventsofType(MidiChannelEvent::Note_On, MidiMetaEvent::None, false).size(), 2u);
     EXPECT_TRUE(file.getAllMidiEventsofType(MidiChannelEvent::Note_On, MidiMetaEvent::Tempo, false).empty());
 }

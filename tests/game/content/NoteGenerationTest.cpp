@@ -34,8 +34,8 @@ Outcome Load(const Bytes& encrypted, Difficulty difficulty) {
 }
 
 TEST(NoteGeneration, DecryptsAndGeneratesTheNotesOfOneDifficulty) {
-    const Bytes content = CryptoHelper::EnCryptContentFile(
-        MidiFile({MidiTrack().Tempo(0, 500000), MidiTrack().NoteOn(960, 72).NoteOff(480, 72).NoteOn(0, 60).NoteOff(10, 60)}));
+    const Bytes content = CryptoHelper::EnCryptContentFile(MidiFile(
+        {MidiTrack().Tempo(0, 500000), MidiTrack().NoteOn(960, 72).NoteOff(480, 72).NoteOn(0, 60).NoteOff(10, 60)}));
     const Outcome easy = Load(content, Difficulty::Easy);
     ASSERT_EQ(easy.notes.size(), 1u);
     ASSERT_EQ(easy.notes[0].size(), 1u);
