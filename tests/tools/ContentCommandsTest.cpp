@@ -107,5 +107,75 @@ TEST_F(ContentCommandsTest, FailuresNameTheFileAndLeaveTheOutputAlone) {
     }
 }
 
+// A chart of Easy notes (keys 72-76), one a second, with a held note, on a conductor's tempo.
+test::Bytes EasyChart() {
+    test::MidiTrack conductor;
+    conductor.Tempo(0, 500000).EndOfTrack();  // 480 ticks = 0.5 s
+    test::MidiTrack chart;
+    std::uint32_t rest = 960;
+    for (std::uint8_t key : {72, 74, 76, 73, 75, 72, 74, 76}) {
+        chart.NoteOn(rest, key, 100, 15).NoteOff(key == 76 ? 480 : 60, key, 0, 15);
+        rest = key == 76 ? 480 : 900;
+    }
+    chart.EndOfTrack();
+    return test::MidiFile({conductor, chart});
+}
+
+TEST_F(ContentCommandsTest, NotesOfAnEncryptedOrAPlainFileAreTheLibrarysNotes) {
+    const std::string plain = Write("chart.mid", EasyChart());
+    const std::string encrypted = (dir_ / "chart.bin").string();
+    ASSERT_EQ(RunWith({"content", "encrypt", plain, encrypted}).status, 0);
+    const ToolRun fromEncrypted = RunWith({"content", "notes", encrypted, "--difficulty", "Easy"});
+    const ToolRun fromPlain = RunWith({"content", "notes", plain, "--difficulty", "Easy", "--plain"});
+    ASSERT_EQ(fromEncrypted.status, 0) << fromEncrypted.err;
+    EXPECT_EQ(fromEncrypted.out, fromPlain.out);
+    const auto json = nlohmann::json::parse(fromEncrypted.out);
+    EXPECT_EQ(json["difficulty"], "Easy");
+    ASSERT_EQ(json["notes"].size(), 8u);
+    EXPECT_EQ(json["notes"][0]["timeAppear"], 1.0);
+    EXPECT_EQ(json["notes"][0]["stringIndex"], 0);
+    EXPECT_EQ(json["notes"][2]["duration"], 0.5);  // the held 76
+    EXPECT_EQ(json["notes"][2]["type"], 1);
+    // No note of another difficulty in this chart.
+    EXPECT_TRUE(nlohmann::json::parse(RunWith({"content", "notes", plain, "--difficulty", "Normal", "--plain"}).out)["notes"].empty());
+}
+
+TEST_F(ContentCommandsTest, ALevelIsGeneratedStraightFromAContentFile) {
+    const std::string plain = Write("chart.mid", EasyChart());
+    const std::string encrypted = (dir_ / "chart.bin").string();
+    const std::string level = (dir_ / "level.txt").string();
+    ASSERT_EQ(RunWith({"content", "encrypt", plain, encrypted}).status, 0);
+    const ToolRun generate = RunWith({"level", "generate", encrypted, "--difficulty", "Easy", "--out", level});
+    ASSERT_EQ(generate.status, 0) << generate.err;
+    const ToolRun dump = RunWith({"song", "dump", level});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(nlohmann::json::parse(dump.out)["noteCount"], 8);
+    EXPECT_EQ(RunWith({"level", "check", level}).status, 0);
+}
+
+TEST_F(ContentCommandsTest, ContentFileMistakesAreExplained) {
+    const std::string plain = Write("chart.mid", EasyChart());
+    const std::string encrypted = (dir_ / "chart.bin").string();
+    ASSERT_EQ(RunWith({"content", "encrypt", plain, encrypted}).status, 0);
+    const std::string empty = Write("empty.mid", {});
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"content", "notes", plain, "--difficulty", "Easy"}, "use --plain"},
+        {{"content", "notes", encrypted, "--difficulty", "Easy", "--plain"}, "Midi Failed to Load!"},
+        {{"content", "notes", empty, "--difficulty", "Easy", "--plain"}, "MIDI file is empty"},
+        {{"content", "notes", plain, "--difficulty", "Hard", "--plain"}, "unknown difficulty 'Hard'"},
+        {{"level", "generate", "--out", (dir_ / "x.txt").string()}, "FILE (with --difficulty) or --notes-json"},
+        {{"level", "generate", encrypted, "--out", (dir_ / "x.txt").string()}, "--difficulty"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunWith(c.args);
+        EXPECT_NE(run.status, 0) << c.args[2];
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+    }
+}
+
 }  // namespace
 }  // namespace rr::tool

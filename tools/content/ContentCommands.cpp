@@ -2,6 +2,7 @@
 
 #include "game/content/CryptoError.h"
 #include "game/content/CryptoHelper.h"
+#include "tools/content/ContentChartLoader.h"
 
 #include <CLI/CLI.hpp>
 
@@ -49,7 +50,19 @@ void AddCipherCommand(CLI::App& content, std::function<void()>& command, const c
 
 }  // namespace
 
-void AddContentCommands(CLI::App& app, std::function<void()>& command, Streams /*streams*/) {
+struct NotesArgs {
+    std::string file;
+    std::string difficulty;
+    bool plain = false;
+};
+
+void AddContentFileOptions(CLI::App& sub, std::string& file, std::string& difficulty, bool& plain) {
+    sub.add_option("FILE", file, "The content file (encrypted; a plain MIDI file with --plain)")->required();
+    sub.add_option("--difficulty", difficulty, "SuperEasy, Easy, Normal, Advanced or SuperHard")->required();
+    sub.add_flag("--plain", plain, "FILE is a plain MIDI file, not encrypted");
+}
+
+void AddContentCommands(CLI::App& app, std::function<void()>& command, Streams streams) {
     CLI::App* content = app.add_subcommand(
         "content", "Encrypted content files: AES-256-CBC with the content key (RR_CONTENT_PASSPHRASE and "
                    "RR_CONTENT_SALT override the built-in one).");
@@ -58,6 +71,17 @@ void AddContentCommands(CLI::App& app, std::function<void()>& command, Streams /
                      &Veltrano::CryptoHelper::EnCryptContentFile);
     AddCipherCommand(*content, command, "decrypt", "Decrypt a content file back into its plain MIDI file.",
                      &Veltrano::CryptoHelper::DeCryptContentFile);
+
+    CLI::App* notes = content->add_subcommand(
+        "notes", "Print the notes the content library generates for one difficulty, as JSON.");
+    auto args = std::make_shared<NotesArgs>();
+    AddContentFileOptions(*notes, args->file, args->difficulty, args->plain);
+    notes->callback([&command, args, streams] {
+        command = [args, streams] {
+            const auto chart = LoadContentChart(args->file, DifficultyArgument(args->difficulty), args->plain);
+            streams.out << level::ContentNotesToJson(chart).dump(2) << '\n';
+        };
+    });
 }
 
 }  // namespace rr::tool

@@ -16,8 +16,10 @@ nlohmann::ordered_json ParameterToJson(const Veltrano::BinaryContentEvent::Param
                 return nullptr;
             else if constexpr (std::is_same_v<T, std::uint8_t>)
                 return static_cast<int>(value);
+            else if constexpr (std::is_same_v<T, std::uint32_t> || std::is_same_v<T, double>)
+                return value;
             else
-                return value;  // text, uint32, double, byte array
+                return *value;  // a boxed text or byte array
         },
         p);
 }
