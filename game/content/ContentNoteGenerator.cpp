@@ -1,7 +1,6 @@
 #include "game/content/ContentNoteGenerator.h"
 
 #include "game/content/BinaryContentFile.h"
-#include "game/content/ContentTickClock.h"
 #include "engine/core/Log.h"
 
 #include <variant>
@@ -24,10 +23,13 @@ void ContentNoteGenerator::GenerateNotes(std::span<const std::uint8_t> source, D
     }
     BinaryContentFile file(source);
 
-    // The file's tempo is its first tempo event's (tracks in order); the clock follows every change.
+    // The file's tempo is its first tempo event's (tracks in order), for the whole song: charts are
+    // authored at one tempo, and later changes are not followed. Seconds per tick in floats, in
+    // this order; the header's time-format bit is not consulted.
     const auto tempos = file.getAllMidiEventsofType(MidiChannelEvent::None, MidiMetaEvent::Tempo, false);
     if (!tempos.empty()) file.MicroSecondsPerQuarterNote(std::get<std::uint32_t>(tempos.front()->Parameters[0]));
-    const ContentTickClock clock(file);
+    const float spt = static_cast<float>(file.MPQN) / 1000000.0f /
+                      static_cast<float>(file.MidiHeader().deltaTicksPerQuarterNote);
 
     // Pending note-ons per key, most recent last.
     std::array<std::vector<const BinaryContentEvent*>, 128> pending;
@@ -48,9 +50,9 @@ void ContentNoteGenerator::GenerateNotes(std::span<const std::uint8_t> source, D
         const std::uint64_t start = on->deltaTimeFromStart;
         const std::uint64_t ticks = event->deltaTimeFromStart - start;
         Data::NoteData note;
-        note.timeAppear = clock.Seconds(start);
+        note.timeAppear = spt * static_cast<float>(start);
         note.nodeID = key;
-        note.duration = ticks > kHeldNoteTicks ? clock.Duration(start, event->deltaTimeFromStart) : 0.0f;
+        note.duration = ticks > kHeldNoteTicks ? spt * static_cast<float>(ticks) : 0.0f;
         note.type = note.duration > 0.0f ? Data::NoteDataType::Multi : Data::NoteDataType::Single;
         note.stringIndex = key % 12;
         note.noteOrder = static_cast<std::int32_t>(notes.size());

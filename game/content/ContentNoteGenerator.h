@@ -5,8 +5,9 @@
 //   count as Easy.
 // - Note-ons and note-offs of a key pair up last-in first-out, whatever their channel or track;
 //   a note is appended when its note-off is met, so the list is in release order.
-// - Ticks become seconds through the file's tempo changes (500000 us per quarter note until the
-//   first one), or through the SMPTE frame rate for files timed in frames.
+// - Ticks become seconds at the file's first tempo (500000 us per quarter note without one), for
+//   the whole song; later tempo changes are not followed, and the division is always read as
+//   ticks per quarter note.
 // - A note held more than 86 ticks is a held note (Multi) with its duration; shorter ones are
 //   Single with duration 0.
 // Runs to completion on the calling thread; any callback may be empty. A file that is not MIDI

@@ -29,8 +29,8 @@ protected:
 
     std::string Write(const std::string& name, const test::Bytes& bytes) {
         const fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path.string();
     }
     static test::Bytes Read(const std::string& path) {
@@ -137,7 +137,9 @@ TEST_F(ContentCommandsTest, NotesOfAnEncryptedOrAPlainFileAreTheLibrarysNotes) {
     EXPECT_EQ(json["notes"][2]["duration"], 0.5);  // the held 76
     EXPECT_EQ(json["notes"][2]["type"], 1);
     // No note of another difficulty in this chart.
-    EXPECT_TRUE(nlohmann::json::parse(RunWith({"content", "notes", plain, "--difficulty", "Normal", "--plain"}).out)["notes"].empty());
+    EXPECT_TRUE(
+        nlohmann::json::parse(RunWith({"content", "notes", plain, "--difficulty", "Normal", "--plain"}).out)["notes"]
+            .empty());
 }
 
 TEST_F(ContentCommandsTest, ALevelIsGeneratedStraightFromAContentFile) {

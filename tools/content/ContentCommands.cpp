@@ -63,17 +63,18 @@ void AddContentFileOptions(CLI::App& sub, std::string& file, std::string& diffic
 }
 
 void AddContentCommands(CLI::App& app, std::function<void()>& command, Streams streams) {
-    CLI::App* content = app.add_subcommand(
-        "content", "Encrypted content files: AES-256-CBC with the content key (RR_CONTENT_PASSPHRASE and "
-                   "RR_CONTENT_SALT override the built-in one).");
+    CLI::App* content =
+        app.add_subcommand("content",
+                           "Encrypted content files: AES-256-CBC with the content key (RR_CONTENT_PASSPHRASE and "
+                           "RR_CONTENT_SALT override the built-in one).");
     content->require_subcommand(1);
     AddCipherCommand(*content, command, "encrypt", "Encrypt a plain MIDI file into a content file.",
                      &Veltrano::CryptoHelper::EnCryptContentFile);
     AddCipherCommand(*content, command, "decrypt", "Decrypt a content file back into its plain MIDI file.",
                      &Veltrano::CryptoHelper::DeCryptContentFile);
 
-    CLI::App* notes = content->add_subcommand(
-        "notes", "Print the notes the content library generates for one difficulty, as JSON.");
+    CLI::App* notes =
+        content->add_subcommand("notes", "Print the notes the content library generates for one difficulty, as JSON.");
     auto args = std::make_shared<NotesArgs>();
     AddContentFileOptions(*notes, args->file, args->difficulty, args->plain);
     notes->callback([&command, args, streams] {

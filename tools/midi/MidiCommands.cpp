@@ -28,7 +28,7 @@ void AddMidiCommands(CLI::App& app, std::function<void()>& command, Streams stre
                     std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
                 // Track, lyric and marker texts are shown even when they are not valid UTF-8.
                 streams.out << MidiFileToJson(midiFile).dump(2, ' ', false,
-                                                              nlohmann::ordered_json::error_handler_t::replace)
+                                                             nlohmann::ordered_json::error_handler_t::replace)
                             << '\n';
             } catch (const Veltrano::BinaryContentError& e) {
                 throw ToolError(*file + ": " + e.fullMessage());

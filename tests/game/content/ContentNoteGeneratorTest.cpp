@@ -87,21 +87,25 @@ TEST(ContentNoteGenerator, TicksBecomeSecondsAndNotesHeldOver86TicksGetADuration
     ExpectNotes(Generate(MidiFile({notes}), Difficulty::SuperEasy), expected);
 }
 
-TEST(ContentNoteGenerator, TempoChangesApplyFromTheirTick) {
-    // 120 BPM to tick 960 (1 s), then 240 BPM: a tick is 1/960 s before and 1/1920 s after.
+TEST(ContentNoteGenerator, TheFirstTempoTimesTheWholeSong) {
+    // 120 BPM, then 240 BPM from tick 960: the change is not followed, every tick is 1/960 s.
     const Bytes file = MidiFile({MidiTrack().Tempo(0, 500000).Tempo(960, 250000),
                                  MidiTrack().NoteOn(480, 60).NoteOff(960, 60).NoteOn(0, 61).NoteOff(480, 61)});
-    ExpectNotes(Generate(file, Difficulty::SuperEasy), {{60, 0.5, 0.75}, {61, 1.25, 0.25}});
+    ExpectNotes(Generate(file, Difficulty::SuperEasy), {{60, 0.5, 1.0}, {61, 1.5, 0.5}});
 
-    // A first tempo after tick 0: the default holds until then.
+    // A first tempo after tick 0 still counts from the start: 240 BPM, a tick is 1/1920 s.
     const Bytes late = MidiFile({MidiTrack().Tempo(480, 250000), MidiTrack().NoteOn(960, 60).NoteOff(480, 60)});
-    ExpectNotes(Generate(late, Difficulty::SuperEasy), {{60, 0.75, 0.25}});
+    ExpectNotes(Generate(late, Difficulty::SuperEasy), {{60, 0.5, 0.25}});
+
+    // The first in track order wins, even when a later track's tempo comes earlier in time.
+    const Bytes order = MidiFile({MidiTrack().Tempo(960, 1000000), MidiTrack().Tempo(0, 250000).NoteOn(480, 60).NoteOff(480, 60)});
+    ExpectNotes(Generate(order, Difficulty::SuperEasy), {{60, 1.0, 1.0}});
 }
 
-TEST(ContentNoteGenerator, SmpteTimedFilesUseTheFrameRate) {
-    // 25 frames per second of 40 ticks: 1000 ticks a second; tempo plays no part.
-    const Bytes file = MidiFile({MidiTrack().Tempo(0, 250000).NoteOn(1000, 60).NoteOff(500, 60)}, 0xE728);
-    ExpectNotes(Generate(file, Difficulty::SuperEasy), {{60, 1.0, 0.5}});
+TEST(ContentNoteGenerator, TheDivisionIsReadAsTicksPerQuarterNoteEvenWhenFlaggedAsFrames) {
+    // 0xE728: the low 15 bits are 0x6728 = 26408 ticks per quarter note, at the default tempo.
+    const Bytes file = MidiFile({MidiTrack().NoteOn(26408, 60).NoteOff(13204, 60)}, 0xE728);
+    ExpectNotes(Generate(file, Difficulty::SuperEasy), {{60, 0.5, 0.25}});
 }
 
 TEST(ContentNoteGenerator, ANoteOffClosesTheLatestNoteOnOfItsKey) {
