@@ -22,3 +22,7 @@ endif()
 if(RR_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# Song audio: MIDI rendered offline through FluidSynth, encoded with libvorbis's encoder.
+pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)

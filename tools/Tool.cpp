@@ -1,5 +1,6 @@
 #include "tools/Tool.h"
 
+#include "tools/arrange/ArrangeCommands.h"
 #include "tools/audio/AudioCommands.h"
 #include "tools/song/SongCommands.h"
 
@@ -27,6 +28,7 @@ int RunTool(int argc, const char* const* argv, Streams streams) {
     std::function<void()> command;  // set by the chosen subcommand's callback
     AddSongCommands(app, command, streams);
     AddAudioCommands(app, command, streams);
+    AddArrangeCommands(app, command, streams);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -1,0 +1,131 @@
+#include "tools/arrange/ArrangeCommands.h"
+
+#include "tools/arrange/ArrangeError.h"
+#include "tools/arrange/ArrangementParser.h"
+#include "tools/arrange/ChartBuilder.h"
+#include "tools/arrange/GeneralMidi.h"
+#include "tools/arrange/Performance.h"
+#include "tools/arrange/ReplacingFile.h"
+#include "tools/arrange/SongMidi.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+
+namespace rr::tool {
+namespace {
+
+using namespace rr::arrange;
+
+struct BuildOptions {
+    std::string source;
+    std::string out;
+    bool chartOnly = false;
+};
+
+struct Song {
+    Arrangement arrangement;
+    Performance performance;
+    std::vector<Chart> charts;
+};
+
+Song Load(const std::string& path) {
+    try {
+        Song song{LoadArrangement(path), {}, {}};
+        song.performance = Perform(song.arrangement);
+        song.charts = BuildCharts(song.arrangement, song.performance);
+        return song;
+    } catch (const ArrangeError& e) {
+        throw ToolError(e.what());
+    }
+}
+
+void Build(const BuildOptions& options, Streams streams) {
+    const Song song = Load(options.source);
+    const std::vector<std::uint8_t> bytes =
+        BuildSongMidi(song.arrangement, song.performance, song.charts, {options.chartOnly});
+    try {
+        ReplacingFile file(options.out);
+        file.Write(bytes.data(), bytes.size());
+        file.Commit();
+    } catch (const FileWriteError& e) {
+        throw ToolError(e.what());
+    }
+    const auto& easy = song.charts[1];
+    streams.out << fmt::format("{}: {:.1f} s, {} parts, {} Easy chart notes -> {}\n", song.arrangement.title,
+                               TickSeconds(song.arrangement, song.performance.length),
+                               options.chartOnly ? 0 : song.arrangement.parts.size(), easy.notes.size(), options.out);
+}
+
+std::string_view KindName(PartKind kind) {
+    switch (kind) {
+        case PartKind::Melody: return "melody";
+        case PartKind::Harmony: return "harmony";
+        case PartKind::Bass: return "bass";
+        case PartKind::Drums: return "drums";
+    }
+    return "?";
+}
+
+void Info(const std::string& path, Streams streams) {
+    const Song song = Load(path);
+    const Arrangement& a = song.arrangement;
+    int bars = 0;
+    for (const SectionSpan& span : song.performance.sections) bars += span.section->bars;
+    streams.out << fmt::format("{} ({})\n", a.title, a.mood.empty() ? "no mood given" : a.mood);
+    if (!a.source.empty()) streams.out << fmt::format("melody: {}\n", a.source);
+    streams.out << fmt::format("tempo {:g} BPM, {}/{}, {} bars, {} sections played, {:.1f} s\n", a.bpm, a.numerator,
+                               a.denominator, bars, song.performance.sections.size(),
+                               TickSeconds(a, song.performance.length));
+    for (std::size_t i = 0; i < a.parts.size(); ++i) {
+        const Part& part = a.parts[i];
+        streams.out << fmt::format("  part {:<10} {:<8} channel {:>2}  {:<26} {:>5} notes\n", part.name,
+                                   KindName(part.kind), part.channel + 1,
+                                   part.kind == PartKind::Drums ? fmt::format("kit {}", part.program)
+                                                                : std::string(ProgramName(part.program)),
+                                   song.performance.parts[i].size());
+    }
+    for (const Chart& chart : song.charts) {
+        double smallest = 1e9, largest = 0.0;
+        int holds = 0;
+        for (std::size_t i = 0; i < chart.notes.size(); ++i) {
+            holds += chart.notes[i].hold ? 1 : 0;
+            if (i == 0) continue;
+            const double gap = TickSeconds(a, chart.notes[i].start - chart.notes[i - 1].end);
+            smallest = std::min(smallest, gap);
+            largest = std::max(largest, gap);
+        }
+        const double seconds = TickSeconds(a, song.performance.length);
+        streams.out << fmt::format("  chart {:<10} keys {}-{}  {:>4} notes ({:>3} holds), {:.2f} a second, gaps "
+                                   "{:.2f}-{:.2f} s\n",
+                                   Veltrano::Data::DifficultyName(chart.rules.difficulty), chart.rules.lowKey,
+                                   chart.rules.lowKey + chart.rules.lanes - 1, chart.notes.size(), holds,
+                                   static_cast<double>(chart.notes.size()) / seconds, smallest, largest);
+    }
+}
+
+}  // namespace
+
+void AddArrangeCommands(CLI::App& app, std::function<void()>& command, Streams streams) {
+    CLI::App* arrange = app.add_subcommand("arrange", "Work with song arrangements (songs/<Name>/<Name>.arr).");
+    arrange->require_subcommand(1);
+
+    CLI::App* build = arrange->add_subcommand(
+        "build", "Write the song as a Standard MIDI File with its parts and the \"Chart\" track of every difficulty.");
+    auto options = std::make_shared<BuildOptions>();
+    build->add_option("SOURCE", options->source, "The arrangement source")->required();
+    build->add_option("--out", options->out, "The MIDI file to write")->required();
+    build->add_flag("--chart-only", options->chartOnly,
+                    "Write only the conductor and chart tracks (the content file the game reads charts from)");
+    build->callback([&command, options, streams] { command = [options, streams] { Build(*options, streams); }; });
+
+    CLI::App* info = arrange->add_subcommand("info", "Print the song's length, its parts and its charts' figures.");
+    auto source = std::make_shared<std::string>();
+    info->add_option("SOURCE", *source, "The arrangement source")->required();
+    info->callback([&command, source, streams] { command = [source, streams] { Info(*source, streams); }; });
+}
+
+}  // namespace rr::tool
