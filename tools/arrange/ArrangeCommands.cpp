@@ -70,8 +70,38 @@ std::string_view KindName(PartKind kind) {
     return "?";
 }
 
-void Info(const std::string& path, Streams streams) {
-    const Song song = Load(path);
+struct InfoOptions {
+    std::string source;
+    std::string notes;  // a difficulty whose chart is listed note by note
+};
+
+// One line a note: time, lane drawn across the lanes, hold length, and where in the song it is.
+void ListNotes(const Song& song, const Chart& chart, Streams streams) {
+    const Arrangement& a = song.arrangement;
+    const Tick bar = a.barTicks();
+    const Tick beat = BeatTicks(a);
+    for (const ChartNote& note : chart.notes) {
+        const SectionSpan* span = &song.performance.sections.front();
+        for (const SectionSpan& s : song.performance.sections)
+            if (note.start >= s.start) span = &s;
+        const Tick in = note.start - span->start;
+        std::string lanes(static_cast<std::size_t>(chart.rules.lanes), '.');
+        lanes[static_cast<std::size_t>(note.lane)] = note.hold ? 'H' : 'o';
+        streams.out << fmt::format("{:8.3f}  {}  {:<10} bar {:>2} beat {:<5g}{}\n", TickSeconds(a, note.start), lanes,
+                                   span->section->name, in / bar + 1, static_cast<double>(in % bar) / beat + 1,
+                                   note.hold ? fmt::format("  hold {:.2f} s", TickSeconds(a, note.end - note.start)) : "");
+    }
+}
+
+void Info(const InfoOptions& options, Streams streams) {
+    const Song song = Load(options.source);
+    if (!options.notes.empty()) {
+        const auto difficulty = Veltrano::Data::ParseDifficulty(options.notes);
+        if (!difficulty || *difficulty == Veltrano::Data::Difficulty::NUM_TYPE)
+            throw ToolError("--notes " + options.notes + ": not a difficulty (SuperEasy, Easy, Normal, Advanced, SuperHard)");
+        ListNotes(song, song.charts[static_cast<std::size_t>(*difficulty)], streams);
+        return;
+    }
     const Arrangement& a = song.arrangement;
     int bars = 0;
     for (const SectionSpan& span : song.performance.sections) bars += span.section->bars;
@@ -94,7 +124,7 @@ void Info(const std::string& path, Streams streams) {
         for (std::size_t i = 0; i < chart.notes.size(); ++i) {
             holds += chart.notes[i].hold ? 1 : 0;
             if (i == 0) continue;
-            const double gap = TickSeconds(a, chart.notes[i].start - chart.notes[i - 1].end);
+            const double gap = TickSeconds(a, chart.notes[i].start - ChartGapFrom(chart.notes[i - 1]));
             smallest = std::min(smallest, gap);
             largest = std::max(largest, gap);
         }
@@ -123,9 +153,12 @@ void AddArrangeCommands(CLI::App& app, std::function<void()>& command, Streams s
     build->callback([&command, options, streams] { command = [options, streams] { Build(*options, streams); }; });
 
     CLI::App* info = arrange->add_subcommand("info", "Print the song's length, its parts and its charts' figures.");
-    auto source = std::make_shared<std::string>();
-    info->add_option("SOURCE", *source, "The arrangement source")->required();
-    info->callback([&command, source, streams] { command = [source, streams] { Info(*source, streams); }; });
+    auto infoOptions = std::make_shared<InfoOptions>();
+    info->add_option("SOURCE", infoOptions->source, "The arrangement source")->required();
+    info->add_option("--notes", infoOptions->notes, "List this difficulty's chart note by note (e.g. Easy)");
+    info->callback([&command, infoOptions, streams] {
+        command = [infoOptions, streams] { Info(*infoOptions, streams); };
+    });
 }
 
 }  // namespace rr::tool

@@ -1,7 +1,7 @@
 #pragma once
 // rr-tool arrange ...: song arrangements (songs/<Name>/<Name>.arr).
 //   arrange build SOURCE --out FILE.mid [--chart-only]   the song's MIDI file with its charts
-//   arrange info SOURCE                                  length, parts and chart figures
+//   arrange info SOURCE [--notes DIFFICULTY]             length, parts, chart figures (or one chart)
 
 #include "tools/Tool.h"
 

@@ -33,6 +33,7 @@ struct Part {
     int low = 0;        ///< lowest key harmony voicings and bass roots may use
     int high = 127;     ///< highest such key
     int transpose = 0;  ///< semitones added to every note of a melody part
+    bool powerChords = false;  ///< harmony voiced as root, fifth and octave ("voicing power")
     int line = 0;
 };
 

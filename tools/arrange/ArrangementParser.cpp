@@ -205,6 +205,9 @@ private:
                 part.chorus = number(0, 127);
             } else if (attribute == "transpose" && part.kind == PartKind::Melody) {
                 part.transpose = number(-48, 48);
+            } else if (attribute == "voicing" && part.kind == PartKind::Harmony) {
+                if (v != "close" && v != "power") Fail(line.number, fmt::format("voicing {} is neither close nor power", Quoted(v)));
+                part.powerChords = v == "power";
             } else if (attribute == "range" && (part.kind == PartKind::Harmony || part.kind == PartKind::Bass)) {
                 const auto dash = v.find('-', 1);
                 const auto low = ParsePitch(v.substr(0, dash));

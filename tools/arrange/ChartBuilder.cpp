@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <optional>
 
@@ -13,6 +14,9 @@ namespace {
 using Veltrano::Data::Difficulty;
 
 enum class Role { Pitched, Low, High, Plain };  // Low and High: kick-like and snare-like hits
+
+constexpr double kShortestHold = 0.4;  // seconds; a shorter hold is played as a tap
+constexpr int kWeakest = -1;  // the strength of drum hits that are not kicks, snares, toms or crashes
 
 struct Candidate {
     Tick start = 0;
@@ -42,7 +46,8 @@ public:
     Chart Build(const ChartRules& rules) {
         gap_ = Ticks(rules.minGap) + 1;
         tap_ = std::min<Tick>(60, static_cast<Tick>(0.06 / TickSeconds(song_, 1)));
-        holdMin_ = std::max(BeatTicks(song_) / 2, Ticks(0.25));
+        holdMin_ = std::max(BeatTicks(song_) / 2, Ticks(kShortestHold));
+        maxGap_ = Ticks(kMaxChartGap) - 2;
         std::map<Tick, Placed> placed;
         Select(rules, placed);
         Fill(rules, placed);
@@ -112,7 +117,11 @@ private:
         for (const Note& note : performance_.parts[index]) {
             if (note.start < span.start || note.start >= span.end) continue;
             if (part.kind == PartKind::Drums) {
-                if (!IsStrongDrum(note.key)) continue;
+                if (note.ghost) continue;
+                if (!IsStrongDrum(note.key)) {  // hats and the like: only for the hardest chart
+                    out.push_back({note.start, kWeakest, Role::Plain});
+                    continue;
+                }
                 const Role role = note.key == 35 || note.key == 36 ? Role::Low
                                   : note.key == 49 || note.key == 57 ? Role::Plain
                                                                      : Role::High;
@@ -123,18 +132,21 @@ private:
                 out.back().key = std::max(out.back().key, note.key);  // a chord: its top note leads
                 continue;
             }
-            const Tick length = note.end - note.start;
-            const bool isLong = length >= BeatTicks(song_) * 9 / 10;  // a beat, less the gap before the next note
-            out.push_back({note.start, level(note.start) + (isLong ? 1 : 0), Role::Pitched, note.key,
-                           isLong ? NominalLength(note) : 0});
+            // A long note (a beat or more) is stronger where it is held over the beat or for two beats.
+            const Tick length = NominalLength(note);
+            const Tick beat = BeatTicks(song_);
+            const bool isLong = length >= beat;
+            const int at = level(note.start);
+            const bool stronger = isLong && (at < 2 || length >= 2 * beat);
+            out.push_back({note.start, at + (stronger ? 1 : 0), Role::Pitched, note.key, isLong ? length : 0});
         }
     }
 
-    // Melody notes sound a little shorter than written; a hold is measured on the written length.
-    Tick NominalLength(const Note& note) const {
-        const Tick beat = BeatTicks(song_) / 4;  // round up to the next sixteenth
-        const Tick length = note.end - note.start;
-        return (length + beat - 1) / beat * beat;
+    // Melody notes sound a little shorter than written; holds are measured on the written length,
+    // the sounding one rounded up to a sixteenth note.
+    static Tick NominalLength(const Note& note) {
+        constexpr Tick kSixteenth = kTicksPerQuarter / 4;
+        return (note.end - note.start + kSixteenth - 1) / kSixteenth * kSixteenth;
     }
 
     void Select(const ChartRules& rules, std::map<Tick, Placed>& placed) const {
@@ -143,102 +155,133 @@ private:
             if (c.strength >= rules.minStrength) order.push_back(&c);
         std::stable_sort(order.begin(), order.end(),
                          [](const Candidate* a, const Candidate* b) { return a->strength > b->strength; });
+        const Tick longestHold = maxGap_ - gap_;  // the next note can still come within kMaxChartGap
         for (const Candidate* c : order) {
             const Tick s = c->start;
-            Tick e = s + tap_;
-            bool hold = false;
-            if (c->length > 0 && c->length - gap_ >= holdMin_) {
-                e = s + c->length - gap_;
-                hold = true;
-            }
+            Tick release = s;  // a tap is let go at once
+            if (c->length > 0) release = s + std::min(c->length - gap_, longestHold);
+            if (release - s < holdMin_) release = s;
             auto next = placed.upper_bound(s);
             if (next != placed.begin()) {
                 const auto before = std::prev(next);
-                if (before->first == s || s < before->second.note.end + gap_) continue;
+                if (before->first == s || s < ChartGapFrom(before->second.note) + gap_) continue;
             }
-            if (next != placed.end() && e + gap_ > next->first) {
-                e = next->first - gap_;
-                if (hold && e - s < holdMin_) hold = false;
-                if (!hold) e = s + tap_;
-                if (e + gap_ > next->first) continue;
+            if (next != placed.end() && release + gap_ > next->first) {
+                release = next->first - gap_;
+                if (release - s < holdMin_) release = s;
+                if (s + gap_ > next->first) continue;
             }
-            placed[s] = {{s, e, 0, hold}, c->role, c->key, c->low, c->high};
+            const bool hold = release > s;
+            placed[s] = {{s, hold ? release : s + tap_, 0, hold}, c->role, c->key, c->low, c->high};
         }
     }
 
-    // Beat notes wherever the chart would leave more than kMaxChartGap without a note, from the
-    // song's start to the end of its last sound.
+    // Beat notes wherever the chart would go longer than kMaxChartGap from one note's start to
+    // the next, from the song's start to the end of its last sound.
     void Fill(const ChartRules& rules, std::map<Tick, Placed>& placed) const {
-        const Tick maxGap = Ticks(kMaxChartGap) - 2;
         const Tick spacing = Ticks(rules.fillSpacing);
         const Tick beat = BeatTicks(song_);
         std::vector<ChartNote> added;
-        Tick cursor = -gap_;  // as if a note ended just before the start
+        Tick lastStart = -spacing;  // as if a tap stood before the song, so a fill may start at 0
+        Tick lastFrom = -gap_;
         auto fillUpTo = [&](Tick next) {
-            while (next - cursor > maxGap) {
-                const Tick from = cursor + gap_;
-                const Tick to = std::min(cursor + maxGap, next - gap_ - tap_);
+            while (next - lastStart > maxGap_) {
+                const Tick from = lastFrom + gap_;
+                const Tick to = std::min(lastStart + maxGap_, next - gap_);
                 std::optional<Tick> chosen;
                 for (Tick grid : {beat, beat / 2, Tick{1}}) {
-                    Tick first = (from + grid - 1) / grid * grid;
-                    for (Tick t = first; t <= to; t += grid) {
+                    for (Tick t = (std::max<Tick>(from, 0) + grid - 1) / grid * grid; t <= to; t += grid) {
                         chosen = t;
-                        if (t - cursor >= spacing) break;
+                        if (t - lastStart >= spacing) break;
                     }
                     if (chosen) break;
                 }
                 if (!chosen) return;  // no room: the neighbours are closer than a gap apart
                 added.push_back({*chosen, *chosen + tap_, 0, false});
-                cursor = *chosen + tap_;
+                lastStart = lastFrom = *chosen;
             }
         };
         for (const auto& [start, p] : placed) {
             fillUpTo(start);
-            cursor = p.note.end;
+            lastStart = start;
+            lastFrom = ChartGapFrom(p.note);
         }
-        fillUpTo(musicEnd_ + gap_);
+        fillUpTo(musicEnd_);
         for (const ChartNote& note : added) placed[note.start] = {note, Role::Plain, -1, 0, 0};
     }
 
-    int AbsoluteLane(const Placed& p, int lanes) const {
+    static int AbsoluteLane(const Placed& p, int lanes) {
         const int span = p.high - p.low;
         if (span <= lanes - 1) return p.key - p.low + (lanes - 1 - span) / 2;
         return static_cast<int>(std::lround(static_cast<double>(p.key - p.low) * (lanes - 1) / span));
     }
 
+    // Lanes for the whole chart at once, by dynamic programming over (note, lane): the cheapest
+    // path keeps every rise a rise, every fall a fall and every repeat on its lane, stays near
+    // the lane the pitch has within the section's range, and never jumps more than 2 lanes
+    // between close notes (that one is a hard rule). Notes without pitch sway by one lane.
     void AssignLanes(const ChartRules& rules, const std::map<Tick, Placed>& placed, std::vector<ChartNote>& out) const {
-        const int top = rules.lanes - 1;
-        const int centre = top / 2;
-        int lane = centre;
-        int lastKey = -1;
-        int zig = 1;
-        Tick lastEnd = -Ticks(10.0);
+        constexpr double kNever = 1e18;
+        // What breaking the contour costs, in lanes away from the pitch's own lane: going the wrong
+        // way is worst, standing still on a rise or fall less so, and a repeated pitch may drift a lane.
+        constexpr double kWrongWay = 20.0;
+        constexpr double kStill = 10.0;
+        constexpr double kDrift = 6.0;
+        const int lanes = rules.lanes;
         const Tick wide = Ticks(kWideMoveTime);
-        for (const auto& [start, p] : placed) {
-            int target = lane;
-            if (p.role == Role::Pitched) {
-                target = AbsoluteLane(p, rules.lanes);
-                if (lastKey >= 0) {
-                    if (p.key > lastKey && target <= lane) target = std::min(lane + 1, top);
-                    if (p.key < lastKey && target >= lane) target = std::max(lane - 1, 0);
-                    if (p.key == lastKey) target = lane;
-                }
-                lastKey = p.key;
-            } else if (p.role == Role::Low) {
-                target = lane > 0 ? lane - 1 : lane + 1;
-            } else if (p.role == Role::High) {
-                target = lane < top ? lane + 1 : lane - 1;
-            } else {
-                // Beat notes sway around the middle lane.
-                if (lane == centre) zig = -zig;
-                target = lane == centre ? lane + zig : lane + (lane < centre ? 1 : -1);
+        std::vector<const Placed*> notes;
+        for (const auto& [start, p] : placed) notes.push_back(&p);
+        if (notes.empty()) return;
+        auto transition = [&](std::size_t i, int from, int to) {
+            const Placed& before = *notes[i - 1];
+            const Placed& now = *notes[i];
+            const int move = std::abs(to - from);
+            if (now.note.start - ChartGapFrom(before.note) < wide && move > 2) return kNever;
+            if (now.role == Role::Pitched && before.role == Role::Pitched) {
+                const int rise = now.key - before.key;
+                const int step = to - from;
+                double broken = 0.0;
+                if (rise == 0) broken = step == 0 ? 0.0 : kDrift;
+                else if (step == 0) broken = kStill;
+                else if ((rise > 0) != (step > 0)) broken = kWrongWay;
+                return broken + 0.25 * move;
             }
-            if (start - lastEnd < wide) target = std::clamp(target, lane - 2, lane + 2);
-            lane = std::clamp(target, 0, top);
-            ChartNote note = p.note;
-            note.lane = lane;
+            const int wanted = now.role == Role::Low ? -1 : now.role == Role::High ? 1 : 0;
+            if (wanted != 0) return to - from == wanted ? 0.0 : 0.6 + 0.3 * move;
+            return move == 1 ? 0.0 : 0.6 * std::max(1, move);
+        };
+        auto stay = [&](std::size_t i, int lane) {
+            const Placed& p = *notes[i];
+            return p.role == Role::Pitched ? std::abs(lane - AbsoluteLane(p, lanes)) : 0.0;
+        };
+        std::vector<std::vector<double>> cost(notes.size(), std::vector<double>(static_cast<std::size_t>(lanes), kNever));
+        std::vector<std::vector<int>> from(notes.size(), std::vector<int>(static_cast<std::size_t>(lanes), 0));
+        for (int lane = 0; lane < lanes; ++lane)
+            cost[0][static_cast<std::size_t>(lane)] = stay(0, lane) + 0.1 * std::abs(lane - (lanes - 1) / 2);
+        for (std::size_t i = 1; i < notes.size(); ++i) {
+            for (int to = 0; to < lanes; ++to) {
+                for (int f = 0; f < lanes; ++f) {
+                    const double t = transition(i, f, to);
+                    if (t >= kNever) continue;
+                    const double total = cost[i - 1][static_cast<std::size_t>(f)] + t + stay(i, to);
+                    if (total < cost[i][static_cast<std::size_t>(to)]) {
+                        cost[i][static_cast<std::size_t>(to)] = total;
+                        from[i][static_cast<std::size_t>(to)] = f;
+                    }
+                }
+            }
+        }
+        const auto& last = cost.back();
+        int lane = static_cast<int>(std::min_element(last.begin(), last.end()) - last.begin());
+        std::vector<int> chosen(notes.size());
+        for (std::size_t i = notes.size(); i-- > 0;) {
+            chosen[i] = lane;
+            lane = from[i][static_cast<std::size_t>(lane)];
+        }
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            ChartNote note = notes[i]->note;
+            note.lane = chosen[i];
             out.push_back(note);
-            lastEnd = note.end;
         }
     }
 
@@ -249,6 +292,7 @@ private:
     Tick gap_ = 0;
     Tick tap_ = 0;
     Tick holdMin_ = 0;
+    Tick maxGap_ = 0;  // longest start-to-start distance, kMaxChartGap less a tick of rounding
 };
 
 }  // namespace
@@ -259,7 +303,7 @@ const std::array<ChartRules, 5>& ChartRuleTable() {
         {Difficulty::Easy, 72, 5, 0.35, 2, 0.7},
         {Difficulty::Normal, 84, 5, 0.25, 1, 0.5},
         {Difficulty::Advanced, 96, 7, 0.20, 0, 0.4},
-        {Difficulty::SuperHard, 120, 5, 0.15, 0, 0.3},
+        {Difficulty::SuperHard, 120, 5, 0.15, kWeakest, 0.3},
     }};
     return kRules;
 }

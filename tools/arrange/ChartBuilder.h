@@ -3,12 +3,15 @@
 // notes with a lane and, for long melody notes, a hold.
 //
 //   - candidates: onsets of the parts a section's chart follows (by default the first melody part
-//     and the strong drum hits: kicks, snares, toms, crashes), or its beats;
+//     and the drums: kicks, snares, toms and crashes, other hits only for SuperHard; never ghost
+//     strokes), or its beats;
 //   - each candidate gets a strength from its place in the bar, more for long notes, less for drums;
 //   - per difficulty the strongest candidates are taken first, each kept only if it leaves the
-//     difficulty's minimum gap to its neighbours (measured from a note's end to the next start);
-//     a melody note of a beat or more becomes a hold that ends one gap before the note does;
-//   - rests longer than 2 s (and the song's start and end) are filled with notes on the beat;
+//     difficulty's minimum gap to its neighbours (from a tap's start or a hold's release to the
+//     next start); a melody note of a beat or more becomes a hold that ends one gap before the
+//     note does, and is cut short so the next note can come within 2 s of its start;
+//   - wherever one note's start is more than 2 s from the next (and at the song's start and end),
+//     notes on the beat fill the rest;
 //   - lanes follow the melody's contour within the section's range, repeat on repeated pitches
 //     and move at most 2 lanes between notes less than 0.5 s apart.
 
@@ -25,7 +28,7 @@ struct ChartRules {
     Veltrano::Data::Difficulty difficulty;
     int lowKey;         ///< the band's first key; lane n is lowKey + n
     int lanes;          ///< 5, or 7 for Advanced
-    double minGap;      ///< seconds from a note's end to the next note's start
+    double minGap;      ///< seconds from a tap's start or a hold's release to the next note's start
     int minStrength;    ///< weaker candidates are left out
     double fillSpacing; ///< seconds between the beat notes that fill a long rest
 };
@@ -33,9 +36,9 @@ struct ChartRules {
 /// The five difficulties, SuperEasy first.
 const std::array<ChartRules, 5>& ChartRuleTable();
 
-/// Longest time without a chart note, seconds.
+/// Longest time from one chart note's start to the next, seconds.
 inline constexpr double kMaxChartGap = 2.0;
-/// Moves of more than 2 lanes need this much time between notes, seconds.
+/// Moves of more than 2 lanes need this much time from a note (a hold's release) to the next, seconds.
 inline constexpr double kWideMoveTime = 0.5;
 
 struct ChartNote {
@@ -44,6 +47,9 @@ struct ChartNote {
     int lane = 0;
     bool hold = false;
 };
+
+/// Where the gap to the next note is measured from: a tap's start, a hold's release.
+inline Tick ChartGapFrom(const ChartNote& note) { return note.hold ? note.end : note.start; }
 
 struct Chart {
     ChartRules rules;

@@ -80,6 +80,7 @@ private:
         const Tick bar = song_.barTicks();
         if (name == kRest) {
             Release(barStart);
+            holding_ = false;
             return;
         }
         const auto& patterns = part_.kind == PartKind::Bass ? song_.bassPatterns : song_.harmonyPatterns;
@@ -95,14 +96,17 @@ private:
             const Chord* chord = ChordAt(chords, offset);
             if (action == '.') {
                 Release(at);
+                holding_ = false;
             } else if (action == '-') {
-                if (sounding_.empty()) continue;
-                if (chord && chord->symbol == chordSymbol_) continue;
-                const char again = selector_;
+                // A hold goes on through a change of chord (struck again) and through N.C. (silent).
+                if (!holding_) continue;
+                if (chord && !sounding_.empty() && chord->symbol == chordSymbol_) continue;
                 Release(at);
-                if (chord) Strike(span, at, *chord, again);
+                if (chord) Strike(span, at, *chord, selector_);
             } else {
                 Release(at);
+                holding_ = true;
+                selector_ = action;
                 if (chord) Strike(span, at, *chord, action);
             }
         }
@@ -121,14 +125,13 @@ private:
         if (part_.kind == PartKind::Bass) {
             keys.push_back(BassKey(chord, selector, shift, part_.low, part_.high));
         } else {
-            voicing_ = Voice(chord, shift, part_.low, part_.high, voicing_);
+            voicing_ = Voice(chord, shift, part_.low, part_.high, voicing_, part_.powerChords);
             if (selector == 'x') keys = voicing_;
             else keys.push_back(VoicingTone(voicing_, selector - '0'));
         }
         const int velocity = Clamp(Level(song_, span, at));
         for (int key : keys)
             if (key >= 0 && key <= 127) sounding_.push_back({at, at, key, velocity});
-        selector_ = selector;
         chordSymbol_ = chord.symbol;
     }
 
@@ -146,7 +149,8 @@ private:
     std::vector<Note>& out_;
     std::vector<Note> sounding_;
     std::vector<int> voicing_;  // the last voicing, for the next one to stay near
-    char selector_ = 'x';
+    bool holding_ = false;  // the pattern holds its last strike ('-'), whatever sounds now
+    char selector_ = 'x';   // what that strike played: 'x' or a chord tone
     std::string chordSymbol_;
 };
 
@@ -168,7 +172,7 @@ void PerformDrums(const Arrangement& song, const Part& part, const std::vector<S
                     const Tick at = barStart + static_cast<Tick>(i) * step;
                     const int level = Level(song, span, at);
                     const int velocity = hit == 'X' ? level + 18 : hit == 'o' ? level * 45 / 100 : level;
-                    out.push_back({at, at + std::clamp<Tick>(step / 2, 30, 120), row.key, Clamp(velocity)});
+                    out.push_back({at, at + std::clamp<Tick>(step / 2, 30, 120), row.key, Clamp(velocity), hit == 'o'});
                 }
             }
         }

@@ -16,6 +16,7 @@ struct Note {
     Tick end = 0;  ///< note-off tick, after start
     int key = 0;
     int velocity = 0;  ///< 1-127
+    bool ghost = false;  ///< a drum's ghost stroke ('o'): felt, not a beat to play
 };
 
 struct SectionSpan {

@@ -94,6 +94,10 @@ private:
 
     void MelodyBars(const Part& part, PartBars& bars, const SectionEntry& entry) {
         const std::string what = "'" + part.name + "'";
+        if (const auto [word, other] = FirstWord(entry.value); word == "like") {
+            Double(part, bars, entry, std::string(other));
+            return;
+        }
         Tick& length = lengths_[part.name];
         for (std::string_view cell : Cells(entry, what)) {
             const std::size_t number = bars.melody.size() + 1;
@@ -115,6 +119,19 @@ private:
                                              Quarters(at), song_.numerator, song_.denominator, Quarters(song_.barTicks())));
             bars.melody.push_back(std::move(notes));
         }
+    }
+
+    // "PART like OTHER": this melody part plays the other's bars in this section (a doubling; the
+    // part's own transpose sets the octave).
+    void Double(const Part& part, PartBars& bars, const SectionEntry& entry, const std::string& other) {
+        const Part* source = song_.FindPart(other);
+        if (!source || source->kind != PartKind::Melody || source == &part)
+            Fail(entry.line, fmt::format("'{}' can only be like another melody part, not {}", part.name, Quoted(other)));
+        const auto found = section_.parts.find(other);
+        if (found == section_.parts.end() || found->second.melody.empty())
+            Fail(entry.line, fmt::format("'{}' is like '{}', which has no bars in this section yet", part.name, other));
+        if (!bars.melody.empty()) Fail(entry.line, fmt::format("'{}' already has bars in this section", part.name));
+        bars.melody = found->second.melody;
     }
 
     // PITCH[:LENGTH][~][>]['] or r[:LENGTH]; a missing length repeats the one before.

@@ -12,7 +12,7 @@ int PitchClass(int value) { return ((value % 12) + 12) % 12; }
 // The lowest key at or above `low` with the pitch class of `pc`.
 int LowestAtOrAbove(int pc, int low) { return low + PitchClass(pc - low); }
 
-int Interval(const Chord& chord, std::initializer_list<int> wanted, int fallback) {
+int IntervalOf(const Chord& chord, std::initializer_list<int> wanted, int fallback) {
     for (int w : wanted)
         if (std::find(chord.intervals.begin(), chord.intervals.end(), w) != chord.intervals.end()) return w;
     return fallback;
@@ -20,7 +20,12 @@ int Interval(const Chord& chord, std::initializer_list<int> wanted, int fallback
 
 }  // namespace
 
-std::vector<int> Voice(const Chord& chord, int shift, int low, int high, const std::vector<int>& previous) {
+std::vector<int> Voice(const Chord& chord, int shift, int low, int high, const std::vector<int>& previous,
+                       bool power) {
+    if (power) {
+        const int root = LowestAtOrAbove(chord.root + shift, low);
+        return {root, root + IntervalOf(chord, {7, 6, 8}, 7), root + 12};
+    }
     std::vector<int> classes;
     for (int interval : chord.intervals) {
         if (chord.intervals.size() > 4 && interval == 7) continue;  // a ninth chord keeps 4 notes
@@ -77,11 +82,11 @@ int BassKey(const Chord& chord, char degree, int shift, int low, int high) {
     switch (degree) {
         case '1': case 'x': key = LowestAtOrAbove(chord.bass + shift, low); break;
         case '2': key = root + 2; break;
-        case '3': key = root + Interval(chord, {3, 4, 2, 5}, 4); break;
+        case '3': key = root + IntervalOf(chord, {3, 4, 2, 5}, 4); break;
         case '4': key = root + 5; break;
-        case '5': key = root + Interval(chord, {7, 6, 8}, 7); break;
+        case '5': key = root + IntervalOf(chord, {7, 6, 8}, 7); break;
         case '6': key = root + 9; break;
-        case '7': key = root + Interval(chord, {10, 11, 9}, 10); break;
+        case '7': key = root + IntervalOf(chord, {10, 11, 9}, 10); break;
         case '8': key = root + 12; break;
         default: break;
     }

@@ -10,7 +10,9 @@ namespace rr::arrange {
 
 /// The keys of `chord` (transposed by `shift`) in close position inside [low, high], nearest to
 /// `previous` (or to the middle of the range when there is none). Ninth chords drop their fifth.
-std::vector<int> Voice(const Chord& chord, int shift, int low, int high, const std::vector<int>& previous);
+/// Power voicing: root, fifth and the root an octave up, the root in the lowest octave of the range.
+std::vector<int> Voice(const Chord& chord, int shift, int low, int high, const std::vector<int>& previous,
+                       bool power = false);
 /// The n-th key of a voicing from the bottom, from 1; past the top it goes on an octave higher.
 int VoicingTone(const std::vector<int>& voicing, int n);
 /// A bass key for a step: '1' or 'x' the bass note (the slash note if any), '3' the third, '5' the

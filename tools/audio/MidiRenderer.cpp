@@ -104,7 +104,11 @@ RenderedAudio RenderMidi(std::span<const std::uint8_t> midi, const RenderOptions
     const auto tailFrames = static_cast<std::size_t>(options.tailSeconds * options.sampleRate);
     std::size_t tail = 0;  // frames rendered since the player finished
     while (true) {
-        const bool playing = fluid_player_get_status(player.get()) == FLUID_PLAYER_PLAYING;
+        // The player itself waits for voices to die away after the last event; the song is over for
+        // us at its last tick (the total is 0 until the player has read the file).
+        const int total = fluid_player_get_total_ticks(player.get());
+        const bool playing = fluid_player_get_status(player.get()) == FLUID_PLAYER_PLAYING &&
+                             (total == 0 || fluid_player_get_current_tick(player.get()) < total);
         if (!playing && tail >= tailFrames) break;
         const std::size_t at = audio.left.size();
         if (at > maxFrames) throw RenderError("the MIDI file plays longer than " + std::to_string(static_cast<int>(options.maxSeconds)) + " s");
