@@ -58,6 +58,8 @@ struct MelodyNote {
     bool tie = false;       ///< joins the next note of the same key
     bool accent = false;    ///< '>': louder
     bool staccato = false;  ///< '\'': half length
+
+    bool operator==(const MelodyNote&) const = default;
 };
 
 /// A bass or harmony grid: one character a step, the steps splitting one bar evenly.

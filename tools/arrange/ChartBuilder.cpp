@@ -47,7 +47,7 @@ public:
         gap_ = Ticks(rules.minGap) + 1;
         tap_ = std::min<Tick>(60, static_cast<Tick>(0.06 / TickSeconds(song_, 1)));
         holdMin_ = std::max(BeatTicks(song_) / 2, Ticks(kShortestHold));
-        maxGap_ = Ticks(kMaxChartGap) - 2;
+        maxGap_ = static_cast<Tick>(std::floor(kMaxChartGap / TickSeconds(song_, 1) + 1e-9));
         std::map<Tick, Placed> placed;
         Select(rules, placed);
         Fill(rules, placed);
@@ -292,7 +292,7 @@ private:
     Tick gap_ = 0;
     Tick tap_ = 0;
     Tick holdMin_ = 0;
-    Tick maxGap_ = 0;  // longest start-to-start distance, kMaxChartGap less a tick of rounding
+    Tick maxGap_ = 0;  // longest start-to-start distance: kMaxChartGap, rounded down to a tick
 };
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
+#include <utility>
 #include <set>
 
 namespace rr::arrange::detail {
@@ -71,10 +74,10 @@ private:
             PartBars& bars = section_.parts[part->name];
             if (First(part->name)) {
                 bars = {};
+                bars.line = entry.line;
                 everyBar_.erase(part->name);
                 lengths_[part->name] = kTicksPerQuarter;
             }
-            bars.line = entry.line;
             if (part->kind == PartKind::Melody) MelodyBars(*part, bars, entry);
             else PatternBars(*part, bars, entry);
         } else {
@@ -104,6 +107,7 @@ private:
             if (cell == "%") {
                 if (bars.melody.empty()) Fail(entry.line, fmt::format("bar 1 of {} is '%', but no bar comes before it", what));
                 bars.melody.push_back(bars.melody.back());
+                for (const MelodyNote& note : bars.melody.back()) Tie(part, note, entry.line);
                 continue;
             }
             std::vector<MelodyNote> notes;
@@ -112,6 +116,7 @@ private:
                 MelodyNote note = Note(entry.line, token, length);
                 note.start = at;
                 at += note.length;
+                Tie(part, note, entry.line);
                 notes.push_back(note);
             }
             if (at != song_.barTicks())
@@ -119,6 +124,16 @@ private:
                                              Quarters(at), song_.numerator, song_.denominator, Quarters(song_.barTicks())));
             bars.melody.push_back(std::move(notes));
         }
+    }
+
+    // A tie must lead to the same pitch.
+    void Tie(const Part& part, const MelodyNote& note, int line) {
+        auto& tied = ties_[part.name];
+        if (tied && tied->first != note.key)
+            Fail(line, fmt::format("'{}': a tie from {} leads to {}", part.name, PitchName(tied->first),
+                                   note.key < 0 ? std::string("a rest") : PitchName(note.key)));
+        tied.reset();
+        if (note.tie) tied = std::pair{note.key, line};
     }
 
     // "PART like OTHER": this melody part plays the other's bars in this section (a doubling; the
@@ -255,26 +270,29 @@ private:
         if (section_.chart.empty()) Fail(entry.line, "chart needs what to follow: part names or 'beat'");
     }
 
+    // Every list of bars must agree; the first one (in line order) sets the count.
     void CountBars() {
-        std::string by;
-        auto check = [&](const std::string& what, std::size_t count, int at) {
-            if (by.empty()) {
-                section_.bars = static_cast<int>(count);
-                by = what;
-                return;
-            }
-            if (static_cast<int>(count) != section_.bars) {
-                const auto from = inherited_.find(what == "chords" ? what : what.substr(1, what.size() - 2));
-                const std::string copied = from == inherited_.end() ? "" : " (copied from section '" + from->second + "')";
-                Fail(at, fmt::format("{} has {} bars{}, but {} has {}", what, count, copied, by, section_.bars));
-            }
+        struct Count {
+            int line;
+            std::string what;
+            std::size_t bars;
         };
-        if (!section_.chords.empty()) check("chords", section_.chords.size(), chordsLine_ == 0 ? section_.line : chordsLine_);
+        std::vector<Count> counts;
+        if (!section_.chords.empty()) counts.push_back({chordsLine_ == 0 ? section_.line : chordsLine_, "chords", section_.chords.size()});
         for (const auto& [name, bars] : section_.parts) {
             if (everyBar_.count(name)) continue;
-            const std::size_t count = bars.melody.empty() ? bars.patterns.size() : bars.melody.size();
-            check("'" + name + "'", count, bars.line);
+            counts.push_back({bars.line, name, bars.melody.empty() ? bars.patterns.size() : bars.melody.size()});
         }
+        std::stable_sort(counts.begin(), counts.end(), [](const Count& a, const Count& b) { return a.line < b.line; });
+        auto shown = [](const std::string& what) { return what == "chords" ? what : "'" + what + "'"; };
+        for (const Count& c : counts) {
+            if (c.bars == counts.front().bars) continue;
+            const auto from = inherited_.find(c.what);
+            const std::string copied = from == inherited_.end() ? "" : " (copied from section '" + from->second + "')";
+            Fail(c.line, fmt::format("{} has {} bars{}, but {} has {}", shown(c.what), c.bars, copied,
+                                     shown(counts.front().what), counts.front().bars));
+        }
+        section_.bars = counts.empty() ? 0 : static_cast<int>(counts.front().bars);
         if (section_.bars == 0)
             Fail(section_.line, fmt::format("section '{}' has no bars: give its chords or a part as | bar | bar |", section_.name));
         for (const auto& [name, pattern] : everyBar_)
@@ -282,23 +300,19 @@ private:
     }
 
     void CheckTiesAndRange() {
+        for (const auto& [name, tied] : ties_)
+            if (tied) Fail(tied->second, fmt::format("'{}': the tie on the section's last note has nothing to join", name));
         for (const auto& [name, bars] : section_.parts) {
             const Part& part = *song_.FindPart(name);
             if (part.kind != PartKind::Melody) continue;
-            const MelodyNote* tied = nullptr;
             for (const auto& bar : bars.melody) {
                 for (const MelodyNote& note : bar) {
-                    if (tied && note.key != tied->key)
-                        Fail(bars.line, fmt::format("'{}': a tie from {} leads to {}", name, PitchName(tied->key),
-                                                    note.key < 0 ? std::string("a rest") : PitchName(note.key)));
                     const int key = note.key + part.transpose + section_.transpose;
                     if (note.key >= 0 && (key < 0 || key > 127))
                         Fail(bars.line, fmt::format("'{}': {} transposed by {} leaves the MIDI keys", name,
                                                     PitchName(note.key), part.transpose + section_.transpose));
-                    tied = note.tie ? &note : nullptr;
                 }
             }
-            if (tied) Fail(bars.line, fmt::format("'{}': the tie on the section's last note has nothing to join", name));
         }
     }
 
@@ -310,6 +324,7 @@ private:
     std::map<std::string, std::string> everyBar_;   // part -> the pattern it plays in every bar
     std::map<std::string, Tick> lengths_;           // part -> the length a note without one gets
     int chordsLine_ = 0;
+    std::map<std::string, std::optional<std::pair<int, int>>> ties_;  // part -> (key, line) of an open tie
 };
 
 }  // namespace
