@@ -177,37 +177,50 @@ private:
     }
 
     // Beat notes wherever the chart would go longer than kMaxChartGap from one note's start to
-    // the next, from the song's start to the end of its last sound.
+    // the next, from the song's start to the end of its last sound. Where a hold leaves no room
+    // for one, the hold is let go earlier.
     void Fill(const ChartRules& rules, std::map<Tick, Placed>& placed) const {
         const Tick spacing = Ticks(rules.fillSpacing);
         const Tick beat = BeatTicks(song_);
-        std::vector<ChartNote> added;
-        Tick lastStart = -spacing;  // as if a tap stood before the song, so a fill may start at 0
-        Tick lastFrom = -gap_;
-        auto fillUpTo = [&](Tick next) {
-            while (next - lastStart > maxGap_) {
-                const Tick from = lastFrom + gap_;
-                const Tick to = std::min(lastStart + maxGap_, next - gap_);
+        std::vector<Placed> out;
+        // Before the first note it is as if a tap stood early enough for a fill at 0.
+        auto lastStart = [&] { return out.empty() ? -spacing : out.back().note.start; };
+        auto lastFrom = [&] { return out.empty() ? -gap_ : ChartGapFrom(out.back().note); };
+        // A grid point in [from, to]: the first `spacing` after the last start, else the latest.
+        auto pick = [&](Tick from, Tick to) -> std::optional<Tick> {
+            for (Tick grid : {beat, beat / 2, Tick{1}}) {
                 std::optional<Tick> chosen;
-                for (Tick grid : {beat, beat / 2, Tick{1}}) {
-                    for (Tick t = (std::max<Tick>(from, 0) + grid - 1) / grid * grid; t <= to; t += grid) {
-                        chosen = t;
-                        if (t - lastStart >= spacing) break;
+                for (Tick t = (std::max<Tick>(from, 0) + grid - 1) / grid * grid; t <= to; t += grid) {
+                    chosen = t;
+                    if (t - lastStart() >= spacing) break;
+                }
+                if (chosen) return chosen;
+            }
+            return std::nullopt;
+        };
+        auto fillUpTo = [&](Tick next) {
+            while (next - lastStart() > maxGap_) {
+                const Tick to = std::min(lastStart() + maxGap_, next - gap_);
+                std::optional<Tick> chosen = pick(lastFrom() + gap_, to);
+                if (!chosen && !out.empty() && out.back().note.hold) {
+                    ChartNote& hold = out.back().note;
+                    chosen = pick(hold.start + gap_, to);
+                    if (chosen) {
+                        hold.end = *chosen - gap_;
+                        if (hold.end - hold.start < holdMin_) hold = {hold.start, hold.start + tap_, 0, false};
                     }
-                    if (chosen) break;
                 }
                 if (!chosen) return;  // no room: the neighbours are closer than a gap apart
-                added.push_back({*chosen, *chosen + tap_, 0, false});
-                lastStart = lastFrom = *chosen;
+                out.push_back({{*chosen, *chosen + tap_, 0, false}, Role::Plain, -1, 0, 0});
             }
         };
         for (const auto& [start, p] : placed) {
             fillUpTo(start);
-            lastStart = start;
-            lastFrom = ChartGapFrom(p.note);
+            out.push_back(p);
         }
         fillUpTo(musicEnd_);
-        for (const ChartNote& note : added) placed[note.start] = {note, Role::Plain, -1, 0, 0};
+        placed.clear();
+        for (const Placed& p : out) placed[p.note.start] = p;
     }
 
     static int AbsoluteLane(const Placed& p, int lanes) {
