@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 
@@ -47,17 +48,25 @@ void Build(const BuildOptions& options, Streams streams) {
     const Song song = Load(options.source);
     const std::vector<std::uint8_t> bytes =
         BuildSongMidi(song.arrangement, song.performance, song.charts, {options.chartOnly});
-    try {
-        ReplacingFile file(options.out);
-        file.Write(bytes.data(), bytes.size());
-        file.Commit();
-    } catch (const FileWriteError& e) {
-        throw ToolError(e.what());
+    // A file that already holds these bytes is left as it is, so what is made from it (the
+    // rendered audio) is not made again.
+    std::error_code error;
+    const bool same = std::filesystem::file_size(options.out, error) == bytes.size() && !error &&
+                      ReadWholeFile(options.out) == std::string(bytes.begin(), bytes.end());
+    if (!same) {
+        try {
+            ReplacingFile file(options.out);
+            file.Write(bytes.data(), bytes.size());
+            file.Commit();
+        } catch (const FileWriteError& e) {
+            throw ToolError(e.what());
+        }
     }
     const auto& easy = song.charts[1];
-    streams.out << fmt::format("{}: {:.1f} s, {} parts, {} Easy chart notes -> {}\n", song.arrangement.title,
+    streams.out << fmt::format("{}: {:.1f} s, {} parts, {} Easy chart notes -> {}{}\n", song.arrangement.title,
                                TickSeconds(song.arrangement, song.performance.length),
-                               options.chartOnly ? 0 : song.arrangement.parts.size(), easy.notes.size(), options.out);
+                               options.chartOnly ? 0 : song.arrangement.parts.size(), easy.notes.size(), options.out,
+                               same ? " (unchanged)" : "");
 }
 
 std::string_view KindName(PartKind kind) {

@@ -177,8 +177,8 @@ private:
     }
 
     // Beat notes wherever the chart would go longer than kMaxChartGap from one note's start to
-    // the next, from the song's start to the end of its last sound. Where a hold leaves no room
-    // for one, the hold is let go earlier.
+    // the next, from the song's start to the end of its last sound, about `fillSpacing` apart.
+    // Where a hold leaves no room for one, the hold is let go earlier.
     void Fill(const ChartRules& rules, std::map<Tick, Placed>& placed) const {
         const Tick spacing = Ticks(rules.fillSpacing);
         const Tick beat = BeatTicks(song_);
@@ -186,25 +186,29 @@ private:
         // Before the first note it is as if a tap stood early enough for a fill at 0.
         auto lastStart = [&] { return out.empty() ? -spacing : out.back().note.start; };
         auto lastFrom = [&] { return out.empty() ? -gap_ : ChartGapFrom(out.back().note); };
-        // A grid point in [from, to]: the first `spacing` after the last start, else the latest.
-        auto pick = [&](Tick from, Tick to) -> std::optional<Tick> {
-            for (Tick grid : {beat, beat / 2, Tick{1}}) {
+        // A point of the beat grid (beats, then halves, then quarters of a beat) in [from, to]:
+        // the first `spacing` after the last start (or the latest, when `latest` or none is).
+        auto pick = [&](Tick from, Tick to, bool latest) -> std::optional<Tick> {
+            for (Tick grid : {beat, beat / 2, beat / 4}) {
                 std::optional<Tick> chosen;
                 for (Tick t = (std::max<Tick>(from, 0) + grid - 1) / grid * grid; t <= to; t += grid) {
                     chosen = t;
-                    if (t - lastStart() >= spacing) break;
+                    if (!latest && t - lastStart() >= spacing) break;
                 }
                 if (chosen) return chosen;
             }
             return std::nullopt;
         };
+        // Once a rest needs filling it gets a steady pulse, not just the fewest notes.
         auto fillUpTo = [&](Tick next) {
-            while (next - lastStart() > maxGap_) {
+            bool filling = false;
+            while (next - lastStart() > maxGap_ || (filling && next - lastStart() >= 2 * spacing)) {
+                filling = true;
                 const Tick to = std::min(lastStart() + maxGap_, next - gap_);
-                std::optional<Tick> chosen = pick(lastFrom() + gap_, to);
+                std::optional<Tick> chosen = pick(lastFrom() + gap_, to, false);
                 if (!chosen && !out.empty() && out.back().note.hold) {
-                    ChartNote& hold = out.back().note;
-                    chosen = pick(hold.start + gap_, to);
+                    ChartNote& hold = out.back().note;  // let go as late as a beat note allows
+                    chosen = pick(hold.start + gap_, to, true);
                     if (chosen) {
                         hold.end = *chosen - gap_;
                         if (hold.end - hold.start < holdMin_) hold = {hold.start, hold.start + tap_, 0, false};

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -54,6 +55,14 @@ TEST_F(ArrangeCommands, BuildWritesTheSongsMidiFile) {
     ASSERT_TRUE(midi.loaded);
     EXPECT_EQ(midi.tracks.size(), 6u);
     EXPECT_EQ(FileCount(), 2u);  // the source and the MIDI file, no temporary left
+
+    // The same song again leaves the file as it was, so the build does not render it again.
+    const auto written = std::filesystem::last_write_time(out);
+    std::filesystem::last_write_time(out, written - std::chrono::hours(1));
+    const ToolRun again = RunWith({"arrange", "build", source, "--out", out});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_THAT(again.out, HasSubstr("(unchanged)"));
+    EXPECT_EQ(std::filesystem::last_write_time(out), written - std::chrono::hours(1));
 
     const std::string content = (dir_ / "content.mid").string();
     ASSERT_EQ(RunWith({"arrange", "build", source, "--out", content, "--chart-only"}).status, 0);

@@ -59,6 +59,23 @@ TEST(ChartBuilder, LongRestsGetNotesOnTheBeat) {
     }
 }
 
+TEST(ChartBuilder, AHoldTooLongForTheTwoSecondRuleGivesWayToNotesOnTheBeat) {
+    // 80 BPM in 3/4: a bar is 2.25 s, so each dotted half is longer than one chart gap may be.
+    const auto f = MakeSong("title T\ntempo 80\ntime 3/4\npart lead melody program 0\n"
+                            "section S\n  lead | G5:3 | E5:3 | C5:3 | D5:3 |\nform S\n");
+    for (const Chart& chart : f.charts) {
+        const auto& notes = chart.notes;
+        SCOPED_TRACE(std::string(DifficultyName(chart.rules.difficulty)));
+        ASSERT_FALSE(notes.empty());
+        EXPECT_TRUE(notes[0].hold);
+        for (std::size_t i = 1; i < notes.size(); ++i) {
+            EXPECT_LE(TickSeconds(f.song, notes[i].start - notes[i - 1].start), kMaxChartGap + 1e-9);
+            EXPECT_GE(TickSeconds(f.song, notes[i].start - ChartGapFrom(notes[i - 1])), chart.rules.minGap);
+            EXPECT_EQ(notes[i].start % (kTicksPerQuarter / 4), 0) << "note " << i << " is off the beat grid";
+        }
+    }
+}
+
 TEST(ChartBuilder, LanesRiseWithThePitchFallWithItAndRepeatWithIt) {
     const auto f = MakeSong(Melody(60, "| C5 D5 E5 F5 | G5 G5 F5 E5 | D5 C5 C5 C5 |"));
     const auto& easy = f.charts[kEasy].notes;
