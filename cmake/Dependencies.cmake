@@ -21,6 +21,13 @@ if(RR_BUILD_TESTS)
 endif()
 if(RR_BUILD_BENCH)
   find_package(benchmark REQUIRED)
-  # libsmf: the peer our MIDI reader is measured against (bench/content.cpp only).
+endif()
+if(RR_BUILD_TESTS OR RR_BUILD_BENCH)
+  # libsmf: the peer our MIDI reader is measured against (bench/content.cpp), and the independent
+  # reader the tools' tests read our MIDI files back with.
   pkg_check_modules(SMF REQUIRED IMPORTED_TARGET smf)
 endif()
+
+# Song audio: MIDI rendered offline through FluidSynth, encoded with libvorbis's encoder.
+pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)

@@ -3,8 +3,8 @@
 #   content/<Name>.bin                                         the encrypted content file
 #   AssetBundle/Android/songs/songsettings/<Name>Music.ogg     the audio (rendered once, then cached)
 #   AssetBundle/Android/songs/songsettings/<Name>Level.txt     the level, checked against the limits
-# and the MIDI itself in build/<preset>/songs/. The map settings that name the audio and the level
-# are committed in assets/AssetBundle/Android/songs/songsettings/<Name>.json.
+# and the MIDI files themselves (the whole song, and its charts alone) in build/<preset>/songs/.
+# The map settings that name the audio and the level are committed in assets/AssetBundle/Android/songs/songsettings/<Name>.json.
 # The content sample reads one of the songs as Ostrel_Kestrelon.bin at the top of the folder.
 set(RR_SONGS_DIR "${CMAKE_SOURCE_DIR}/songs")
 set(RR_SAMPLE_CONTENT_SONG "OdeToJoy")
@@ -17,6 +17,9 @@ set(song_outputs)
 foreach(source IN LISTS RR_SONG_SOURCES)
   get_filename_component(name "${source}" NAME_WE)
   set(midi "${CMAKE_BINARY_DIR}/songs/${name}.mid")
+  # The content file holds the charts alone: keys outside every difficulty's band count as Easy,
+  # so the parts' notes would swamp the Easy chart.
+  set(chart "${CMAKE_BINARY_DIR}/songs/${name}Chart.mid")
   set(content "${RR_ASSETS_DIR}/content/${name}.bin")
   set(music "${song_archive}/${name}Music.ogg")
   set(level "${song_archive}/${name}Level.txt")
@@ -25,14 +28,19 @@ foreach(source IN LISTS RR_SONG_SOURCES)
     COMMAND rr-tool arrange build "${source}" --out "${midi}"
     DEPENDS "${source}" rr-tool
     COMMENT "Arranging ${name}" VERBATIM)
+  add_custom_command(OUTPUT "${chart}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/songs"
+    COMMAND rr-tool arrange build "${source}" --chart-only --out "${chart}"
+    DEPENDS "${source}" rr-tool
+    COMMENT "Charting ${name}" VERBATIM)
   add_custom_command(OUTPUT "${content}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${RR_ASSETS_DIR}/content"
-    COMMAND rr-tool content encrypt "${midi}" "${content}"
-    DEPENDS "${midi}" rr-tool
+    COMMAND rr-tool content encrypt "${chart}" "${content}"
+    DEPENDS "${chart}" rr-tool
     COMMENT "Encrypting the content file of ${name}" VERBATIM)
   add_custom_command(OUTPUT "${music}"
     COMMAND "${CMAKE_COMMAND}" -DTOOL=$<TARGET_FILE:rr-tool> -DMIDI=${midi} -DOUT=${music}
-            -DCACHE=${RR_SONG_AUDIO_CACHE} "-DKEY_FILES=${CMAKE_SOURCE_DIR}/tools/audio/AudioRender.cpp"
+            -DCACHE=${RR_SONG_AUDIO_CACHE} "-DKEY_FILES=${CMAKE_SOURCE_DIR}/tools/audio/MidiRenderer.cpp|${CMAKE_SOURCE_DIR}/tools/audio/OggVorbisEncoder.cpp"
             -P "${CMAKE_SOURCE_DIR}/cmake/RenderCached.cmake"
     DEPENDS "${midi}" rr-tool "${CMAKE_SOURCE_DIR}/cmake/RenderCached.cmake"
     COMMENT "Rendering the audio of ${name}" VERBATIM)

@@ -1,5 +1,6 @@
 #include "tools/Tool.h"
 
+#include "tools/arrange/ArrangeCommands.h"
 #include "tools/audio/AudioCommands.h"
 #include "tools/content/ContentCommands.h"
 #include "tools/midi/MidiCommands.h"
@@ -59,6 +60,7 @@ int RunTool(int argc, const char* const* argv, Streams streams) {
     AddMidiCommands(app, command, streams);
     AddContentCommands(app, command, streams);
     AddLevelCommands(app, command, streams);
+    AddArrangeCommands(app, command, streams);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
