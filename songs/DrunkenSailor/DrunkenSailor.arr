@@ -9,7 +9,7 @@ key     D minor
 
 part fiddle    melody  program fiddle                volume 104 pan -10 reverb 45
 part accordion melody  program accordion             volume 82  pan 18  reverb 45
-part guitar    harmony program distortion-guitar     volume 74  pan -28 reverb 30 voicing power range D3-D4
+part guitar    harmony program distortion-guitar     volume 74  pan -28 reverb 30 voicing power range C3-C5
 part organ     harmony program rock-organ            volume 58  pan 28  reverb 40 range D4-D6
 part bass      bass    program electric-bass-pick    volume 104 reverb 15
 part drums     drums   kit power                     volume 96  reverb 30

@@ -53,7 +53,7 @@ OggVorbisEncoder::OggVorbisEncoder(int sampleRate, float quality, std::uint32_t 
     ogg_stream_packetin(&s.stream, &header);
     ogg_stream_packetin(&s.stream, &comments);
     ogg_stream_packetin(&s.stream, &codebooks);
-    Drain(true);  // the headers end a page of their own, as the Vorbis spec wants
+    Drain(true);  // the headers end a page of their own, where Vorbis decoders look for them
 }
 
 OggVorbisEncoder::~OggVorbisEncoder() = default;
