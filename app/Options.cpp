@@ -22,6 +22,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--assets-dir", assetsDir, "Folder of the shipped game data")->check(CLI::ExistingDirectory);
     cli.add_option("--seconds", out.seconds, "Seconds of game time the headless demo runs")
         ->check(CLI::Range(0.0, 3600.0));
+    cli.add_option("--scene", out.scene, "Open a developer scene instead of the game: SampleReadContents")
+        ->check(CLI::IsMember({"SampleReadContents"}));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -14,6 +14,7 @@ struct Options {
     std::filesystem::path dataDir;          // --data-dir DIR: where player data is kept
     std::filesystem::path assetsDir;        // --assets-dir DIR: the shipped data
     double seconds = 20.0;                  // --seconds S: how long the demo runs (simulated time)
+    std::string scene;                      // --scene NAME: a developer scene instead of the game
 };
 
 /// Parses argv. Returns the exit code to end with when the program should stop now (help, a bad

@@ -5,12 +5,15 @@
 #include "app/demo/DemoScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/input/ScriptedInput.h"
 #include "game/core/ComputationUtilities.h"
 #include "game/core/OpUtils.h"
+#include "game/scenes/SampleReadContentsScene.h"
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -41,6 +44,18 @@ int main(int argc, char** argv) {
     engine::Engine engine(config);
     auto input = std::make_shared<engine::ScriptedInput>();
     engine.SetInputSource(input);
+
+    if (options.scene == rr::scenes::kSampleReadContentsScene) {
+        // The content sample logs what it read; it runs until it has, or for --seconds at most.
+        rr::scenes::RegisterSampleReadContentsScene();
+        engine.scenes().LoadScene(options.scene);
+        const long maxFrames = std::lround(options.seconds / *config.fixedFrameTime);
+        for (long frame = 0; frame < maxFrames && !rr::scenes::SampleReadContentsFinished(); ++frame) {
+            engine.mainThread().WaitForPending(std::chrono::milliseconds(1));
+            engine.RunFrame();
+        }
+        return rr::scenes::SampleReadContentsFinished() ? 0 : 1;
+    }
 
     rr::app::DemoStats stats;
     rr::app::RegisterDemoScene(stats);

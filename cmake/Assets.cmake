@@ -6,3 +6,4 @@ add_custom_target(rr_assets_sync ALL
           -P "${CMAKE_SOURCE_DIR}/cmake/SyncAssets.cmake"
   COMMENT "Mirroring assets/ into the built streaming-assets folder"
   VERBATIM)
+include(cmake/Songs.cmake)

@@ -4,7 +4,7 @@ find_package(Threads REQUIRED)
 find_package(glm REQUIRED)
 find_package(fmt REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
-find_package(OpenSSL REQUIRED)
+find_package(OpenSSL REQUIRED)  # libcrypto: content decryption (game/content)
 find_package(CLI11 REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
@@ -22,3 +22,12 @@ endif()
 if(RR_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+if(RR_BUILD_TESTS OR RR_BUILD_BENCH)
+  # libsmf: the peer our MIDI reader is measured against (bench/content.cpp), and the independent
+  # reader the tools' tests read our MIDI files back with.
+  pkg_check_modules(SMF REQUIRED IMPORTED_TARGET smf)
+endif()
+
+# Song audio: MIDI rendered offline through FluidSynth, encoded with libvorbis's encoder.
+pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)

@@ -1,9 +1,11 @@
 # Renders a song's MIDI to Ogg Vorbis through rr-tool, reusing an earlier render of the same input.
 # Rendering is the slow step of a build, and each preset's build makes the same MIDI, so renders are
 # kept in one cache folder shared by the presets, keyed by the MIDI's bytes and the renderer's code.
-#   cmake -DTOOL=rr-tool -DMIDI=in.mid -DOUT=out.ogg -DCACHE=dir -DKEY_FILES="a;b" -P RenderCached.cmake
+#   cmake -DTOOL=rr-tool -DMIDI=in.mid -DOUT=out.ogg -DCACHE=dir -DKEY_FILES="a|b" -P RenderCached.cmake
+# KEY_FILES: the renderer's sources, separated by "|"; a change to them renders afresh.
 file(SHA256 "${MIDI}" key)
-foreach(f IN LISTS KEY_FILES)
+string(REPLACE "|" ";" key_files "${KEY_FILES}")
+foreach(f IN LISTS key_files)
   file(SHA256 "${f}" h)
   string(SHA256 key "${key}${h}")
 endforeach()

@@ -1,7 +1,10 @@
 #include "tools/Tool.h"
 
+#include "tools/arrange/ArrangeCommands.h"
 #include "tools/audio/AudioCommands.h"
+#include "tools/content/ContentCommands.h"
 #include "tools/data/DataCommands.h"
+#include "tools/midi/MidiCommands.h"
 #include "tools/level/LevelCommands.h"
 #include "tools/song/SongCommands.h"
 
@@ -23,13 +26,42 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     return std::move(text).str();
 }
 
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == bytes.size()) {
+        std::ifstream in(path, std::ios::binary);
+        std::string old(bytes.size(), '\0');
+        if (in.read(old.data(), static_cast<std::streamsize>(old.size())) && old == bytes) return;
+    }
+    std::filesystem::path temp = path;
+    temp += ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) throw ToolError(path.string() + ": cannot write the file");
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::filesystem::remove(temp, ec);
+            throw ToolError(path.string() + ": cannot write the file");
+        }
+    }
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        throw ToolError(path.string() + ": cannot replace the file: " + ec.message());
+    }
+}
+
 int RunTool(int argc, const char* const* argv, Streams streams) {
     CLI::App app{"rr-tool: songs, content and levels for Rhythm Runner, from the command line.", "rr-tool"};
     app.require_subcommand(1);
     std::function<void()> command;  // set by the chosen subcommand's callback
     AddSongCommands(app, command, streams);
     AddAudioCommands(app, command, streams);
+    AddMidiCommands(app, command, streams);
+    AddContentCommands(app, command, streams);
     AddLevelCommands(app, command, streams);
+    AddArrangeCommands(app, command, streams);
     AddDataCommands(app, command, streams);
     try {
         app.parse(argc, argv);

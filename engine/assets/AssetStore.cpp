@@ -65,7 +65,8 @@ Decoded<T> DecodeFile(const FileJob& job) {
         } else if constexpr (std::is_same_v<T, Sprite>) {
             out.value = Sprite::DecodePng(job.name, AsBytes(bytes));
         } else if constexpr (std::is_same_v<T, AudioClip>) {
-            out.value = AudioClip::Decode(job.name, AsBytes(bytes));
+            // Songs decode when a source first takes them, so loading an archive of songs is quick.
+            out.value = AudioClip::DecodeOnDemand(job.name, std::vector<std::uint8_t>(AsBytes(bytes).begin(), AsBytes(bytes).end()));
         } else {
             out.value = asset_detail::DecodeText(job.name, std::move(bytes), job.dropByteOrderMark);
         }

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/audio/AudioDecoders.h"
+#include "engine/core/Log.h"
 
 #include <cstring>
 #include <fstream>
@@ -28,6 +29,36 @@ AudioClip::AudioClip(Key, std::string name, std::vector<float> interleaved, int 
       channels_(channels),
       frequency_(frequency),
       frames_(static_cast<int>(samples_.size() / static_cast<std::size_t>(channels))) {}
+
+AudioClip::AudioClip(Key, std::string name, std::vector<std::uint8_t> encoded, int channels, int frequency, int frames)
+    : name_(std::move(name)), encoded_(std::move(encoded)), channels_(channels), frequency_(frequency), frames_(frames) {}
+
+void AudioClip::Prepare() const {
+    if (encoded_.empty()) return;
+    std::call_once(decodeOnce_, [this] { DecodeDeferred(); });
+}
+
+void AudioClip::DecodeDeferred() const {
+    const auto wanted = static_cast<std::size_t>(frames_) * static_cast<std::size_t>(channels_);
+    try {
+        samples_ = audio_detail::DecodeVorbis(name_, encoded_).samples;
+    } catch (const AudioError& e) {
+        Log::Error(std::string(e.what()) + "; it plays as silence");
+        samples_.clear();
+    }
+    // The headers promised this length; sources and the mixer rely on it.
+    samples_.resize(wanted, 0.0f);
+    decodedFlag_.store(true, std::memory_order_release);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::DecodeOnDemand(std::string name, std::vector<std::uint8_t> bytes) {
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) return Decode(std::move(name), bytes);
+    const audio_detail::VorbisInfo info = audio_detail::ProbeVorbis(name, bytes);
+    if (info.frames == 0 || info.frames > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return Decode(std::move(name), bytes);
+    return std::make_shared<const AudioClip>(Key{}, std::move(name), std::move(bytes), info.channels, info.frequency,
+                                             static_cast<int>(info.frames));
+}
 
 std::shared_ptr<const AudioClip> AudioClip::FromPcm(std::string name, std::vector<float> interleaved, int channels,
                                                     int frequency) {

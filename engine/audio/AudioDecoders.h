@@ -28,6 +28,16 @@ DecodedPcm DecodeWav(std::string_view clipName, std::span<const std::uint8_t> by
 /// refused rather than decoded into noise.
 DecodedPcm DecodeVorbis(std::string_view clipName, std::span<const std::uint8_t> bytes);
 
+/// What an Ogg Vorbis file's headers say, without decoding it. `frames` is 0 when the stream does
+/// not state its length.
+struct VorbisInfo {
+    int channels = 0;
+    int frequency = 0;
+    std::size_t frames = 0;
+};
+/// Checks every page's checksum and reads the headers; throws AudioError as DecodeVorbis does.
+VorbisInfo ProbeVorbis(std::string_view clipName, std::span<const std::uint8_t> bytes);
+
 /// "audio clip 'name': why"
 std::string ClipError(std::string_view clipName, std::string_view why);
 

@@ -39,6 +39,8 @@ void AudioSource::OnDestroy() {
 
 void AudioSource::setClip(std::shared_ptr<const AudioClip> clip) {
     clip_ = std::move(clip);
+    // A clip decoded on demand decodes here, on the main thread, never in the audio callback.
+    if (clip_) clip_->Prepare();
     startTime_ = 0.0f;
     if (hasVoice()) device().SetClip(voice_, clip_);
 }

@@ -18,6 +18,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace engine::audio_detail {
 namespace {
@@ -89,21 +90,39 @@ struct VorbisCloser {
     void operator()(stb_vorbis* v) const { stb_vorbis_close(v); }
 };
 
-}  // namespace
+using VorbisStream = std::unique_ptr<stb_vorbis, VorbisCloser>;
 
-DecodedPcm DecodeVorbis(std::string_view clipName, std::span<const std::uint8_t> bytes) {
+// Checks every page, opens the stream and checks its format; the stream and its info.
+std::pair<VorbisStream, stb_vorbis_info> OpenVorbis(std::string_view clipName, std::span<const std::uint8_t> bytes) {
     auto fail = [&](const std::string& why) { return AudioError(ClipError(clipName, "Ogg Vorbis " + why)); };
     CheckPages(clipName, bytes);
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) throw fail("file is too large");
-
     int error = 0;
-    const std::unique_ptr<stb_vorbis, VorbisCloser> vorbis(
-        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr));
+    VorbisStream vorbis(stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr));
     if (!vorbis) throw fail(std::string("stream cannot be opened: ") + VorbisErrorText(error));
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
     if (info.channels <= 0) throw fail("stream has no channels");
     if (info.sample_rate == 0 || info.sample_rate > static_cast<unsigned>(INT_MAX))
         throw fail("stream has an impossible sample rate");
+    return {std::move(vorbis), info};
+}
+
+}  // namespace
+
+VorbisInfo ProbeVorbis(std::string_view clipName, std::span<const std::uint8_t> bytes) {
+    const auto [vorbis, info] = OpenVorbis(clipName, bytes);
+    VorbisInfo result;
+    result.channels = info.channels;
+    result.frequency = static_cast<int>(info.sample_rate);
+    result.frames = stb_vorbis_stream_length_in_samples(vorbis.get());
+    if (result.frames * static_cast<std::size_t>(info.channels) > kMaxDecodedSamples)
+        throw AudioError(ClipError(clipName, "Ogg Vorbis stream is too long to load"));
+    return result;
+}
+
+DecodedPcm DecodeVorbis(std::string_view clipName, std::span<const std::uint8_t> bytes) {
+    auto fail = [&](const std::string& why) { return AudioError(ClipError(clipName, "Ogg Vorbis " + why)); };
+    const auto [vorbis, info] = OpenVorbis(clipName, bytes);
 
     DecodedPcm pcm;
     pcm.channels = info.channels;

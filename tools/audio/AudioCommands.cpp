@@ -1,5 +1,7 @@
 #include "tools/audio/AudioCommands.h"
 
+#include "tools/audio/RenderCommand.h"
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SdlAudioDevice.h"
@@ -72,6 +74,8 @@ void AddAudioCommands(CLI::App& app, std::function<void()>& command, Streams str
     play->add_option("--from", options->from, "Start this many seconds into the file")->check(CLI::NonNegativeNumber);
     play->add_option("--volume", options->volume, "Volume, 0 to 1")->check(CLI::Range(0.0f, 1.0f));
     play->callback([&command, options, streams] { command = [options, streams] { Play(*options, streams); }; });
+
+    AddRenderCommand(*audio, command, streams);
 }
 
 }  // namespace rr::tool

@@ -1,6 +1,7 @@
 #pragma once
 // rr-tool audio ...: sound files.
-//   audio play FILE   play an OGG or WAV file through the real audio output
+//   audio play FILE              play an OGG or WAV file through the real audio output
+//   audio render FILE.mid OUT    render a MIDI file offline into Ogg Vorbis (RenderCommand.h)
 
 #include "tools/Tool.h"
 

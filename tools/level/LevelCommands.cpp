@@ -2,6 +2,7 @@
 
 #include "game/song/SongFormatError.h"
 #include "game/song/TextSongDataReader.h"
+#include "tools/content/ContentChartLoader.h"
 #include "tools/level/ContentNotesJson.h"
 #include "tools/level/LevelCheck.h"
 #include "tools/level/LevelGenerator.h"
@@ -24,6 +25,9 @@ using level::ContentChart;
 
 struct GenerateArgs {
     std::string notesJson;  ///< a chart as `content notes` prints it
+    std::string contentFile;  ///< or a content file and a difficulty
+    std::string difficulty;
+    bool plain = false;
     std::string out;
     std::uint64_t seed = 0;
 };
@@ -44,30 +48,13 @@ LoadedChart ChartFromNotesJson(const std::string& path) {
     }
 }
 
-LoadedChart LoadChart(const GenerateArgs& args) { return ChartFromNotesJson(args.notesJson); }
+LoadedChart ChartFromContentFile(const GenerateArgs& args) {
+    return {LoadContentChart(args.contentFile, DifficultyArgument(args.difficulty), args.plain), args.contentFile};
+}
 
-// Writes beside the target and renames over it, so a failed write never leaves half a level where
-// a good one was.
-void WriteFileReplacing(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) throw ToolError(path.string() + ": cannot write the file");
-        out << text;
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            throw ToolError(path.string() + ": cannot write the file");
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        throw ToolError(path.string() + ": cannot replace the file");
-    }
+LoadedChart LoadChart(const GenerateArgs& args) {
+    if (!args.notesJson.empty()) return ChartFromNotesJson(args.notesJson);
+    return ChartFromContentFile(args);
 }
 
 void Generate(const GenerateArgs& args, Streams streams) {
@@ -81,7 +68,7 @@ void Generate(const GenerateArgs& args, Streams streams) {
     } catch (const level::LevelGeneratorError& e) {
         throw ToolError(source + ": " + e.what());
     }
-    WriteFileReplacing(args.out, level::WriteSongText(generated.notes));
+    WriteFileAtomically(args.out, level::WriteSongText(generated.notes));
     const nlohmann::ordered_json summary = {{"out", args.out},
                                             {"difficulty", options.difficulty},
                                             {"seed", args.seed},
@@ -115,17 +102,27 @@ void AddLevelCommands(CLI::App& app, std::function<void()>& command, Streams str
     CLI::App* generate = level->add_subcommand(
         "generate", "Turn a content chart into a level song text; prints what the level is made of as JSON.");
     auto args = std::make_shared<GenerateArgs>();
-    generate->add_option("--notes-json", args->notesJson, "The chart as JSON, as `content notes` prints it")->required();
+    CLI::Option* file = generate->add_option("FILE", args->contentFile, "The content file (encrypted; plain MIDI with --plain)");
+    CLI::Option* difficulty = generate->add_option("--difficulty", args->difficulty, "The chart to use: SuperEasy, Easy, Normal, Advanced or SuperHard");
+    generate->add_flag("--plain", args->plain, "FILE is a plain MIDI file, not encrypted")->needs(file);
+    CLI::Option* notesJson = generate->add_option("--notes-json", args->notesJson, "Or: the chart as JSON, as `content notes` prints it");
+    file->needs(difficulty)->excludes(notesJson);
+    difficulty->needs(file);
+
     generate->add_option("--out", args->out, "The song text to write (replaced only once it is complete)")->required();
     generate->add_option("--seed", args->seed, "Seed of the platform choices; the same seed gives the same level");
-    generate->callback([&command, args, streams] { command = [args, streams] { Generate(*args, streams); }; });
+    generate->callback([&command, args, streams, file, notesJson] {
+        if (file->count() == 0 && notesJson->count() == 0)
+            throw CLI::RequiredError("FILE (with --difficulty) or --notes-json");
+        command = [args, streams] { Generate(*args, streams); };
+    });
 
     CLI::App* check = level->add_subcommand(
         "check", "Report as JSON whether a song text keeps every level limit, and which notes break which; "
                  "exit status 1 when one is broken.");
-    auto file = std::make_shared<std::string>();
-    check->add_option("SONG", *file, "The song text")->required();
-    check->callback([&command, file, streams] { command = [file, streams] { Check(*file, streams); }; });
+    auto song = std::make_shared<std::string>();
+    check->add_option("SONG", *song, "The song text")->required();
+    check->callback([&command, song, streams] { command = [song, streams] { Check(*song, streams); }; });
 }
 
 }  // namespace rr::tool

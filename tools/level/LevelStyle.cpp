@@ -12,7 +12,9 @@ LevelStyle StyleFor(Veltrano::Data::Difficulty difficulty) {
             style.movingChance = 0.0;
             style.wallChance = 0.0;
             break;
-        case Difficulty::Easy: break;
+        case Difficulty::Easy:  // walls on most long runs: they are the only thing to dodge
+            style.wallChance = 0.6;
+            break;
         case Difficulty::Normal:
             style.twistChance = 0.6;
             style.slopeChance = 0.4;

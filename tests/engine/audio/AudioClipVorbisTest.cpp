@@ -17,6 +17,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <algorithm>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -138,6 +140,40 @@ TEST(AudioClipVorbis, EveryDamageIsRefusedOrDecodedSafely) {
         } catch (const AudioError&) {
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AudioClipOnDemand, KnowsItsFormatAtOnceAndDecodesTheSameSamplesOnFirstUse) {
+    const Bytes file = ReadFile(kTone);
+    const auto eager = AudioClip::Decode("tone", file);
+    const auto lazy = AudioClip::DecodeOnDemand("tone", file);
+    EXPECT_FALSE(lazy->decoded());
+    EXPECT_EQ(lazy->channels(), eager->channels());
+    EXPECT_EQ(lazy->frequency(), eager->frequency());
+    EXPECT_EQ(lazy->samples(), eager->samples());
+    const auto samples = lazy->data();
+    EXPECT_TRUE(lazy->decoded());
+    ASSERT_EQ(samples.size(), eager->data().size());
+    EXPECT_TRUE(std::equal(samples.begin(), samples.end(), eager->data().begin()));
+}
+
+TEST(AudioClipOnDemand, DecodesOnceWhenManyThreadsAskAtOnce) {
+    const auto lazy = AudioClip::DecodeOnDemand("tone", ReadFile(kTone));
+    std::vector<std::thread> threads;
+    std::vector<const float*> seen(4);
+    for (std::size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = lazy->data().data(); });
+    for (auto& t : threads) t.join();
+    for (const float* p : seen) EXPECT_EQ(p, seen[0]);
+}
+
+TEST(AudioClipOnDemand, ADamagedOrEmptyFileIsRefusedWhenMade) {
+    Bytes damaged = ReadFile(kTone);
+    damaged[damaged.size() / 2] ^= 0x55;  // a page whose checksum no longer matches
+    EXPECT_THROW(AudioClip::DecodeOnDemand("tone", damaged), AudioError);
+    EXPECT_THROW(AudioClip::DecodeOnDemand("empty", {}), AudioError);
 }
 
 }  // namespace

@@ -1,0 +1,269 @@
+// The content library's costs on songs shaped like real ones (a conductor track with tempo changes
+// and markers, instrument tracks with names, programs, controllers, pitch bends, chords, lyrics,
+// running status and note-offs as note-ons of velocity 0):
+// - reading a MIDI file: ours against libsmf's smf_load_from_memory on the same bytes; the
+//   ReadSpeedup rows time both in one loop and report libsmf's time over ours (goal: at least 3);
+// - AES-256-CBC decryption in bytes per second, without the key derivation;
+// - the key derivation (SHA-256 and PBKDF2, 1000 rounds) on its own;
+// - the whole path of an encrypted content file to notes.
+
+#include "game/content/BinaryContentFile.h"
+#include "game/content/ContentNoteGenerator.h"
+#include "game/content/CryptoHelper.h"
+#include "game/content/GlobalKey.h"
+#include "game/content/NoteGeneration.h"
+
+#include <benchmark/benchmark.h>
+#include <smf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void VarLength(Bytes& out, std::uint32_t value) {
+    std::uint8_t groups[4];
+    int n = 0;
+    do {
+        groups[n++] = static_cast<std::uint8_t>(value & 0x7F);
+        value >>= 7;
+    } while (value && n < 4);
+    while (n-- > 0) out.push_back(static_cast<std::uint8_t>(groups[n] | (n ? 0x80 : 0)));
+}
+
+void Big(Bytes& out, std::uint32_t value, int bytes) {
+    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+// One track's messages at absolute ticks, written with running status (status bytes only when
+// they change; a meta event makes the next channel event repeat its status, as the format asks).
+class TrackWriter {
+public:
+    void Channel(std::uint32_t tick, std::uint8_t status, std::uint8_t a, int b = -1) {
+        Bytes message{status, a};
+        if (b >= 0) message.push_back(static_cast<std::uint8_t>(b));
+        events_.emplace_back(tick, std::move(message));
+    }
+    void Meta(std::uint32_t tick, std::uint8_t type, const Bytes& data) {
+        Bytes message{0xFF, type};
+        VarLength(message, static_cast<std::uint32_t>(data.size()));
+        message.insert(message.end(), data.begin(), data.end());
+        events_.emplace_back(tick, std::move(message));
+    }
+    void Text(std::uint32_t tick, std::uint8_t type, const std::string& text) {
+        Meta(tick, type, Bytes(text.begin(), text.end()));
+    }
+
+    Bytes Chunk() {
+        std::stable_sort(events_.begin(), events_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        Bytes body;
+        std::uint32_t now = 0;
+        std::uint8_t running = 0;
+        for (const auto& [tick, message] : events_) {
+            VarLength(body, tick - now);
+            now = tick;
+            const bool channel = message[0] < 0xF0;
+            const bool skipStatus = channel && message[0] == running;
+            running = channel ? message[0] : 0;
+            body.insert(body.end(), message.begin() + (skipStatus ? 1 : 0), message.end());
+        }
+        body.insert(body.end(), {0x00, 0xFF, 0x2F, 0x00});
+        Bytes chunk{'M', 'T', 'r', 'k'};
+        Big(chunk, static_cast<std::uint32_t>(body.size()), 4);
+        chunk.insert(chunk.end(), body.begin(), body.end());
+        return chunk;
+    }
+
+private:
+    std::vector<std::pair<std::uint32_t, Bytes>> events_;
+};
+
+// A format-1 song at 480 ticks per quarter note with `instruments` tracks of `notesPerTrack` notes.
+Bytes MakeSong(int instruments, int notesPerTrack) {
+    std::mt19937 random(20240611u + static_cast<unsigned>(instruments));
+    const auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(random() % n); };
+    std::vector<Bytes> chunks;
+    std::uint32_t songEnd = 0;
+
+    for (int t = 0; t < instruments; ++t) {
+        TrackWriter track;
+        const auto channel = static_cast<std::uint8_t>(t == instruments - 1 ? 9 : t % 9);
+        track.Text(0, 0x03, "Instrument " + std::to_string(t));
+        track.Channel(0, static_cast<std::uint8_t>(0xC0 | channel), static_cast<std::uint8_t>(pick(128)));
+        track.Channel(0, static_cast<std::uint8_t>(0xB0 | channel), 7, 100);
+        track.Channel(0, static_cast<std::uint8_t>(0xB0 | channel), 10, static_cast<int>(pick(128)));
+        std::uint32_t tick = 0;
+        int written = 0;
+        while (written < notesPerTrack) {
+            const int chord = 1 + static_cast<int>(pick(3));
+            const std::uint32_t length = 60 + pick(900);
+            const std::uint8_t root = static_cast<std::uint8_t>(48 + pick(60));
+            for (int c = 0; c < chord && written < notesPerTrack; ++c, ++written) {
+                const auto key = static_cast<std::uint8_t>(std::min(127, root + 4 * c));
+                track.Channel(tick, static_cast<std::uint8_t>(0x90 | channel), key, static_cast<int>(40 + pick(80)));
+                track.Channel(tick + length, static_cast<std::uint8_t>(0x90 | channel), key, 0);
+            }
+            if (t == 0) track.Text(tick, 0x05, "la");                          // the melody sings
+            if (pick(16) == 0)                                                   // a short bend
+                for (std::uint32_t s = 0; s < 4; ++s)
+                    track.Channel(tick + s * 30, static_cast<std::uint8_t>(0xE0 | channel), 0,
+                                  static_cast<int>(64 + s * 8));
+            if (pick(32) == 0) track.Channel(tick, static_cast<std::uint8_t>(0xB0 | channel), 64, 127);
+            songEnd = std::max(songEnd, tick + length);
+            tick += 120 * (1 + pick(4));
+        }
+        chunks.push_back(track.Chunk());
+    }
+
+    TrackWriter conductor;
+    conductor.Text(0, 0x03, "Conductor");
+    conductor.Meta(0, 0x58, {4, 2, 24, 8});
+    conductor.Meta(0, 0x59, {0, 0});
+    for (std::uint32_t tick = 0, n = 0; tick < songEnd; tick += 480 * 32, ++n) {
+        const std::uint32_t tempo = 400000 + 20000 * (n % 6);
+        conductor.Meta(tick, 0x51, {static_cast<std::uint8_t>(tempo >> 16), static_cast<std::uint8_t>(tempo >> 8),
+                                    static_cast<std::uint8_t>(tempo)});
+        conductor.Text(tick, 0x06, "Part " + std::to_string(n));
+    }
+
+    Bytes file{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1};
+    Big(file, static_cast<std::uint32_t>(chunks.size() + 1), 2);
+    Big(file, 480, 2);
+    const Bytes conductorChunk = conductor.Chunk();
+    file.insert(file.end(), conductorChunk.begin(), conductorChunk.end());
+    for (const Bytes& chunk : chunks) file.insert(file.end(), chunk.begin(), chunk.end());
+    return file;
+}
+
+// 0: 2,000 notes in 4 tracks; 1: 10,000 in 8; 2: 50,000 in 16.
+const Bytes& Song(std::int64_t size) {
+    static const std::vector<Bytes> songs = {MakeSong(4, 500), MakeSong(8, 1250), MakeSong(16, 3125)};
+    return songs.at(static_cast<std::size_t>(size));
+}
+
+std::size_t EventCount(const Bytes& song) {
+    const Veltrano::BinaryContentFile file(song);
+    std::size_t events = 0;
+    for (const auto& track : file.tracks) events += track.midiEvents.size();
+    return events;
+}
+
+void Report(benchmark::State& state, const Bytes& song) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * song.size()));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * EventCount(song)));
+    state.counters["file_KB"] = static_cast<double>(song.size()) / 1024.0;
+}
+
+void BM_ReadOurs(benchmark::State& state) {
+    const Bytes& song = Song(state.range(0));
+    for (auto _ : state) {
+        Veltrano::BinaryContentFile file(song);
+        benchmark::DoNotOptimize(file.tracks.data());
+    }
+    Report(state, song);
+}
+
+void BM_ReadOursAndCombine(benchmark::State& state) {
+    const Bytes& song = Song(state.range(0));
+    for (auto _ : state) {
+        Veltrano::BinaryContentFile file(song);
+        benchmark::DoNotOptimize(file.CombinedTrack().midiEvents.data());
+    }
+    Report(state, song);
+}
+
+void BM_ReadLibsmf(benchmark::State& state) {
+    const Bytes& song = Song(state.range(0));
+    for (auto _ : state) {
+        smf_t* smf = smf_load_from_memory(song.data(), static_cast<int>(song.size()));
+        if (!smf) {
+            state.SkipWithError("libsmf could not read the song");
+            break;
+        }
+        benchmark::DoNotOptimize(smf);
+        smf_delete(smf);
+    }
+    Report(state, song);
+}
+
+// Both readers on the same bytes in one loop, so their ratio comes from one run.
+void BM_ReadSpeedup(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const Bytes& song = Song(state.range(0));
+    Clock::duration ours{}, libsmf{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        {
+            Veltrano::BinaryContentFile file(song);
+            benchmark::DoNotOptimize(file.tracks.data());
+        }
+        const auto middle = Clock::now();
+        smf_t* smf = smf_load_from_memory(song.data(), static_cast<int>(song.size()));
+        benchmark::DoNotOptimize(smf);
+        smf_delete(smf);
+        const auto end = Clock::now();
+        ours += middle - start;
+        libsmf += end - middle;
+    }
+    state.counters["ours_us"] = std::chrono::duration<double, std::micro>(ours).count() / state.iterations();
+    state.counters["libsmf_us"] = std::chrono::duration<double, std::micro>(libsmf).count() / state.iterations();
+    state.counters["libsmf_over_ours"] = std::chrono::duration<double>(libsmf) / std::chrono::duration<double>(ours);
+}
+
+BENCHMARK(BM_ReadOurs)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadOursAndCombine)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadLibsmf)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadSpeedup)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+Veltrano::CryptoHelper::DerivedKey ContentKey() {
+    return Veltrano::CryptoHelper::DeriveKey(
+        Veltrano::CryptoHelper::PasswordBytes(Veltrano::GlobalKey::GetMidiKey()), Veltrano::GlobalKey::GetSalt());
+}
+
+void BM_AesDecrypt(benchmark::State& state) {
+    Bytes plain(static_cast<std::size_t>(state.range(0)));
+    std::mt19937 random(7);
+    for (auto& b : plain) b = static_cast<std::uint8_t>(random());
+    const auto key = ContentKey();
+    const Bytes cipher = Veltrano::CryptoHelper::Encrypt(plain, key);
+    for (auto _ : state) {
+        Bytes decrypted = Veltrano::CryptoHelper::Decrypt(cipher, key);
+        benchmark::DoNotOptimize(decrypted.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * cipher.size()));
+}
+BENCHMARK(BM_AesDecrypt)->Arg(64 << 10)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMicrosecond);
+
+void BM_KeyDerivation(benchmark::State& state) {
+    for (auto _ : state) {
+        auto key = ContentKey();
+        benchmark::DoNotOptimize(key.key.data());
+    }
+}
+BENCHMARK(BM_KeyDerivation)->Unit(benchmark::kMicrosecond);
+
+// An encrypted content file to the notes of one difficulty: derivation, decryption, reading,
+// combining and generating.
+void BM_LoadFileContent(benchmark::State& state) {
+    const Bytes content = Veltrano::CryptoHelper::EnCryptContentFile(Song(state.range(0)));
+    std::size_t notes = 0;
+    for (auto _ : state) {
+        Veltrano::NoteGeneration::LoadFileContent(
+            content, Veltrano::Data::Difficulty::Easy,
+            [&](const Veltrano::ContentNoteGenerator::NoteList& list) { notes = list.size(); }, {});
+    }
+    state.counters["notes"] = static_cast<double>(notes);
+}
+BENCHMARK(BM_LoadFileContent)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,66 @@
+#include "game/content/ContentNoteGenerator.h"
+
+#include "game/content/BinaryContentFile.h"
+#include "engine/core/Log.h"
+
+#include <variant>
+
+namespace Veltrano {
+
+Data::Difficulty ContentNoteGenerator::GetSuitableDifficulty(std::int32_t note) {
+    for (std::size_t i = 0; i < lowestNotes.size(); ++i)
+        if (lowestNotes[i] <= note && note <= highestNotes[i]) return static_cast<Data::Difficulty>(i);
+    return Data::Difficulty::Easy;
+}
+
+void ContentNoteGenerator::GenerateNotes(std::span<const std::uint8_t> source, Data::Difficulty difficulty,
+                                         const ProgressCallback& OnProgress, const CompleteCallback& OnComplete,
+                                         const ErrorCallback& OnError) {
+    if (source.empty()) {
+        engine::Log::Warning("Trying to parse note data from empty MIDI content, stopping progress...");
+        if (OnError) OnError("MIDI file is empty");
+        return;
+    }
+    BinaryContentFile file(source);
+
+    // The file's tempo is its first tempo event's (tracks in order), for the whole song: charts are
+    // authored at one tempo, and later changes are not followed. Seconds per tick in floats, in
+    // this order; the header's time-format bit is not consulted.
+    const auto tempos = file.getAllMidiEventsofType(MidiChannelEvent::None, MidiMetaEvent::Tempo, false);
+    if (!tempos.empty()) file.MicroSecondsPerQuarterNote(std::get<std::uint32_t>(tempos.front()->Parameters[0]));
+    const float spt = static_cast<float>(file.MPQN) / 1000000.0f /
+                      static_cast<float>(file.MidiHeader().deltaTicksPerQuarterNote);
+
+    // Pending note-ons per key, most recent last.
+    std::array<std::vector<const BinaryContentEvent*>, 128> pending;
+    NoteList notes;
+    for (const auto& event : file.CombinedTrack().midiEvents) {
+        if (!event->isChannelEvent()) continue;
+        const std::uint8_t key = event->parameter1;
+        if (key >= pending.size()) continue;  // the reader allows data bytes below 0x80 only
+        if (event->midiChannelEvent == MidiChannelEvent::Note_On) {
+            pending[key].push_back(event.get());
+            continue;
+        }
+        if (event->midiChannelEvent != MidiChannelEvent::Note_Off || pending[key].empty()) continue;
+        const BinaryContentEvent* on = pending[key].back();
+        pending[key].pop_back();
+        if (GetSuitableDifficulty(key) != difficulty) continue;
+
+        const std::uint64_t start = on->deltaTimeFromStart;
+        const std::uint64_t ticks = event->deltaTimeFromStart - start;
+        Data::NoteData note;
+        note.timeAppear = spt * static_cast<float>(start);
+        note.nodeID = key;
+        note.duration = ticks > kHeldNoteTicks ? spt * static_cast<float>(ticks) : 0.0f;
+        note.type = note.duration > 0.0f ? Data::NoteDataType::Multi : Data::NoteDataType::Single;
+        note.stringIndex = key % 12;
+        note.noteOrder = static_cast<std::int32_t>(notes.size());
+        notes.push_back(note);
+    }
+
+    if (OnProgress) OnProgress(1.0f, notes);
+    if (OnComplete) OnComplete(notes);
+}
+
+}  // namespace Veltrano
