@@ -47,7 +47,7 @@ TEST_F(LoadingSceneTest, AFirstStartLoadsEverythingAndTheSceneSwitchSavesIt) {
 
     PlayerData& data = *SingletonMono<PlayerData>::Instance();
     EXPECT_EQ(data.playerRecord.gemCount, 100);
-    EXPECT_EQ(data.currentSongPlayData->songContent->assetName, "MorningReel");
+    EXPECT_EQ(data.currentSongPlayData->songContent->assetName, "Greensleeves");
     ASSERT_TRUE(data.currentSongPlayData->songSetting);
     EXPECT_FLOAT_EQ(data.currentSongPlayData->songSetting->kLengthFactor, 12.0f);
     EXPECT_EQ(data.listSongPlayData.size(), 5u);

@@ -1,9 +1,10 @@
 #pragma once
 // Streaming-assets folders for tests: archives written file by file, and a complete set for the
 // whole loading — the shipped JSON texts of assets/, every other archive the loaders read (empty
-// unless a test fills it) and a small map setting for each shipped song.
+// unless a test fills it) and a small map setting for each song of the shipped song list (the
+// shipped map settings name audio and levels that the build makes, which tests do not wait for).
 
-#include "engine/core/GameObject.h"
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -42,8 +43,9 @@ inline void MakeLoadableAssets(const std::filesystem::path& root) {
                                 "animations/dieanim", "animations/jumpanim", "animations/movement",
                                 "animations/wallrunanim", "sprites/characteravatar"})
         MakeArchive(root, archive);
-    for (const char* song : {"MorningReel", "HarborLights", "NightMarket", "ClockworkRun", "MeadowDance"})
-        WriteAsset(root, "songs/songsettings", std::string(song) + ".json", R"({"kLengthFactor": 12})");
+    std::ifstream songList(ShippedConfigs() / "SongListJson.json");
+    for (const auto& song : nlohmann::json::parse(songList))
+        WriteAsset(root, "songs/songsettings", song.at("assetName").get<std::string>() + ".json", R"({"kLengthFactor": 12})");
 }
 
 }  // namespace rr::test
