@@ -27,8 +27,9 @@ struct Notes {
 
 LoadingRun RunLoadingScene(engine::Engine& engine, int maxFrames, bool noteSteps) {
     auto notes = std::make_shared<Notes>();
-    LoadingSceneObjects built;
-    RegisterLoadingScene(engine, &built);
+    // The registration outlives this call: a later load of the scene must not write here.
+    auto built = std::make_shared<LoadingSceneObjects>();
+    RegisterLoadingScene(engine, [built](const LoadingSceneObjects& made) { *built = made; });
     engine.scenes().LoadScene(std::string(kLoadingSceneName));
 
     const auto note = [&engine, notes, noteSteps](LoadingStep step) {
@@ -37,7 +38,7 @@ LoadingRun RunLoadingScene(engine::Engine& engine, int maxFrames, bool noteSteps
         step.frame = engine.time().frameCount;
         notes->run.steps.push_back(std::move(step));
     };
-    DependenciesAwaitor& awaitor = *built.awaitor;
+    DependenciesAwaitor& awaitor = *built->awaitor;
     awaitor.OnDependencyStarted.AddListener([notes, note](std::string_view name) {
         notes->started.emplace_back(name);
         note({LoadingStep::Kind::Start, std::string(name)});

@@ -24,6 +24,7 @@
 #include "game/ui/home/OnScreenMessagePresenter.h"
 
 #include <string>
+#include <utility>
 
 namespace rr::scenes {
 namespace {
@@ -80,10 +81,10 @@ LoadingSceneObjects BuildLoadingScene() {
     return built;
 }
 
-void RegisterLoadingScene(engine::Engine& engine, LoadingSceneObjects* built) {
-    engine.scenes().Register(std::string(kLoadingSceneName), [built] {
-        LoadingSceneObjects made = BuildLoadingScene();
-        if (built) *built = made;
+void RegisterLoadingScene(engine::Engine& engine, std::function<void(const LoadingSceneObjects&)> onBuilt) {
+    engine.scenes().Register(std::string(kLoadingSceneName), [onBuilt = std::move(onBuilt)] {
+        const LoadingSceneObjects made = BuildLoadingScene();
+        if (onBuilt) onBuilt(made);
     });
 }
 

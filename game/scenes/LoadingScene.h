@@ -4,6 +4,7 @@
 // switches, and, in the scene itself, the dependency awaitor, the loading screen's label with its
 // presenter, and the on-screen message service.
 
+#include <functional>
 #include <string_view>
 
 namespace engine {
@@ -31,9 +32,8 @@ struct LoadingSceneObjects {
 /// run does not have them yet, so building the scene again reuses them.
 LoadingSceneObjects BuildLoadingScene();
 
-/// Registers "Loading" with `engine`; `built` (when given) receives what each build made and must
-/// outlive the registration.
-void RegisterLoadingScene(engine::Engine& engine, LoadingSceneObjects* built = nullptr);
+/// Registers "Loading" with `engine`; `onBuilt` (when given) is told what each build made.
+void RegisterLoadingScene(engine::Engine& engine, std::function<void(const LoadingSceneObjects&)> onBuilt = {});
 
 }  // namespace scenes
 }  // namespace rr

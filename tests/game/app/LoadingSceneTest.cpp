@@ -129,7 +129,7 @@ TEST_F(LoadingSceneTest, AMissingArchiveKeepsTheLoadingWaitingAndThePlayerRecord
 TEST_F(LoadingSceneTest, TheLabelShowsTheLoadingProgress) {
     engine::Engine engine(test::HeadlessConfig(data_.path(), assets_.path()));
     scenes::LoadingSceneObjects built;
-    scenes::RegisterLoadingScene(engine, &built);
+    scenes::RegisterLoadingScene(engine, [&built](const scenes::LoadingSceneObjects& made) { built = made; });
     engine.scenes().LoadScene(std::string(scenes::kLoadingSceneName));
     EXPECT_EQ(built.label->text, "Loading ...");
     engine.RunFrames(2);
