@@ -5,7 +5,8 @@
 // decodes, and hands its results back through the engine's MainThreadQueue, which the engine
 // drains at the start of each frame. So isDone turns true during a frame, before that frame's
 // Update and routines, and never between frames. A routine waits for one with
-//   co_await request->untilDone();
+//   engine::WaitUntil done = request->untilDone();  // named: GCC 12 may destroy an awaited
+//   co_await done;                                  // temporary twice
 // A done request has either succeeded (error() empty) or failed (error() says why, one line per
 // failed file, each naming it). Results come in asset-name order.
 // Does not: cancel; dropping every reference to a request makes the store discard its results.

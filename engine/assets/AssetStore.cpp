@@ -10,11 +10,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThreadQueue.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
 #include <span>
 #include <system_error>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -202,7 +204,7 @@ std::shared_ptr<AssetsRequest<T>> AssetStore::LoadAllAssets(const AssetArchive& 
     // Runs on the main thread with everything the worker made.
     auto complete = [weak, registry = registry_](std::vector<Decoded<T>>& decoded) {
         auto r = weak.lock();
-        if (!r) return;  // nobody wants the results: no templates are made
+        if (!r || r->isDone()) return;  // nobody wants the results (no templates are made), or a worker failed to start
         std::string errors;
         for (Decoded<T>& d : decoded) {
             if (!d.error.empty()) {
@@ -230,25 +232,41 @@ std::shared_ptr<AssetsRequest<T>> AssetStore::LoadAllAssets(const AssetArchive& 
         return request;
     }
 
+    // The files are shared out among a few workers (long songs take a while each). What they make
+    // is gathered on the main thread, in the archive's order, before the request completes.
+    struct Gathered {
+        std::vector<Decoded<T>> decoded;
+        std::size_t filesDone = 0;
+        std::size_t slicesLeft = 0;
+    };
+    const std::size_t total = jobs.size();
+    const std::size_t slices = std::min<std::size_t>({total, kMaxWorkersPerRequest,
+                                                     std::max(1u, std::thread::hardware_concurrency())});
+    auto gathered = std::make_shared<Gathered>();  // touched on the main thread only
+    gathered->decoded.resize(total);
+    gathered->slicesLeft = slices;
     MainThreadQueue* queue = &queue_;
-    RunOnWorker(
-        [jobs = std::move(jobs), weak, complete, queue] {
-            std::vector<Decoded<T>> decoded;
-            decoded.reserve(jobs.size());
-            for (std::size_t i = 0; i < jobs.size(); ++i) {
-                decoded.push_back(DecodeFile<T>(jobs[i]));
-                if (i + 1 < jobs.size()) {
-                    const float progress = static_cast<float>(i + 1) / static_cast<float>(jobs.size());
-                    queue->Post([weak, progress] {
-                        if (auto r = weak.lock()) r->progress_ = progress;
+    for (std::size_t slice = 0; slice < slices; ++slice) {
+        std::vector<std::pair<std::size_t, FileJob>> mine;
+        for (std::size_t i = slice; i < total; i += slices) mine.emplace_back(i, jobs[i]);
+        RunOnWorker(
+            [mine = std::move(mine), weak, complete, queue, gathered, total] {
+                for (const auto& [index, job] : mine) {
+                    queue->Post([weak, gathered, total, index, d = DecodeFile<T>(job)]() mutable {
+                        gathered->decoded[index] = std::move(d);
+                        const std::size_t done = ++gathered->filesDone;
+                        if (auto r = weak.lock(); r && done < total)
+                            r->progress_ = static_cast<float>(done) / static_cast<float>(total);
                     });
                 }
-            }
-            queue->Post([complete, decoded = std::move(decoded)]() mutable { complete(decoded); });
-        },
-        [weak](std::string error) {
-            if (auto r = weak.lock()) r->Finish(std::move(error));
-        });
+                queue->Post([complete, gathered]() mutable {
+                    if (--gathered->slicesLeft == 0) complete(gathered->decoded);
+                });
+            },
+            [weak](std::string error) {
+                if (auto r = weak.lock(); r && !r->isDone()) r->Finish(std::move(error));
+            });
+    }
     return request;
 }
 

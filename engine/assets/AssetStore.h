@@ -4,9 +4,11 @@
 // An archive is a folder <streaming assets>/AssetBundle/Android/<archive path>/ (AssetArchive.h
 // has the rule for the kind and name of each file). Loading goes in two steps, both asynchronous:
 //   auto archive = store.LoadArchive("prefabs/mapelements/platform");   // lists the folder
-//   co_await archive->untilDone();
+//   engine::WaitUntil listed = archive->untilDone();  // named: GCC 12 may destroy an awaited
+//   co_await listed;                                  // temporary twice
 //   auto templates = store.LoadAllAssets<GameObject>(*archive->archive());
-//   co_await templates->untilDone();
+//   engine::WaitUntil loaded = templates->untilDone();
+//   co_await loaded;
 //   for (const auto& [name, asset] : templates->results()) ...
 // Files are read and decoded (audio, PNG, JSON parse) on a worker thread; the results are handed
 // to the main thread through the MainThreadQueue and complete the request there (object templates
@@ -68,6 +70,9 @@ public:
 private:
     // Starts `work` on a worker thread; if no thread can be made, `failed` runs on the main thread
     // at the next drain with the reason.
+    /// Workers one LoadAllAssets shares its files among.
+    static constexpr std::size_t kMaxWorkersPerRequest = 4;
+
     void RunOnWorker(std::function<void()> work, std::function<void(std::string)> failed);
     void ReapWorkers();
 

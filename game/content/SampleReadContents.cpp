@@ -23,7 +23,9 @@ engine::Routine SampleReadContents::LoadRoutine() {
     const std::string path = engine.config().streamingAssetsPath.string() + "/" + kFileName;
     engine::Log::Info("Load Content In:" + path);
     auto request = engine.assets().ReadFile(path);
-    co_await request->untilDone();
+    // A named wait: GCC 12 may destroy a temporary awaited object twice.
+    engine::WaitUntil fileRead = request->untilDone();
+    co_await fileRead;
     if (!request->succeeded()) {
         engine::Log::Error("Error:" + request->error());
         finished_ = true;

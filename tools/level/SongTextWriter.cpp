@@ -15,7 +15,7 @@ public:
         Separate();
         char buffer[16];
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-        out_.append(buffer, result.ptr);
+        out_.append(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
         return *this;
     }
 
@@ -26,7 +26,7 @@ public:
         // Fixed notation: the reader takes plain decimals only. The shortest form round-trips.
         char buffer[64];
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-        out_.append(buffer, result.ptr);
+        out_.append(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
         return *this;
     }
 

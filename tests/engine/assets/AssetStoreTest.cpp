@@ -124,7 +124,8 @@ public:
 
     Routine Load(std::string path) {
         auto archive = gameObject().engine().assets().LoadArchive(path);
-        co_await archive->untilDone();
+        engine::WaitUntil listed = archive->untilDone();
+        co_await listed;
         steps.push_back("archive in frame " + std::to_string(engine::Time::frameCount()));
         if (!archive->succeeded()) {
             steps.push_back(archive->error());
@@ -132,7 +133,8 @@ public:
             co_return;
         }
         auto templates = gameObject().engine().assets().LoadAllAssets<GameObject>(*archive->archive());
-        co_await templates->untilDone();
+        engine::WaitUntil loaded = templates->untilDone();
+        co_await loaded;
         for (const auto& loaded : templates->results()) steps.push_back("loaded " + loaded.name);
         copy = &engine::Instantiate(*templates->Find("Tile"));
         done = true;
