@@ -3,10 +3,12 @@
 // committed map setting names them. Reads the build's own output (tools_tests depends on it).
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
 #include "game/song/TextSongDataReader.h"
 #include "tools/content/ContentChartLoader.h"
 #include "tools/level/LevelCheck.h"
 #include "tools/level/LevelLimits.h"
+#include "tests/tools/ToolRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -93,6 +95,21 @@ TEST(ShippedSongFiles, TheContentSampleIsOneOfTheSongs) {
     bool found = false;
     for (const auto& name : SongNames()) found = found || ReadText(kAssets / "content" / (name + ".bin")) == sample;
     EXPECT_TRUE(found);
+}
+
+TEST(ShippedSongFiles, TheShippedDataLoadsToTheEndWithEverySongPlayable) {
+    const fs::path data = fs::temp_directory_path() / "rr-shipped-data-load";
+    fs::remove_all(data);
+    engine::LogCapture quiet;
+    const ToolRun run = RunWith({"load", "--data-dir", data.string(), "--assets-dir", kAssets.string(), "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto doc = nlohmann::json::parse(run.out);
+    EXPECT_TRUE(doc["completed"].get<bool>());
+    EXPECT_EQ(doc["playerRecord"]["songRecords"].size(), SongNames().size());
+    EXPECT_EQ(doc["playerRecord"]["gemCount"], 100);
+    // Every song of the catalogue found its map setting: no loading error was logged.
+    EXPECT_TRUE(quiet.texts(engine::LogLevel::Error).empty());
+    fs::remove_all(data);
 }
 
 }  // namespace
