@@ -251,8 +251,9 @@ std::shared_ptr<AssetsRequest<T>> AssetStore::LoadAllAssets(const AssetArchive& 
         for (std::size_t i = slice; i < total; i += slices) mine.emplace_back(i, jobs[i]);
         RunOnWorker(
             [mine = std::move(mine), weak, complete, queue, gathered, total] {
-                for (const auto& [index, job] : mine) {
-                    queue->Post([weak, gathered, total, index, d = DecodeFile<T>(job)]() mutable {
+                for (const auto& item : mine) {
+                    const std::size_t index = item.first;
+                    queue->Post([weak, gathered, total, index, d = DecodeFile<T>(item.second)]() mutable {
                         gathered->decoded[index] = std::move(d);
                         const std::size_t done = ++gathered->filesDone;
                         if (auto r = weak.lock(); r && done < total)
