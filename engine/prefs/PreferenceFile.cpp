@@ -149,7 +149,8 @@ PreferenceMap DecodePreferences(std::string_view text) {
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Bad syntax, and numbers JSON can write but no double can hold (1e400).
         throw PreferenceFormatError(std::string("not JSON: ") + e.what());
     }
     if (!root.is_object()) throw PreferenceFormatError("the file is not a JSON object");

@@ -5,13 +5,53 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace rr::JsonRecord {
 
 /// Parses a whole JSON text; throws nlohmann::json::parse_error with the position on bad text.
 inline nlohmann::json Parse(std::string_view text) { return nlohmann::json::parse(text.begin(), text.end()); }
+
+/// A JSON number as the arithmetic type T, refused (nlohmann::json::out_of_range) when T cannot
+/// hold it: integers out of range or with a fraction, floats beyond T's range. The library's own
+/// conversion would wrap silently or be undefined behaviour there. `name` is for the message.
+template <class T>
+T Number(const nlohmann::json& value, const char* name) {
+    if (!value.is_number()) return value.template get<T>();  // throws the library's type_error
+    auto refuse = [&] {
+        return nlohmann::json::out_of_range::create(406, std::string("\"") + name + "\": " + value.dump() +
+                                                             " does not fit the field", &value);
+    };
+    if constexpr (std::is_integral_v<T>) {
+        if (value.is_number_unsigned()) {
+            const auto v = value.template get<std::uint64_t>();
+            if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) throw refuse();
+            return static_cast<T>(v);
+        }
+        if (value.is_number_integer()) {
+            const auto v = value.template get<std::int64_t>();
+            if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+                (v > 0 && static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
+                throw refuse();
+            return static_cast<T>(v);
+        }
+        const double v = value.template get<double>();
+        if (!(v >= static_cast<double>(std::numeric_limits<T>::min()) &&
+              v <= static_cast<double>(std::numeric_limits<T>::max())) ||
+            v != std::trunc(v))
+            throw refuse();
+        return static_cast<T>(v);
+    } else {
+        const double v = value.template get<double>();
+        if (std::isfinite(v) && std::abs(v) > static_cast<double>(std::numeric_limits<T>::max())) throw refuse();
+        return static_cast<T>(v);
+    }
+}
 
 /// Reads member `name` of `object` into `field` when present and not null.
 template <class T>
@@ -19,7 +59,9 @@ void Read(const nlohmann::json& object, const char* name, T& field) {
     const auto it = object.find(name);
     if (it == object.end() || it->is_null()) return;
     if constexpr (std::is_enum_v<T>)
-        field = static_cast<T>(it->template get<std::underlying_type_t<T>>());
+        field = static_cast<T>(Number<std::underlying_type_t<T>>(*it, name));
+    else if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+        field = Number<T>(*it, name);
     else
         field = it->template get<T>();
 }

@@ -61,6 +61,8 @@ TimePoint ParseIso8601(std::string_view text) {
         !Expect(text, pos, ':') || !Digits(text, pos, 2, second))
         Bad(text);
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) Bad(text);
+    // The clock counts nanoseconds in 64 bits (about 1678 to 2262); a record's dates lie well inside.
+    if (year < 1900 || year > 2200) Bad(text);
 
     std::chrono::nanoseconds fraction{0};
     if (pos < text.size() && text[pos] == '.') {

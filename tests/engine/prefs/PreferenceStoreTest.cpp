@@ -248,6 +248,8 @@ const UnreadableCase kUnreadable[] = {
      "not a number"},
     {"BadHex", [](const auto& f) { WriteFile(f, R"({"version": 1, "values": [{"keyHex": "zz", "int": 1}]})"); }, "hex"},
     {"AFolder", [](const auto& f) { std::filesystem::create_directory(f); }, "folder"},
+    // JSON allows it, no double holds it: the parser's range error is a bad file too.
+    {"HugeNumber", [](const auto& f) { WriteFile(f, R"({"version": 1e400, "values": []})"); }, "not JSON"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnreadableFile, ::testing::ValuesIn(kUnreadable),

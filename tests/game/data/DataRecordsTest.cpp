@@ -34,6 +34,17 @@ TEST(GameSettingTest, MalformedTextsThrow) {
         EXPECT_THROW(GameSetting::FromJson(text), nlohmann::json::exception) << text;
 }
 
+TEST(GameSettingTest, NumbersAFieldCannotHoldAreRefused) {
+    // Out of the field's range, or a fraction for a whole number: refused, never wrapped.
+    for (const char* text : {R"({"gemForNewUser": 1e50})", R"({"gemForNewUser": 5000000000})",
+                             R"({"gemForNewUser": -3000000000})", R"({"gemForNewUser": 2.5})",
+                             R"({"swipeSensitive": 1e300})", R"({"tutorialDuration": 18446744073709551615})"})
+        EXPECT_THROW(GameSetting::FromJson(text), nlohmann::json::out_of_range) << text;
+    EXPECT_EQ(GameSetting::FromJson(R"({"gemForNewUser": 7.0})").gemForNewUser, 7);
+    EXPECT_EQ(GameSetting::FromJson(R"({"gemForNewUser": -2147483648})").gemForNewUser, -2147483648);
+    EXPECT_FLOAT_EQ(GameSetting::FromJson(R"({"swipeSensitive": 2})").swipeSensitive, 2.0f);
+}
+
 TEST(ContentCatalogueTest, SongsReadByMemberNameWithDefaults) {
     const auto songs = ContentCatalogue::ReadSongs(R"([
         {"songID": 3, "title": "Lullaby", "assetName": "LullabySetting", "pricingModel": 2, "price": 30},

@@ -58,7 +58,9 @@ TEST(LocalDateTimeTest, ReadsOtherZonesUtcAndTextsWithoutOffsetAsLocal) {
 
 TEST(LocalDateTimeTest, RejectsWhatIsNotADateTime) {
     for (const char* text : {"", "yesterday", "2026-12-23", "2026-13-01T00:00:00", "2026-12-23 01:02:03",
-                             "2026-12-23T01:02:03+1", "2026-12-23T01:02:03.", "2026-12-23T01:02:03Zjunk"})
+                             "2026-12-23T01:02:03+1", "2026-12-23T01:02:03.", "2026-12-23T01:02:03Zjunk",
+                             // outside the clock's 64-bit nanoseconds
+                             "1013-12-23T02:25:45+00:00", "9999-01-01T00:00:00Z"})
         EXPECT_THROW(LocalDateTime::ParseIso8601(text), std::invalid_argument) << text;
 }
 
