@@ -1,5 +1,6 @@
 #include "tools/Tool.h"
 
+#include "tools/ReplacingFile.h"
 #include "tools/arrange/ArrangeCommands.h"
 #include "tools/audio/AudioCommands.h"
 #include "tools/content/ContentCommands.h"
@@ -26,30 +27,21 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     return std::move(text).str();
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == bytes.size()) {
         std::ifstream in(path, std::ios::binary);
         std::string old(bytes.size(), '\0');
-        if (in.read(old.data(), static_cast<std::streamsize>(old.size())) && old == bytes) return;
+        if (in.read(old.data(), static_cast<std::streamsize>(old.size())) && old == bytes) return false;
     }
-    std::filesystem::path temp = path;
-    temp += ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) throw ToolError(path.string() + ": cannot write the file");
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temp, ec);
-            throw ToolError(path.string() + ": cannot write the file");
-        }
+    try {
+        ReplacingFile file(path);
+        file.Write(bytes.data(), bytes.size());
+        file.Commit();
+    } catch (const FileWriteError& e) {
+        throw ToolError(e.what());
     }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        throw ToolError(path.string() + ": cannot replace the file: " + ec.message());
-    }
+    return true;
 }
 
 int RunTool(int argc, const char* const* argv, Streams streams) {

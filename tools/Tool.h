@@ -28,10 +28,10 @@ public:
 /// The whole file, or ToolError naming it.
 std::string ReadWholeFile(const std::filesystem::path& path);
 
-/// Writes `bytes` to `path` through a temporary file renamed over it, so a failed write leaves the
-/// old file whole; a file that already holds exactly these bytes is left untouched (builds then see
-/// nothing new). ToolError on failure.
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+/// Writes `bytes` to `path` through a temporary file synced and renamed over it (ReplacingFile), so
+/// a failed write leaves the old file whole; a file that already holds exactly these bytes is left
+/// untouched (builds then see nothing new). True when the file was written; ToolError on failure.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 /// Parses the command line and runs the chosen subcommand; the exit status.
 int RunTool(int argc, const char* const* argv, Streams streams);

@@ -5,7 +5,6 @@
 #include "tools/arrange/ChartBuilder.h"
 #include "tools/arrange/GeneralMidi.h"
 #include "tools/arrange/Performance.h"
-#include "tools/arrange/ReplacingFile.h"
 #include "tools/arrange/SongMidi.h"
 
 #include <CLI/CLI.hpp>
@@ -50,18 +49,8 @@ void Build(const BuildOptions& options, Streams streams) {
         BuildSongMidi(song.arrangement, song.performance, song.charts, {options.chartOnly});
     // A file that already holds these bytes is left as it is, so what is made from it (the
     // rendered audio) is not made again.
-    std::error_code error;
-    const bool same = std::filesystem::file_size(options.out, error) == bytes.size() && !error &&
-                      ReadWholeFile(options.out) == std::string(bytes.begin(), bytes.end());
-    if (!same) {
-        try {
-            ReplacingFile file(options.out);
-            file.Write(bytes.data(), bytes.size());
-            file.Commit();
-        } catch (const FileWriteError& e) {
-            throw ToolError(e.what());
-        }
-    }
+    const bool same = !WriteFileAtomically(
+        options.out, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     const auto& easy = song.charts[1];
     streams.out << fmt::format("{}: {:.1f} s, {} parts, {} Easy chart notes -> {}{}\n", song.arrangement.title,
                                TickSeconds(song.arrangement, song.performance.length),

@@ -1,6 +1,6 @@
 #include "tools/audio/RenderCommand.h"
 
-#include "tools/arrange/ReplacingFile.h"
+#include "tools/ReplacingFile.h"
 #include "tools/audio/MidiRenderer.h"
 #include "tools/audio/OggVorbisEncoder.h"
 
@@ -52,7 +52,7 @@ void Render(const Options& options, Streams streams) {
         RenderedAudio audio = RenderMidi(
             {reinterpret_cast<const std::uint8_t*>(midi.data()), midi.size()}, render);
         Normalise(audio);
-        arrange::ReplacingFile file(options.out);
+        ReplacingFile file(options.out);
         OggVorbisEncoder encoder(options.sampleRate, options.quality, Serial(midi),
                                  std::filesystem::path(options.midi).stem().string(),
                                  [&file](std::span<const std::uint8_t> bytes) { file.Write(bytes.data(), bytes.size()); });
@@ -67,7 +67,7 @@ void Render(const Options& options, Streams streams) {
         throw ToolError(options.midi + ": " + e.what());
     } catch (const EncodeError& e) {
         throw ToolError(e.what());
-    } catch (const arrange::FileWriteError& e) {
+    } catch (const FileWriteError& e) {
         throw ToolError(e.what());
     }
 }

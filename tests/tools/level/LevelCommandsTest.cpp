@@ -107,7 +107,7 @@ TEST_F(LevelCommands, BadInputFailsWithStatusOneAndLosesNothing) {
          "nonote.json: notes[0]: missing member \"timeAppear\""},
         {{"level", "generate", "--notes-json", Write("empty.json", R"({"difficulty":"Easy","notes":[]})"), "--out", song},
          "empty.json: the chart has no notes"},
-        {{"level", "generate", "--notes-json", chart, "--out", Path("no/such/dir/song.txt")}, "cannot write the file"},
+        {{"level", "generate", "--notes-json", chart, "--out", Path("no/such/dir/song.txt")}, "cannot create the file"},
         {{"level", "generate", "--notes-json", chart, "--out", dir_.string()}, "cannot replace the file"},
         {{"level", "check", Path("missing.txt")}, "missing.txt: cannot open the file"},
         {{"level", "check", Write("short.txt", "header\n0\t1")}, "short.txt: Line has 2 columns, 33 needed"},

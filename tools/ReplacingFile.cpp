@@ -1,4 +1,4 @@
-#include "tools/arrange/ReplacingFile.h"
+#include "tools/ReplacingFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-namespace rr::arrange {
+namespace rr::tool {
 namespace {
 
 std::atomic<unsigned> gCounter{0};  // tells apart the temporary files of one process
@@ -56,8 +56,8 @@ void ReplacingFile::Commit() {
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) Fail("cannot write the file");
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) Fail("cannot put the file in place");
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) Fail("cannot replace the file");
     committed_ = true;
 }
 
-}  // namespace rr::arrange
+}  // namespace rr::tool

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-namespace rr::arrange {
+namespace rr::tool {
 
 class FileWriteError : public std::runtime_error {
 public:
@@ -37,4 +37,4 @@ private:
     bool committed_ = false;
 };
 
-}  // namespace rr::arrange
+}  // namespace rr::tool
