@@ -127,12 +127,16 @@ void AssetStore::RunOnWorker(std::function<void()> work, std::function<void(std:
     }
 }
 
+std::function<void(std::string)> AssetStore::FailureOf(std::weak_ptr<AssetRequest> request) {
+    return [request = std::move(request)](std::string error) {
+        if (auto r = request.lock(); r && !r->isDone()) r->Finish(std::move(error));
+    };
+}
+
 std::shared_ptr<ArchiveRequest> AssetStore::LoadArchive(std::string archivePath) {
     auto request = std::make_shared<ArchiveRequest>("archive '" + archivePath + "'");
     std::weak_ptr<ArchiveRequest> weak = request;
-    auto fail = [weak](std::string error) {
-        if (auto r = weak.lock()) r->Finish(std::move(error));
-    };
+    auto fail = FailureOf(weak);
     if (std::string bad = CheckArchivePath(archivePath); !bad.empty()) {
         queue_.Post([fail, bad = std::move(bad)] { fail(bad); });
         return request;
@@ -162,9 +166,7 @@ std::shared_ptr<ArchiveRequest> AssetStore::LoadArchive(std::string archivePath)
 std::shared_ptr<FileRequest> AssetStore::ReadFile(std::filesystem::path path) {
     auto request = std::make_shared<FileRequest>("file '" + path.string() + "'");
     std::weak_ptr<FileRequest> weak = request;
-    auto fail = [weak](std::string error) {
-        if (auto r = weak.lock()) r->Finish(std::move(error));
-    };
+    auto fail = FailureOf(weak);
     MainThreadQueue* queue = &queue_;
     RunOnWorker(
         [weak, path = std::move(path), queue] {
@@ -264,9 +266,7 @@ std::shared_ptr<AssetsRequest<T>> AssetStore::LoadAllAssets(const AssetArchive& 
                     if (--gathered->slicesLeft == 0) complete(gathered->decoded);
                 });
             },
-            [weak](std::string error) {
-                if (auto r = weak.lock(); r && !r->isDone()) r->Finish(std::move(error));
-            });
+            FailureOf(weak));
     }
     return request;
 }

@@ -73,6 +73,10 @@ private:
     /// Workers one LoadAllAssets shares its files among.
     static constexpr std::size_t kMaxWorkersPerRequest = 4;
 
+    /// Finishes the request, if it is still wanted and not done, with an error: what a request's
+    /// failure paths share.
+    static std::function<void(std::string)> FailureOf(std::weak_ptr<AssetRequest> request);
+
     void RunOnWorker(std::function<void()> work, std::function<void(std::string)> failed);
     void ReapWorkers();
 
