@@ -6,6 +6,10 @@
 //   - each page: "OggS", version 0, 27 header bytes, a segment table, a body the table sizes
 //   - the CRC-32 (polynomial 0x04C11DB7, no reflection) of the page with its checksum field zeroed
 //     must match the stored one; a page cut short by the end of the file is an error too
+//
+// The decoder works inside one arena we hand it rather than the heap: some of stb_vorbis's error
+// paths in setup-header parsing return without freeing what they allocated, so a damaged file
+// would leak on every load. An arena goes away whole with the stream.
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDecoders.h"
@@ -90,16 +94,33 @@ struct VorbisCloser {
     void operator()(stb_vorbis* v) const { stb_vorbis_close(v); }
 };
 
-using VorbisStream = std::unique_ptr<stb_vorbis, VorbisCloser>;
+// The decoder and the arena it lives in; the arena is released after the decoder is closed.
+struct VorbisStream {
+    std::unique_ptr<char[]> arena;
+    std::unique_ptr<stb_vorbis, VorbisCloser> decoder;
+    stb_vorbis* get() const { return decoder.get(); }
+};
+
+// The arena starts at a size that holds an ordinary stereo stream's setup and decode buffers and
+// doubles while the decoder says it is too small, up to a bound no real clip comes near.
+constexpr int kFirstArenaBytes = 256 * 1024;
+constexpr int kMaxArenaBytes = 64 * 1024 * 1024;
 
 // Checks every page, opens the stream and checks its format; the stream and its info.
 std::pair<VorbisStream, stb_vorbis_info> OpenVorbis(std::string_view clipName, std::span<const std::uint8_t> bytes) {
     auto fail = [&](const std::string& why) { return AudioError(ClipError(clipName, "Ogg Vorbis " + why)); };
     CheckPages(clipName, bytes);
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) throw fail("file is too large");
+    VorbisStream vorbis;
     int error = 0;
-    VorbisStream vorbis(stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr));
-    if (!vorbis) throw fail(std::string("stream cannot be opened: ") + VorbisErrorText(error));
+    for (int arenaBytes = kFirstArenaBytes;; arenaBytes *= 2) {
+        vorbis.arena = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(arenaBytes));
+        const stb_vorbis_alloc alloc{vorbis.arena.get(), arenaBytes};
+        vorbis.decoder.reset(stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc));
+        if (vorbis.decoder || error != VORBIS_outofmem) break;
+        if (arenaBytes >= kMaxArenaBytes) throw fail("stream needs more decoder memory than any clip should");
+    }
+    if (!vorbis.decoder) throw fail(std::string("stream cannot be opened: ") + VorbisErrorText(error));
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
     if (info.channels <= 0) throw fail("stream has no channels");
     if (info.sample_rate == 0 || info.sample_rate > static_cast<unsigned>(INT_MAX))
