@@ -139,3 +139,53 @@ void ComponentFields::RejectUnread() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void TemplateReferences::ResolveAll(Transform& root) {
+    for (const Resolve& resolve : pending_) resolve(root);
+    pending_.clear();
+}
+
+void ComponentFields::ReadColor(std::string_view key, glm::vec4& out) {
+    const json* v = Find(key);
+    if (!v) return;
+    if (!v->is_array() || (v->size() != 3 && v->size() != 4)) Fail(key, "must be a list of 3 or 4 numbers from 0 to 1");
+    glm::vec4 color(1.0f);
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        const json& part = (*v)[i];
+        if (!part.is_number() || part.get<double>() < 0.0 || part.get<double>() > 1.0)
+            Fail(key, "must be a list of 3 or 4 numbers from 0 to 1");
+        color[static_cast<int>(i)] = part.get<float>();
+    }
+    out = color;
+}
+
+void ComponentFields::ReadReference(std::string_view key, Transform*& out) {
+    Transform** target = &out;
+    QueueReference(key, [target](Transform& found) { return (*target = &found) != nullptr; }, "an object");
+}
+
+void ComponentFields::ReadReference(std::string_view key, GameObject*& out) {
+    GameObject** target = &out;
+    QueueReference(key, [target](Transform& found) { return (*target = &found.gameObject()) != nullptr; }, "an object");
+}
+
+void ComponentFields::QueueReference(std::string_view key, std::function<bool(Transform&)> bind, std::string_view needs) {
+    const json* v = Find(key);
+    if (!v) return;
+    if (!v->is_string()) Fail(key, "must be the path of an object of this template (a text)");
+    if (!references_) Fail(key, "names an object, which only a field of an object template can do");
+    // The error is made now, while this object's source and pointer are at hand.
+    const std::string path = v->get<std::string>();
+    const std::string where = source_ + ", at " + PointerTo(key) + ": ";
+    const std::string wanted(needs);
+    references_->Add([path, where, wanted, bind = std::move(bind)](Transform& root) {
+        Transform* found = path.empty() ? &root : root.Find(path);
+        if (!found) throw AssetError(where + "no object of the template has the path \"" + path + "\"");
+        if (!bind(*found)) throw AssetError(where + "the object \"" + path + "\" has no " + wanted);
+        return true;
+    });
+}
+
+}  // namespace engine

@@ -5,11 +5,21 @@
 // Each Read leaves `out` as it is when the member is absent and throws AssetError when it has the
 // wrong type or range. The template reader reports every member nobody read as unknown, so a
 // misspelt field is an error rather than a silently kept default.
+//
+// Inside an object template a field may also name another object of the same tree (ReadReference):
+// by its path of names from the template's root ("" is the root itself, "Surface/Trigger" a
+// descendant, as Transform::Find reads it). References are resolved once the whole tree is built,
+// so a component may name objects that come later in the file.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <set>
@@ -19,6 +29,19 @@
 #include <vector>
 
 namespace engine {
+
+/// The references of one template tree, resolved against its root when the tree is complete.
+class TemplateReferences {
+public:
+    /// Looks `path` up under `root` and hands the object over; nullptr when no object has that path.
+    using Resolve = std::function<bool(Transform& root)>;
+    void Add(Resolve resolve) { pending_.push_back(std::move(resolve)); }
+    /// Resolves every reference; the first that fails names its member in the AssetError.
+    void ResolveAll(Transform& root);
+
+private:
+    std::vector<Resolve> pending_;
+};
 
 class ComponentFields {
 public:
@@ -38,6 +61,19 @@ public:
     /// An enumeration, by its name in `names` or by its number.
     template <class E>
     void ReadEnum(std::string_view key, E& out, std::initializer_list<std::pair<std::string_view, E>> names);
+    /// A list of four numbers (a colour: red, green, blue, alpha, each 0 to 1) or of three (alpha 1).
+    void ReadColor(std::string_view key, glm::vec4& out);
+    /// An object of the template tree, by path (see the file comment); `out` is set when the tree is
+    /// complete. A path naming no object, or a reference outside a template, is an AssetError.
+    void ReadReference(std::string_view key, Transform*& out);
+    void ReadReference(std::string_view key, GameObject*& out);
+    /// A component of type T on the object the path names.
+    template <class T>
+    void ReadReference(std::string_view key, T*& out);
+    /// Where ReadReference leaves its references; set by the template reader.
+    void SetReferences(TemplateReferences* references) { references_ = references; }
+    TemplateReferences* references() const { return references_; }
+
     /// The member itself, for a reader of its own (it counts as read); null when absent.
     const nlohmann::json* Member(std::string_view key);
 
@@ -57,11 +93,25 @@ private:
     const nlohmann::json* Find(std::string_view key);
     std::optional<int> ReadEnumNumber(std::string_view key, const std::vector<std::pair<std::string_view, int>>& names);
 
+    /// Reads the path of a reference member and queues `bind` for when the tree is complete; `bind`
+    /// returns false when the object found is not what the member needs.
+    void QueueReference(std::string_view key, std::function<bool(Transform&)> bind, std::string_view needs);
+
     const nlohmann::json& object_;
+    TemplateReferences* references_ = nullptr;
     std::string source_;
     std::string pointer_;
     std::set<std::string, std::less<>> read_;
 };
+
+template <class T>
+void ComponentFields::ReadReference(std::string_view key, T*& out) {
+    T** target = &out;
+    std::string_view needs = "a component of the kind this field holds";
+    if constexpr (requires { T::kTypeName; }) needs = T::kTypeName;
+    QueueReference(key, [target](Transform& found) { return (*target = found.gameObject().GetComponent<T>()) != nullptr; },
+                   needs);
+}
 
 template <class E>
 void ComponentFields::ReadEnum(std::string_view key, E& out, std::initializer_list<std::pair<std::string_view, E>> names) {

@@ -21,6 +21,7 @@ public:
 
     // Fills `object` from its JSON members (read through `fields`), then makes its children.
     void Fill(GameObject& object, ComponentFields& fields, int depth = 0) {
+        fields.SetReferences(&references_);
         ReadLayer(object, fields);
         bool active = true;
         fields.Read("active", active);
@@ -80,6 +81,7 @@ private:
 
     void AddComponent(GameObject& object, const json& entry, const std::string& pointer) {
         ComponentFields fields(entry, source_, pointer);
+        fields.SetReferences(&references_);
         const json* type = fields.Member("type");
         if (!type) fields.Fail({}, "a component needs a \"type\"");
         if (!type->is_string()) fields.Fail("type", "must be a component type name");
@@ -93,6 +95,10 @@ private:
         fields.RejectUnread();
     }
 
+public:
+    TemplateReferences references_;
+
+private:
     const std::string& source_;
     const ComponentRegistry& registry_;
 };
@@ -106,7 +112,9 @@ GameObject& BuildObjectTemplate(const json& document, const std::string& assetNa
     fields.Read("name", name);
     GameObject& root = GameObject::CreateTemplate(std::move(name));
     try {
-        TemplateBuilder(source, registry).Fill(root, fields);
+        TemplateBuilder builder(source, registry);
+        builder.Fill(root, fields);
+        builder.references_.ResolveAll(root.transform());
     } catch (const AssetError&) {
         Destroy(root);
         throw;

@@ -13,6 +13,8 @@
 // - "transform" holds local values: position, euler (degrees, applied z, x, y) and scale
 // - each component entry names its "type" in the ComponentRegistry; its other members are the
 //   component's fields, plus "enabled"
+// - a component field may name another object of the tree by its path from the root (see
+//   ComponentFields::ReadReference); such references are resolved once the tree is complete
 // - an unknown member, component type or layer name, a member of the wrong type, or children
 //   nested deeper than 64 levels, is an AssetError naming the file and the JSON path; the
 //   half-made tree is destroyed (at the end of the frame, like any Destroy)

@@ -53,9 +53,31 @@ public:
     std::vector<std::string> tags;
 };
 
+// A game component that points at other parts of its tree.
+class Linker final : public engine::Component {
+    RR_COMPONENT(Linker)
+public:
+    Transform* surface = nullptr;
+    GameObject* self = nullptr;
+    BoxCollider* trigger = nullptr;
+
+    void RemapReferences(const engine::CloneMap& map) override {
+        map.Remap(surface);
+        map.Remap(self);
+        map.Remap(trigger);
+    }
+};
+
 class ObjectTemplateReaderTest : public rr::test::EngineTest {
 protected:
-    ObjectTemplateReaderTest() { engine::RegisterEngineComponents(registry_); }
+    ObjectTemplateReaderTest() {
+        engine::RegisterEngineComponents(registry_);
+        registry_.Register<Linker>([](Linker& l, engine::ComponentFields& f) {
+            f.ReadReference("surface", l.surface);
+            f.ReadReference("self", l.self);
+            f.ReadReference("trigger", l.trigger);
+        });
+    }
 
     GameObject& Build(const json& document, const std::string& name = "Asset") {
         return engine::BuildObjectTemplate(document, name, "dir/" + name + ".prefab.json", registry_);
@@ -172,6 +194,31 @@ TEST_F(ObjectTemplateReaderTest, GameComponentsRegisterTheirOwnFieldReaders) {
     }
 }
 
+TEST_F(ObjectTemplateReaderTest, FieldsNameObjectsOfTheTreeByPathAndCopiesPointIntoTheCopy) {
+    // The component comes before the objects it names; the references resolve once the tree is built.
+    GameObject& root = Build(json::parse(R"({"name": "Platform", "components": [
+        {"type": "Linker", "surface": "Body/Surface", "self": "", "trigger": "Zone"}],
+      "children": [{"name": "Body", "children": [{"name": "Surface"}]},
+                   {"name": "Zone", "components": [{"type": "BoxCollider", "isTrigger": true}]}]})"));
+    const auto* linker = root.GetComponent<Linker>();
+    ASSERT_NE(linker, nullptr);
+    EXPECT_EQ(linker->surface, root.transform().Find("Body/Surface"));
+    EXPECT_EQ(linker->self, &root);
+    EXPECT_EQ(linker->trigger, root.transform().Find("Zone")->gameObject().GetComponent<BoxCollider>());
+
+    GameObject& copy = engine::Instantiate(root);
+    const auto* copied = copy.GetComponent<Linker>();
+    EXPECT_EQ(copied->surface, copy.transform().Find("Body/Surface"));
+    EXPECT_EQ(copied->self, &copy);
+    EXPECT_EQ(copied->trigger, copy.transform().Find("Zone")->gameObject().GetComponent<BoxCollider>());
+
+    // Outside a template there is no tree to name objects in.
+    const json loose = json::parse(R"({"surface": "Body"})");
+    engine::ComponentFields fields(loose, "loose.json", "");
+    Transform* out = nullptr;
+    EXPECT_THROW(fields.ReadReference("surface", out), engine::AssetError);
+}
+
 TEST_F(ObjectTemplateReaderTest, TreesNestedDeeperThanSixtyFourLevelsAreRefused) {
     auto nested = [](int levels) {
         json leaf = json::object();
@@ -250,6 +297,12 @@ const BadTemplate kBadTemplates[] = {
      "between 0.0 and 1.0"},
     {"WholeNumberTooLargeForAFloat", R"({"transform": {"position": [0, 1e300, 0]}})", ", at /transform/position: ",
      "out of range"},
+    {"ReferenceToNoObject", R"({"children": [{"name": "A"}], "components": [{"type": "Linker", "surface": "A/B"}]})",
+     ", at /components/0/surface: ", "no object of the template has the path \"A/B\""},
+    {"ReferenceToAnObjectWithoutTheComponent", R"({"children": [{"name": "A"}], "components": [{"type": "Linker", "trigger": "A"}]})",
+     ", at /components/0/trigger: ", "the object \"A\" has no BoxCollider"},
+    {"ReferenceNotAText", R"({"components": [{"type": "Linker", "self": 3}]})", ", at /components/0/self: ",
+     "must be the path of an object"},
     {"SlashInAMemberName", R"({"a/b~c": 1})", ", at /a~1b~0c: ", "unknown member"},
 };
 
