@@ -8,6 +8,7 @@
 #include "tools/midi/MidiCommands.h"
 #include "tools/level/LevelCommands.h"
 #include "tools/song/SongCommands.h"
+#include "tools/track/TrackCommands.h"
 
 #include <CLI/CLI.hpp>
 
@@ -55,6 +56,7 @@ int RunTool(int argc, const char* const* argv, Streams streams) {
     AddLevelCommands(app, command, streams);
     AddArrangeCommands(app, command, streams);
     AddDataCommands(app, command, streams);
+    AddTrackCommands(app, command, streams);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

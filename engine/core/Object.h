@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace engine {
@@ -25,6 +26,8 @@ public:
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
+    /// Writes the name into the storage the object already has (no allocation once it is big enough).
+    void assignName(std::string_view name) { name_.assign(name); }
     /// Unique among all objects made in this process.
     std::uint64_t instanceId() const { return id_; }
     /// False once the engine has destroyed the object.

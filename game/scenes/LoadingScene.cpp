@@ -1,6 +1,7 @@
 #include "game/scenes/LoadingScene.h"
 
 #include "engine/core/Engine.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/app/DependenciesAwaitor.h"
@@ -19,6 +20,7 @@
 #include "game/data/PurchaseSystem.h"
 #include "game/data/ShopData.h"
 #include "game/data/SpriteDatabase.h"
+#include "game/gameplay/GameplayComponents.h"
 #include "game/services/AdsSystem.h"
 #include "game/services/AnalyticService.h"
 #include "game/ui/home/OnScreenMessagePresenter.h"
@@ -82,6 +84,8 @@ LoadingSceneObjects BuildLoadingScene() {
 }
 
 void RegisterLoadingScene(engine::Engine& engine, std::function<void(const LoadingSceneObjects&)> onBuilt) {
+    // The object-template database reads the track's templates, whose components are the game's.
+    RegisterGameplayComponents(engine.assets().components());
     engine.scenes().Register(std::string(kLoadingSceneName), [onBuilt = std::move(onBuilt)] {
         const LoadingSceneObjects made = BuildLoadingScene();
         if (onBuilt) onBuilt(made);

@@ -1,0 +1,89 @@
+#include "game/devtools/TrackRig.h"
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/GameObject.h"
+#include "game/data/AnimationDatabase.h"
+#include "game/data/ObjectTemplateDatabase.h"
+#include "game/gameplay/GameplayComponents.h"
+#include "game/gameplay/MapGenerator.h"
+#include "game/gameplay/MapSettingLoader.h"
+#include "game/song/TextSongData.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace rr {
+namespace {
+
+std::string ReadText(const std::filesystem::path& file, const std::string& what) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error(file.string() + ": no " + what + " there");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return std::move(text).str();
+}
+
+template <class Database>
+Database& LoadDatabase(engine::Engine& engine, const char* name, int maxFrames) {
+    Database& database = engine::GameObject::Create(name).AddComponent<Database>();
+    bool done = false;
+    database.DoStuff([&done](IDependency&) { done = true; });
+    if (!done) engine.RunUntil([&done] { return done; }, maxFrames);
+    if (!done) throw std::runtime_error(std::string(name) + ": the archives did not load (see the log)");
+    return database;
+}
+
+}  // namespace
+
+TrackRig::TrackRig(engine::Engine& engine, int maxFrames) : engine_(engine) {
+    RegisterGameplayComponents(engine.assets().components());
+    templates_ = &LoadDatabase<ObjectTemplateDatabase>(engine, "ObjectTemplateDatabase", maxFrames);
+    animations_ = &LoadDatabase<AnimationDatabase>(engine, "AnimationDatabase", maxFrames);
+}
+
+MapSetting TrackRig::LoadMapSetting(const std::filesystem::path& file) const {
+    nlohmann::json json = nlohmann::json::parse(ReadText(file, "map setting"), nullptr, false);
+    if (json.is_object()) {
+        // The song comes from the caller and the track needs no audio.
+        json.erase("music");
+        json.erase("songData");
+    }
+    AssetLookup lookup;
+    lookup.animationClip = [this](const std::string& name) { return animations_->GetResource(name); };
+    lookup.objectTemplate = [this](const std::string& name) { return templates_->GetResource(name); };
+    const std::string name = file.stem().string();
+    return json.is_discarded() ? MapSettingLoader::LoadMapSetting(ReadText(file, "map setting"), name, lookup)
+                               : MapSettingLoader::LoadMapSetting(json, name, lookup);
+}
+
+ThemeSetting TrackRig::LoadTheme(const std::string& name) const {
+    const std::filesystem::path file =
+        engine_.streamingAssetsPath() / "AssetBundle" / "Android" / "themes" / (name + ".json");
+    AssetLookup lookup;
+    lookup.objectTemplate = [this](const std::string& n) { return templates_->GetResource(n); };
+    return MapSettingLoader::LoadThemeSetting(ReadText(file, "theme"), name, lookup);
+}
+
+MapGenerator& TrackRig::Build(std::string_view songText, MapSetting setting, ThemeSetting theme, float endTimePadding) {
+    setting_ = std::make_unique<MapSetting>(std::move(setting));
+    theme_ = std::make_unique<ThemeSetting>(std::move(theme));
+    if (!song_) song_ = &engine::GameObject::Create("SongData").AddComponent<TextSongData>();
+    song_->LoadSong(songText);
+
+    MapGenerator& generator = engine::GameObject::Create("MapGenerator").AddComponent<MapGenerator>();
+    generator.setting = setting_.get();
+    generator.themeSetting = theme_.get();
+    generator.endTimePadding = endTimePadding;
+    generator.objectTemplates = templates_;
+    generator.beginTriggerTemplate = templates_->GetResource("BeginTrigger");
+    generator.winTriggerTemplate = templates_->GetResource("WinTrigger");
+    generator.stopTriggerTemplate = templates_->GetResource("StopTrigger");
+    generator.SetupPool();
+    generator_ = &generator;
+    return generator;
+}
+
+}  // namespace rr

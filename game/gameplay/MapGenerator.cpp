@@ -1,0 +1,411 @@
+#include "game/gameplay/MapGenerator.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/tween/Tween.h"
+#include "game/core/OpUtils.h"
+#include "game/core/SingletonMono.h"
+#include "game/data/ObjectTemplateDatabase.h"
+#include "game/gameplay/MapSetting.h"
+#include "game/gameplay/ThemeSetting.h"
+#include "game/gameplay/map/DebugLabel.h"
+#include "game/gameplay/map/IMapDecorator.h"
+#include "game/gameplay/map/IMapPlatform.h"
+#include "game/gameplay/map/IMove.h"
+#include "game/gameplay/map/MusicNote.h"
+#include "game/gameplay/pool/DefaultObjectPool.h"
+#include "game/song/NoteList.h"
+#include "game/song/SongData.h"
+
+#include <charconv>
+#include <cmath>
+#include <iterator>
+#include <stdexcept>
+
+namespace rr {
+namespace {
+
+// Every pool of the track keeps at most this many copies (minus one) idle.
+constexpr std::int32_t kPoolLimit = 10;
+
+// Sets a zone's box: `depth` long, centred `centreZ` along its object's z.
+void SizeZone(engine::BoxCollider* box, float depth, float centreZ) {
+    if (!box) return;
+    box->size.z = depth;
+    box->center.z = centreZ;
+}
+
+template <class T>
+std::unique_ptr<IPool<T>> MakePool(engine::GameObject& templ, std::string_view templateName, std::string_view what) {
+    T* orig = templ.GetComponent<T>();
+    if (!orig)
+        throw std::runtime_error("MapGenerator: the template \"" + std::string(templateName) + "\" is not a " +
+                                 std::string(what));
+    return std::make_unique<DefaultObjectPool<T>>(orig, kPoolLimit);
+}
+
+}  // namespace
+
+MapGenerator::MapGenerator(const MapGenerator& other)
+    : engine::Component(other),
+      setting(other.setting),
+      themeSetting(other.themeSetting),
+      endTimePadding(other.endTimePadding),
+      winTriggerTemplate(other.winTriggerTemplate),
+      beginTriggerTemplate(other.beginTriggerTemplate),
+      stopTriggerTemplate(other.stopTriggerTemplate),
+      isLoop(other.isLoop),
+      objectTemplates(other.objectTemplates) {}
+
+NoteList& MapGenerator::songData() const {
+    SongData* song = SongData::Instance();
+    if (!song) throw std::logic_error("MapGenerator: the scene has no song data");
+    return song->notes;
+}
+
+float MapGenerator::L() const { return setting ? setting->kLengthFactor : MapSetting{}.kLengthFactor; }
+
+glm::vec3 MapGenerator::ToWorld(const glm::vec3& local) const { return transform().TransformPoint(local); }
+glm::vec3 MapGenerator::ToLocal(const glm::vec3& world) const { return transform().InverseTransformPoint(world); }
+
+engine::GameObject& MapGenerator::TemplateNamed(std::string_view templateName, std::string_view what) const {
+    ObjectTemplateDatabase* database = objectTemplates ? objectTemplates : SingletonMono<ObjectTemplateDatabase>::Instance();
+    engine::GameObject* templ = nullptr;
+    if (database) {
+        const auto it = database->database.find(std::string(templateName));
+        if (it != database->database.end()) templ = it->second.get();
+    }
+    if (!templ)
+        throw std::runtime_error("MapGenerator: no " + std::string(what) + " template is named \"" +
+                                 std::string(templateName) + "\" (the song data names a template the game lacks)");
+    return *templ;
+}
+
+IPool<IMapPlatform>& MapGenerator::PlatformPool(std::string_view templateName) {
+    auto it = dictPlatformPool.find(templateName);
+    if (it == dictPlatformPool.end())
+        it = dictPlatformPool
+                 .emplace(std::string(templateName),
+                          MakePool<IMapPlatform>(TemplateNamed(templateName, "platform"), templateName, "platform"))
+                 .first;
+    return *it->second;
+}
+
+IPool<MusicNote>& MapGenerator::NotePool(std::string_view templateName) {
+    auto it = dictNotePool.find(templateName);
+    if (it == dictNotePool.end())
+        it = dictNotePool
+                 .emplace(std::string(templateName),
+                          MakePool<MusicNote>(TemplateNamed(templateName, "music note"), templateName, "music note"))
+                 .first;
+    return *it->second;
+}
+
+void MapGenerator::SetupPool() {
+    const MapSetting defaults;
+    const MapSetting& s = setting ? *setting : defaults;
+    delayBeforeRetrievePlatform = engine::WaitForSeconds{s.kDelayBeforeRetrievePlatform};
+    delayBeforeRetrieveDecorator = engine::WaitForSeconds{s.kDelayBeforeRetrievePlatform};
+    for (const NoteData& note : songData()) {
+        if (dictPlatformPool.find(note.platformTemplateName) != dictPlatformPool.end()) continue;
+        IPool<IMapPlatform>& pool = PlatformPool(note.platformTemplateName);
+        // Made now and put far out of sight, so the level's first builds only take copies.
+        std::vector<IMapPlatform*> copies;
+        for (std::int32_t i = 0; i < s.kMapPlatformBufferCount; ++i) {
+            IMapPlatform* copy = pool.attainReusable();
+            glm::vec3 p = copy->transform().position();
+            p.z = -10000.0f;
+            copy->transform().setPosition(p);
+            copy->transform().SetParent(&transform(), true);
+            copies.push_back(copy);
+        }
+        for (IMapPlatform* copy : copies) pool.releaseReusable(copy);
+    }
+}
+
+IMapPlatform* MapGenerator::BuildInitialMap(std::int32_t fromIndex) {
+    // Twisted platforms take their control points from the spline facility's shared pool; a level
+    // sizes it once instead of letting it grow and shrink as the track is built.
+    engine::SplineControlPointPool& points = engine::SplineControlPointPool::Shared();
+    points.Clear();
+    points.SetMinimum(100);
+    points.SetThreshold(200);
+    points.Reset();
+
+    NoteList& notes = songData();
+    if (fromIndex < 0 || static_cast<std::size_t>(fromIndex) >= notes.size())
+        throw std::out_of_range("MapGenerator: the start note " + std::to_string(fromIndex) + " is not a note of the song");
+    _currentNoteIndex = fromIndex;
+    const float startTime = notes[static_cast<std::size_t>(fromIndex)].time;
+    IMapPlatform* first = PreloadPlatformIfNeeded(false, startTime);
+    const MapSetting defaults;
+    const MapSetting& s = setting ? *setting : defaults;
+    _currentDecoratorZ = (startTime - 1.5f * s.kStartTimePadding) * L();
+    for (std::int32_t i = 0; i < s.kMapDecoratorPreloadCount; ++i) PutNextDecorator();
+    return first;
+}
+
+void MapGenerator::BuildMapWithDecoratorOnly() {
+    const MapSetting defaults;
+    const MapSetting& s = setting ? *setting : defaults;
+    _currentNoteIndex = 0;
+    _currentDecoratorZ = -1.5f * s.kStartTimePadding * L();
+    for (std::int32_t i = 0; i < s.kMapDecoratorPreloadCount; ++i) PutNextDecorator();
+}
+
+IMapPlatform* MapGenerator::PreloadPlatformIfNeeded(bool playAnim, float musicTime) {
+    const MapSetting defaults;
+    const MapSetting& s = setting ? *setting : defaults;
+    NoteList& notes = songData();
+    IMapPlatform* result = nullptr;
+    while (_currentNoteIndex >= 0 && static_cast<std::size_t>(_currentNoteIndex) < notes.size() &&
+           notes[static_cast<std::size_t>(_currentNoteIndex)].time - musicTime < s.kMapPlatformLoadNextThreshold) {
+        IMapPlatform* p = BuildNextPlatform();
+        if (!p) break;
+        if (playAnim) {
+            engine::Transform& t = p->transform();
+            glm::vec3 local = t.localPosition();
+            const float z = local.z;
+            local.z += s.kMapPlatformAppearAnimDistance;
+            t.setLocalPosition(local);
+            engine::tween::LocalMoveZ(t, z, s.kMapPlatformAppearAnimDuration);
+        }
+        if (!result) result = p;
+    }
+    return result;
+}
+
+bool MapGenerator::HasNoNoteRemainToBuild() {
+    if (static_cast<std::size_t>(std::max(_currentNoteIndex, 0)) < songData().size()) return false;
+    if (isLoop) {
+        _currentNoteIndex = 0;
+        return false;
+    }
+    return true;
+}
+
+IMapPlatform* MapGenerator::BuildNextPlatform() {
+    if (HasNoNoteRemainToBuild()) return nullptr;
+    NoteList& notes = songData();
+    if (notes.empty()) return nullptr;  // loop mode over an empty song: nothing to build
+    const MapSetting defaults;
+    const MapSetting& s = setting ? *setting : defaults;
+    const float lf = L();
+    const auto count = static_cast<std::int32_t>(notes.size());
+
+    // The notes of this platform: one note, or a chain of linked ones.
+    const std::int32_t start = _currentNoteIndex;
+    for (std::int32_t i = start; notes[static_cast<std::size_t>(i)].linkWithTheNext && i + 1 != count; ++i)
+        ++_currentNoteIndex;
+    const std::int32_t end = _currentNoteIndex;
+    _currentNoteIndex = end + 1;
+    NoteData& startNote = notes[static_cast<std::size_t>(start)];
+    const float t0 = startNote.time;
+    const float t1 = notes[static_cast<std::size_t>(end)].time;
+    const float padding = start == end || std::fabs(t1 - t0) < 0.001f ? s.kPaddingTimeLengthForShortPlatform
+                                                                        : s.kPaddingTimeLengthForLongPlatform;
+
+    IMapPlatform& platform = *PlatformPool(startNote.platformTemplateName).attainReusable();
+    nameBuffer_.clear();
+    fmt::format_to(std::back_inserter(nameBuffer_), "[{0} - {1}] | {2}", start, end, startNote.platformTemplateName);
+    platform.gameObject().assignName(std::string_view(nameBuffer_.data(), nameBuffer_.size()));
+    engine::Transform& pt = platform.transform();
+    pt.SetParent(&transform(), true);
+    pt.setLocalPosition({startNote.xPlatform, startNote.yPlatform, 0.0f});
+    platform.firstNoteData = &startNote;
+    if (IMapPlatform* previous = previousMapPlatform.get()) previous->SetNextMapPlatform(&platform);
+
+    float z = (t0 - padding) * lf;
+    float length = (t1 - t0 + 2.0f * padding) * lf;
+    if (_isFirstPlatform) {
+        engine::Log::Info("MapGenerator: isFirstPlatform");
+        platform.isFirstPlatform = true;
+        z -= s.kStartTimePadding * lf;
+        length += s.kStartTimePadding * lf;
+    }
+    const bool last = end + 1 == count;
+    if (last) {
+        engine::Log::Info("MapGenerator: isLastPlatform");
+        platform.isLastPlatform = true;
+        const float a = s.ChainLength(s.beforeWinAnimChainStart);
+        const float b = s.ChainLength(s.beforeWinAnimChainLoop);
+        length += (a + b + endTimePadding + s.kPaddingTimeAfterEnd) * lf;
+    }
+    previousMapPlatform = &platform;
+    platform.SetLength(length);
+    platform.SetZPosition(z);
+    platform.SetSpan(z, length);
+
+    PlaceEnterZone(platform, startNote, t0, padding, start);
+    PlaceLeaveZone(platform, startNote, t1, padding);
+    PlaceNotes(platform, start, end);
+
+    if (!platform.isFirstPlatform && !platform.isLastPlatform)
+        if (auto* move = platform.gameObject().GetComponent<IMove>()) {
+            move->Setup();
+            move->StartMoving();
+        }
+    _isFirstPlatform = false;
+    return &platform;
+}
+
+engine::GameObject& MapGenerator::PutTrigger(const engine::Ref<engine::GameObject>& templ, IMapPlatform& platform,
+                                             float depth, std::string_view what) {
+    if (!templ) throw std::logic_error("MapGenerator: the scene gave no " + std::string(what) + " trigger template");
+    engine::GameObject& trigger = engine::Instantiate(*templ, &platform.transform());
+    const glm::vec3 at = platform.transform().localPosition();
+    trigger.transform().setPosition(ToWorld({at.x, at.y, depth}));
+    return trigger;
+}
+
+void MapGenerator::PlaceEnterZone(IMapPlatform& platform, const NoteData& start, float t0, float padding,
+                                  std::int32_t /*startIndex*/) {
+    const float lf = L();
+    if (platform.isFirstPlatform) {
+        SetZoneEnabled(platform.beforeEnterTrigger, false);
+        // At the start note, not at song time 0: the music starts from the start note's time when
+        // the runner gets here (see the file comment).
+        PutTrigger(beginTriggerTemplate, platform, t0 * lf, "begin");
+        return;
+    }
+    if (!platform.beforeEnterTrigger) return;
+    const float depth = (padding + start.beforeLandingDuration) * lf;
+    SizeZone(ZoneCollider(platform.beforeEnterTrigger), depth, -depth / 2.0f);
+    const glm::vec3 at = ToLocal(platform.beforeEnterTrigger->position());
+    platform.beforeEnterTrigger->setPosition(ToWorld({at.x, at.y, t0 * lf}));
+}
+
+void MapGenerator::PlaceLeaveZone(IMapPlatform& platform, const NoteData& start, float t1, float padding) {
+    const float lf = L();
+    if (platform.isLastPlatform) {
+        SetZoneEnabled(platform.afterLeaveTrigger, false);
+        engine::Log::Info("Put Win Trigger");
+        PutTrigger(winTriggerTemplate, platform, t1 * lf, "win");
+        engine::Log::Info("Put Stop Trigger");
+        PutTrigger(stopTriggerTemplate, platform, (t1 + endTimePadding) * lf, "stop");
+        return;
+    }
+    if (!platform.afterLeaveTrigger) return;
+    const float depth = (padding + start.beforeLandingDuration) * lf;
+    SizeZone(ZoneCollider(platform.afterLeaveTrigger), depth, depth / 2.0f);
+    const glm::vec3 at = ToLocal(platform.afterLeaveTrigger->position());
+    platform.afterLeaveTrigger->setPosition(ToWorld({at.x, at.y, t1 * lf}));
+}
+
+void MapGenerator::PlaceNotes(IMapPlatform& platform, std::int32_t start, std::int32_t end) {
+    NoteList& notes = songData();
+    const float lf = L();
+    const bool debug = setting && setting->kEnableDebug;
+    platform.musicNotes.clear();
+    const float platformY = platform.transform().localPosition().y;
+    for (std::int32_t i = start; i <= end; ++i) {
+        NoteData& data = notes[static_cast<std::size_t>(i)];
+        MusicNote& note = *NotePool(data.noteTemplateName).attainReusable();
+        engine::Transform& nt = note.transform();
+        nt.SetParent(&platform.transform(), true);
+        char digits[16];
+        const auto written = std::to_chars(digits, digits + sizeof digits, i);
+        note.gameObject().assignName(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+        note.noteData = &data;
+
+        const float depth = data.time * lf;
+        const float localZ = platform.transform().InverseTransformPoint(ToWorld({0.0f, 0.0f, depth})).z;
+        const float x = (platform.isLastPlatform ? notes[static_cast<std::size_t>(start)].xPlatform : data.xPlatform) +
+                        platform.GetPlatformLocalX(localZ);
+        nt.setPosition(ToWorld({x, platformY, depth}));
+        glm::vec3 position;
+        glm::vec3 euler;
+        platform.ComputeSnapTransform(nt.position(), nt.eulerAngles(), position, euler);
+        nt.setPosition(position);
+        nt.setEulerAngles(euler);
+
+        if (note.beforeNoteTrigger) {
+            const float zone = data.beforeNoteDuration * lf;
+            const float noteDepth = note.noteTrigger ? note.noteTrigger->size.z : 0.0f;
+            SizeZone(note.beforeNoteTrigger, zone, -(zone + noteDepth) / 2.0f);
+        }
+        if (note.beforeWallTrigger) {
+            const float zone = data.beforeWallDuration * lf;
+            const float wall = note.visualWall ? note.visualWall->transform().localScale().z : 0.0f;
+            SizeZone(note.beforeWallTrigger, zone, -(wall + zone) / 2.0f);
+        }
+        if (note.debugTime) {
+            note.debugTime->gameObject().SetActive(debug);
+            if (debug) note.debugTime->text = std::to_string(data.id);
+        }
+        platform.musicNotes.push_back(&note);
+    }
+}
+
+void MapGenerator::PutNextDecorator() {
+    if (!themeSetting || themeSetting->Decorators.empty())
+        throw std::logic_error("MapGenerator: the theme has no decoration tiles");
+    const engine::Ref<engine::GameObject>& templ = OpUtils::GetRandomElement(themeSetting->Decorators);
+    if (!templ) throw std::logic_error("MapGenerator: a decoration tile of the theme is gone");
+    const std::string& name = templ->name();
+    auto it = dictDecoratorPool.find(name);
+    if (it == dictDecoratorPool.end())
+        it = dictDecoratorPool.emplace(name, MakePool<IMapDecorator>(*templ, name, "decoration tile")).first;
+    IMapDecorator& tile = *it->second->attainReusable();
+    tile.gameObject().assignName(name);
+    engine::Transform& t = tile.transform();
+    t.SetParent(&transform(), true);
+    const glm::vec3 c = tile.GetCenter();
+    const glm::vec3 size = tile.GetSize();
+    const glm::vec3 local = t.localPosition();
+    t.setLocalPosition({local.x - c.x, local.y, _currentDecoratorZ + size.z / 2.0f - c.z});
+    _currentDecoratorZ += size.z;
+}
+
+void MapGenerator::OnMusicNoteIndexChanged(std::int32_t /*noteIndex*/, float musicTime) {
+    PreloadPlatformIfNeeded(true, musicTime);
+}
+
+void MapGenerator::OnPlayerEnterTrigger(TriggerType triggerType, engine::BoxCollider& collider) {
+    if (triggerType != TriggerType::AfterLeavePlatformTrigger) return;
+    if (auto* platform = collider.gameObject().GetComponentInParent<IMapPlatform>()) RetrievePlatform(platform, false);
+}
+
+void MapGenerator::RetrievePlatform(IMapPlatform* mapPlatform, bool immediate) {
+    if (!mapPlatform || HasNoNoteRemainToBuild()) return;
+    StartCoroutine(RetrievePlatformAfter(engine::Ref<IMapPlatform>(mapPlatform), immediate));
+}
+
+void MapGenerator::OnDecoratorLeaveCatcher(engine::BoxCollider& collider) {
+    if (auto* decorator = collider.gameObject().GetComponentInParent<IMapDecorator>()) RetrieveDecorator(decorator, false);
+}
+
+void MapGenerator::RetrieveDecorator(IMapDecorator* decorator, bool immediate) {
+    if (!decorator) return;
+    if (HasNoNoteRemainToBuild() && !isLoop) return;
+    StartCoroutine(RetrieveDecoratorAfter(engine::Ref<IMapDecorator>(decorator), immediate));
+}
+
+engine::Routine MapGenerator::RetrievePlatformAfter(engine::Ref<IMapPlatform> mapPlatform, bool immediate) {
+    if (!immediate) co_await delayBeforeRetrievePlatform;
+    IMapPlatform* platform = mapPlatform.get();
+    if (!platform || platform->musicNotes.empty()) co_return;
+    NoteData* first = platform->musicNotes.front()->noteData;
+    for (MusicNote* note : platform->musicNotes) {
+        if (!note || !note->noteData) continue;
+        note->transform().SetParent(&transform(), true);
+        NotePool(note->noteData->noteTemplateName).releaseReusable(note);
+    }
+    if (first) PlatformPool(first->platformTemplateName).releaseReusable(platform);
+}
+
+engine::Routine MapGenerator::RetrieveDecoratorAfter(engine::Ref<IMapDecorator> decorator, bool immediate) {
+    if (!immediate) co_await delayBeforeRetrieveDecorator;
+    IMapDecorator* tile = decorator.get();
+    if (!tile) co_return;
+    const auto it = dictDecoratorPool.find(tile->gameObject().name());
+    if (it != dictDecoratorPool.end())
+        it->second->releaseReusable(tile);
+    else
+        engine::Destroy(tile->gameObject());
+    PutNextDecorator();
+}
+
+}  // namespace rr
