@@ -53,6 +53,13 @@ struct Drainer {
 std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGranule; }
 std::size_t BlockSize(std::size_t sizeClass) { return (sizeClass + 1) * kGranule; }
 
+// Sets up the Drainer on the first block this thread takes or caches.
+void ArmDrainer(FreeLists& l) {
+    if (l.drainArmed || l.closed) return;
+    thread_local Drainer drainer;
+    l.drainArmed = true;
+}
+
 void Poison([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size) {
 #ifdef RR_POISON_FREE_FRAMES
     ASAN_POISON_MEMORY_REGION(block, size);
@@ -77,10 +84,7 @@ void* RoutineFrameAllocator::Allocate(std::size_t size) {
         --l.cached;
         return block;
     }
-    if (!l.drainArmed && !l.closed) {
-        thread_local Drainer drainer;
-        l.drainArmed = true;
-    }
+    ArmDrainer(l);
     void* block = ::operator new(BlockSize(c));
     ++l.fromHeap;
     return block;
@@ -98,6 +102,7 @@ void RoutineFrameAllocator::Deallocate(void* block, std::size_t size) noexcept {
         ::operator delete(block, BlockSize(c));
         return;
     }
+    ArmDrainer(l);
     l.heads[c] = std::construct_at(static_cast<FreeBlock*>(block), FreeBlock{l.heads[c]});
     ++l.cached;
     Poison(block, BlockSize(c));
