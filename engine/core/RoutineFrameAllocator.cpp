@@ -93,13 +93,13 @@ void* RoutineFrameAllocator::Allocate(std::size_t size) {
 void RoutineFrameAllocator::Deallocate(void* block, std::size_t size) noexcept {
     if (!block) return;
     if (size > kLargestCached) {
-        ::operator delete(block, size);
+        ::operator delete(block);
         return;
     }
     FreeLists& l = lists;
     const std::size_t c = ClassOf(size);
     if (l.closed) {
-        ::operator delete(block, BlockSize(c));
+        ::operator delete(block);
         return;
     }
     ArmDrainer(l);
@@ -114,7 +114,7 @@ void RoutineFrameAllocator::ReleaseCached() noexcept {
         while (FreeBlock* block = l.heads[c]) {
             Unpoison(block, BlockSize(c));
             l.heads[c] = block->next;
-            ::operator delete(block, BlockSize(c));
+            ::operator delete(block);
         }
     }
     l.cached = 0;
