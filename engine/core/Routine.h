@@ -11,9 +11,14 @@
 // WaitForSecondsRealtime, WaitUntil (a condition checked once per frame), NextFrame, and another
 // Routine (runs it to its end, starting at once). A routine never resumes in the frame it waited in.
 // An exception that escapes a routine is logged as an error and ends that routine.
+// Coroutine frames come from RoutineFrameAllocator's free lists: once warm, starting and ending
+// routines allocates nothing.
 // Does not: run on other threads or return values.
 
+#include "engine/core/RoutineFrameAllocator.h"
+
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -77,6 +82,11 @@ namespace detail {
 struct RoutinePromise {
     RoutineEntry* entry = nullptr;               // set while the scheduler owns the routine
     std::coroutine_handle<RoutinePromise> parent;  // the routine awaiting this one, if any
+
+    static void* operator new(std::size_t size) { return RoutineFrameAllocator::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+        RoutineFrameAllocator::Deallocate(frame, size);
+    }
 
     Routine get_return_object() { return Routine(Routine::Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -57,7 +57,13 @@ RoutineScheduler::~RoutineScheduler() { StopEverything(); }
 
 RoutineId RoutineScheduler::Start(const Component& owner, Routine routine) {
     if (routine.done()) return 0;
-    auto entry = std::make_unique<detail::RoutineEntry>();
+    std::unique_ptr<detail::RoutineEntry> entry;
+    if (spare_.empty()) {
+        entry = std::make_unique<detail::RoutineEntry>();
+    } else {
+        entry = std::move(spare_.back());
+        spare_.pop_back();
+    }
     entry->id = nextId_++;
     entry->owner = &owner;
     entry->clock = clock_;
@@ -151,7 +157,19 @@ void RoutineScheduler::Tick() {
 
 void RoutineScheduler::Compact() {
     needsCompact_ = false;
-    std::erase_if(entries_, [](const auto& e) { return e->finished && !e->running; });
+    // Keeps the running entries in order and clears the ended ones for reuse.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        std::unique_ptr<detail::RoutineEntry>& entry = entries_[i];
+        if (entry->finished && !entry->running) {
+            *entry = detail::RoutineEntry{};
+            spare_.push_back(std::move(entry));
+        } else {
+            if (kept != i) entries_[kept] = std::move(entry);
+            ++kept;
+        }
+    }
+    entries_.resize(kept);
 }
 
 std::size_t RoutineScheduler::count() const {

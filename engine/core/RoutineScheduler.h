@@ -2,6 +2,8 @@
 // RoutineScheduler: owns the running timed routines and resumes those whose wait is over, once per
 // frame. Stopping a routine destroys its coroutine frames; a routine that stops itself (or its
 // owner) is destroyed as soon as it suspends.
+// Entries of ended routines are kept and reused, and the lists keep their storage, so a steady
+// stream of routines allocates nothing in the scheduler once it has reached its largest size.
 
 #include "engine/core/Routine.h"
 
@@ -59,7 +61,9 @@ private:
     bool Ready(const detail::RoutineEntry& entry) const;
 
     const RoutineClock* clock_;
-    std::vector<std::unique_ptr<detail::RoutineEntry>> entries_;
+    // Entries stay at one address while in use: promises point at them.
+    std::vector<std::unique_ptr<detail::RoutineEntry>> entries_;  // in the order started
+    std::vector<std::unique_ptr<detail::RoutineEntry>> spare_;    // cleared, ready for reuse
     RoutineId nextId_ = 1;
     int ticking_ = 0;
     bool needsCompact_ = false;

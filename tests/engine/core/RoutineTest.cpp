@@ -4,17 +4,21 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RoutineFrameAllocator.h"
 #include "engine/core/Time.h"
 #include "tests/support/EngineTest.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <coroutine>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -346,6 +350,156 @@ TEST_F(Routines, RoutineStartedFromARoutineWaitsForTheNextTick) {
     host->StartCoroutine(outer(inner));
     Frames(3);
     EXPECT_THAT(inner, ElementsAre(1, 2));
+}
+
+// Frames and scheduler entries are recycled: what a reused one must not carry over.
+
+// Notes the address of the frame awaiting it, without suspending.
+struct NoteFrame {
+    void** where;
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(std::coroutine_handle<> h) const noexcept {
+        *where = h.address();
+        return false;
+    }
+    void await_resume() const noexcept {}
+};
+
+std::size_t CachedFrames() { return engine::RoutineFrameAllocator::stats().cachedBlocks; }
+std::size_t FramesFromHeap() { return engine::RoutineFrameAllocator::stats().blocksFromHeap; }
+
+TEST_F(Routines, FrameOfAnEndedRoutineIsTakenByTheNext) {
+    auto noted = [](void*& where) -> Routine {
+        co_await NoteFrame{&where};
+        co_await engine::NextFrame{};
+    };
+    void* first = nullptr;
+    void* second = nullptr;
+    host->StartCoroutine(noted(first));
+    Frames(1);
+    ASSERT_EQ(engine_.routines().count(), 0u);
+    const std::size_t cachedBefore = CachedFrames();
+    const std::size_t heapBefore = FramesFromHeap();
+    host->StartCoroutine(noted(second));
+    EXPECT_NE(first, nullptr);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(CachedFrames(), cachedBefore - 1);
+    EXPECT_EQ(FramesFromHeap(), heapBefore);
+    Frames(1);
+}
+
+struct NestedEnding {
+    const char* name;
+    bool innerThrows;
+    std::function<void(Host&, engine::RoutineId)> end;  // called while the inner routine waits
+    friend void PrintTo(const NestedEnding& c, std::ostream* os) { *os << c.name; }
+};
+
+class NestedFrames : public Routines, public ::testing::WithParamInterface<NestedEnding> {
+protected:
+    struct Body {
+        // Big enough for a size class of its own.
+        static Routine Inner(bool& fail, std::vector<std::string>& s) {
+            std::array<char, 600> scratch{};
+            scratch[599] = 'i';
+            co_await engine::NextFrame{};
+            if (fail) throw std::runtime_error("inner failed");
+            s.push_back(std::string("inner ") + scratch[599]);
+        }
+        static Routine Outer(bool& fail, std::vector<std::string>& s) {
+            co_await Inner(fail, s);
+            co_await engine::NextFrame{};
+            s.push_back("outer");
+        }
+    };
+};
+
+TEST_P(NestedFrames, EveryFrameGoesBackToTheListsHoweverTheRoutineEnds) {
+    engine::LogCapture log;
+    std::vector<std::string> steps;
+    bool fail = false;
+    host->StartCoroutine(Body::Outer(fail, steps));  // warms both size classes
+    Frames(2);
+    ASSERT_THAT(steps, ElementsAre("inner i", "outer"));
+    steps.clear();
+
+    const std::size_t cachedBefore = CachedFrames();
+    const std::size_t heapBefore = FramesFromHeap();
+    const engine::RoutineId id = host->StartCoroutine(Body::Outer(fail, steps));
+    EXPECT_EQ(CachedFrames(), cachedBefore - 2);  // outer and inner, both from the lists
+    fail = GetParam().innerThrows;
+    GetParam().end(*host, id);
+    Frames(3);
+    EXPECT_EQ(engine_.routines().count(), 0u);
+    EXPECT_EQ(CachedFrames(), cachedBefore);
+    EXPECT_EQ(FramesFromHeap(), heapBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, NestedFrames,
+    ::testing::Values(NestedEnding{"RunsToItsEnd", false, [](Host&, engine::RoutineId) {}},
+                      NestedEnding{"InnerThrows", true, [](Host&, engine::RoutineId) {}},
+                      NestedEnding{"StoppedById", false, [](Host& h, engine::RoutineId id) { h.StopCoroutine(id); }},
+                      NestedEnding{"OwnerDestroyed", false, [](Host& h, engine::RoutineId) { engine::Destroy(h); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each way of ending leaves an entry behind that the next routine takes; the next one, nested
+// and waiting twice, must run to its end, and the old id must not reach it.
+TEST_F(Routines, ReusedEntryStartsClean) {
+    engine::LogCapture log;
+    struct Enders {
+        static Routine Completes() { co_await engine::NextFrame{}; }
+        static Routine Throws() {
+            co_await engine::NextFrame{};
+            throw std::runtime_error("ender threw");
+        }
+        static Routine StopsItself(Host& h, engine::RoutineId& id) {
+            co_await engine::NextFrame{};
+            h.StopCoroutine(id);
+            co_await engine::NextFrame{};
+        }
+        static Routine Forever() {
+            for (;;) co_await engine::NextFrame{};
+        }
+        static Routine Inner(std::vector<std::string>& s) {
+            co_await engine::NextFrame{};
+            s.push_back("inner");
+        }
+        static Routine Fresh(std::vector<std::string>& s) {
+            co_await Inner(s);
+            co_await engine::NextFrame{};
+            s.push_back("outer");
+        }
+    };
+    const std::vector<std::pair<const char*, std::function<engine::RoutineId(engine::RoutineId&)>>> endings = {
+        {"completed", [&](engine::RoutineId&) { return host->StartCoroutine(Enders::Completes()); }},
+        {"threw", [&](engine::RoutineId&) { return host->StartCoroutine(Enders::Throws()); }},
+        {"stopped itself",
+         [&](engine::RoutineId& id) { return id = host->StartCoroutine(Enders::StopsItself(*host, id)); }},
+        {"stopped by id",
+         [&](engine::RoutineId&) {
+             const engine::RoutineId id = host->StartCoroutine(Enders::Forever());
+             host->StopCoroutine(id);
+             return id;
+         }},
+    };
+    for (const auto& [name, start] : endings) {
+        SCOPED_TRACE(name);
+        engine::RoutineId selfId = 0;
+        const engine::RoutineId old = start(selfId);
+        Frames(2);
+        ASSERT_EQ(engine_.routines().count(), 0u);
+
+        std::vector<std::string> steps;
+        const engine::RoutineId fresh = host->StartCoroutine(Enders::Fresh(steps));
+        EXPECT_NE(fresh, old);
+        host->StopCoroutine(old);
+        Frames(1);
+        host->StopCoroutine(old);
+        Frames(2);
+        EXPECT_THAT(steps, ElementsAre("inner", "outer"));
+        EXPECT_EQ(engine_.routines().count(), 0u);
+    }
 }
 
 }  // namespace
