@@ -48,6 +48,9 @@ private:
 ///                interpolation (None, Interpolate, Extrapolate), collisionDetectionMode
 ///                (Discrete, Continuous); enumerations by name or number
 ///   AudioSource  volume (0 to 1), loop; the clip is set by code
+///   MeshRenderer primitive (None, Box, RoundedBox, Sphere, Tube, Quad; by name or number), color
+///                (3 or 4 numbers from 0 to 1; alpha 1 when left out)
+///   SpriteRenderer sprite (a sprite's name), size ([width, height], not negative), color (as above)
 void RegisterEngineComponents(ComponentRegistry& registry);
 
 template <class T>
