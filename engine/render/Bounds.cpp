@@ -1,11 +1,22 @@
 #include "engine/render/Bounds.h"
 
+#include <cmath>
+#include <limits>
+
 namespace engine {
 
 Bounds Bounds::FromMinMax(const glm::vec3& min, const glm::vec3& max) {
     const glm::vec3 lo = glm::min(min, max);
     const glm::vec3 hi = glm::max(min, max);
-    return Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    Bounds b{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    // Rounding can leave centre - extents a hair inside lo (or centre + extents inside hi); widen the
+    // extents by the last bits so that the box really holds both corners.
+    for (int axis = 0; axis < 3; ++axis) {
+        float& e = b.extents[axis];
+        while (b.center[axis] - e > lo[axis] || b.center[axis] + e < hi[axis])
+            e = std::nextafter(e, std::numeric_limits<float>::infinity());
+    }
+    return b;
 }
 
 void Bounds::Encapsulate(const glm::vec3& point) { *this = FromMinMax(glm::min(min(), point), glm::max(max(), point)); }
