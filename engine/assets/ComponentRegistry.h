@@ -48,6 +48,18 @@ private:
 ///                interpolation (None, Interpolate, Extrapolate), collisionDetectionMode
 ///                (Discrete, Continuous); enumerations by name or number
 ///   AudioSource  volume (0 to 1), loop; the clip is set by code
+///   MeshRenderer primitive (None, Box, RoundedBox, Sphere, Tube, Quad; by name or number), color
+///                (3 or 4 numbers from 0 to 1; alpha 1 when left out)
+///   SpriteRenderer sprite (a sprite's name), size ([width, height], not negative), color (as above)
+///   SplinePath   controlPoints (a list of {position, eulerAngles: lists of 3 numbers,
+///                orientationAnchor}), halfTurnSense (1 or -1); the curve is computed at once
+///   SplineSpiral turns (0 or more), pointsPerTurn (1 or more), radius (not negative), startAngle
+///                (degrees), clockwise, depthStart, depthEnd ([u, z]; different u); at most
+///                SplineSpiral::kMaxPoints points
+///   SplineTraveller path (the path of an object of the tree, SplinePath), relativePosition
+///   SplineShape  points (a list of [x, y]), closed
+///   SplineMeshGenerator shapeInput, pathInput (paths of objects of the tree, with a SplineShape and a
+///                SplinePath), autoRebuild, segmentsPerUnit (0 to 1000)
 void RegisterEngineComponents(ComponentRegistry& registry);
 
 template <class T>

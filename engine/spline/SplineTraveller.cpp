@@ -1,0 +1,15 @@
+#include "engine/spline/SplineTraveller.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/spline/SplinePath.h"
+
+namespace engine {
+
+void SplineTraveller::Refresh() {
+    if (!path) return;
+    transform().SetPositionAndRotation(path->WorldPointAt(relativePosition), path->WorldRotationAt(relativePosition));
+}
+
+void SplineTraveller::RemapReferences(const CloneMap& map) { map.Remap(path); }
+
+}  // namespace engine
