@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/tween/TweenManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,6 +137,11 @@ AssetStore& Engine::assets() {
 PreferenceStore& Engine::prefs() {
     if (!prefs_) prefs_ = std::make_unique<PreferenceStore>(config_.persistentDataPath);
     return *prefs_;
+}
+
+TweenManager& Engine::tweens() {
+    if (!tweens_) tweens_ = std::make_unique<TweenManager>(*this);
+    return *tweens_;
 }
 
 void Engine::SetInputSource(std::shared_ptr<InputSource> source) { input_->SetSource(std::move(source)); }

@@ -21,7 +21,7 @@
 // One engine is current at a time (the last one made that is still alive, or the one running a
 // frame); GameObject::Create, Time and Input use it.
 // The engine owns the audio device (a VirtualAudioDevice unless SetAudioDevice gives another), as it
-// owns input and physics, and the asset and preference stores (made on first use).
+// owns input and physics, and the asset and preference stores and the tween manager (made on first use).
 // Does not: draw or open windows; those modules plug in through frame hooks.
 
 #include "engine/core/Event.h"
@@ -49,6 +49,7 @@ class InputSource;
 class BoxCollider;
 class AssetStore;
 class PreferenceStore;
+class TweenManager;
 
 struct EngineConfig {
     /// Seconds each frame advances; set for headless, repeatable runs. Empty: the real clock.
@@ -151,6 +152,8 @@ public:
     /// The player's preferences in persistentDataPath; opened on first use (memory only when the
     /// path is empty). Nothing is flushed by the engine itself.
     PreferenceStore& prefs();
+    /// Every tween of this engine, moved in the Tweens phase; made on first use.
+    TweenManager& tweens();
 
     /// Called by the physics world for every contact of a trigger pass.
     void DispatchTrigger(GameObject& object, TriggerPhase phase, BoxCollider& other);
@@ -235,6 +238,7 @@ private:
     MainThreadQueue mainThread_;
     std::unique_ptr<AssetStore> assets_;
     std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<TweenManager> tweens_;  // last: it removes its hook from frameHooks_ when destroyed
 };
 
 template <class T>
