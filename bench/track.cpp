@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/core/OpUtils.h"
 #include "game/devtools/TrackRig.h"
 #include "game/gameplay/MapGenerator.h"

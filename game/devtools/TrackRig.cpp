@@ -31,7 +31,11 @@ Database& LoadDatabase(engine::Engine& engine, const char* name, int maxFrames) 
     Database& database = engine::GameObject::Create(name).AddComponent<Database>();
     bool done = false;
     database.DoStuff([&done](IDependency&) { done = true; });
-    if (!done) engine.RunUntil([&done] { return done; }, maxFrames);
+    // Every read started in a frame is finished before the next, so a run takes the same frames.
+    for (int frame = 0; !done && frame < maxFrames; ++frame) {
+        engine.assets().WaitForWorkers();
+        engine.RunFrame();
+    }
     if (!done) throw std::runtime_error(std::string(name) + ": the archives did not load (see the log)");
     return database;
 }
@@ -55,7 +59,7 @@ MapSetting TrackRig::LoadMapSetting(const std::filesystem::path& file) const {
     lookup.animationClip = [this](const std::string& name) { return animations_->GetResource(name); };
     lookup.objectTemplate = [this](const std::string& name) { return templates_->GetResource(name); };
     const std::string name = file.stem().string();
-    return json.is_discarded() ? MapSettingLoader::LoadMapSetting(ReadText(file, "map setting"), name, lookup)
+    return json.is_discarded() ? MapSettingLoader::LoadMapSetting(std::string_view(ReadText(file, "map setting")), name, lookup)
                                : MapSettingLoader::LoadMapSetting(json, name, lookup);
 }
 
@@ -64,7 +68,7 @@ ThemeSetting TrackRig::LoadTheme(const std::string& name) const {
         engine_.streamingAssetsPath() / "AssetBundle" / "Android" / "themes" / (name + ".json");
     AssetLookup lookup;
     lookup.objectTemplate = [this](const std::string& n) { return templates_->GetResource(n); };
-    return MapSettingLoader::LoadThemeSetting(ReadText(file, "theme"), name, lookup);
+    return MapSettingLoader::LoadThemeSetting(std::string_view(ReadText(file, "theme")), name, lookup);
 }
 
 MapGenerator& TrackRig::Build(std::string_view songText, MapSetting setting, ThemeSetting theme, float endTimePadding) {

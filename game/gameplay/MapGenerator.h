@@ -24,6 +24,7 @@
 #include "game/player/TriggerType.h"
 
 #include <fmt/format.h>
+#include <glm/vec3.hpp>
 
 #include <cstdint>
 #include <functional>

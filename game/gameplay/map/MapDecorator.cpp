@@ -5,6 +5,8 @@
 
 namespace rr {
 
+void MapDecorator::RemapReferences(const engine::CloneMap& map) { map.Remap(groundMeshRenderer); }
+
 void MapDecorator::ResetProperties() { transform().setLocalPosition({0.0f, 0.0f, 0.0f}); }
 
 glm::vec3 MapDecorator::GetCenter() const {

@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/spline/SplineMeshGenerator.h"
 #include "engine/spline/SplinePath.h"
+#include "engine/spline/SplineShape.h"
 #include "engine/spline/SplineSpiral.h"
 #include "engine/spline/SplineTraveller.h"
 #include "game/song/NoteData.h"

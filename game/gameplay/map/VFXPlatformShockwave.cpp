@@ -1,6 +1,7 @@
 #include "game/gameplay/map/VFXPlatformShockwave.h"
 
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
 
 #include <glm/common.hpp>
 
@@ -45,7 +46,7 @@ void VFXPlatformShockwave::Play(const glm::vec2& startSize, const glm::vec2& str
     for (engine::SpriteRenderer* wave : {spriteStrongWave, spriteWeakWave})
         if (wave)
             seq.Insert(0.3f * duration,
-                       engine::tween::To(*wave, wave->color.a, 0.0f, duration).SetEase(engine::Ease::OutQuad));
+                       engine::tween::To(*wave, wave->color.w, 0.0f, duration).SetEase(engine::Ease::OutQuad));
     seq.AppendInterval(0.1f);
     seq.AppendCallback([this] {
         _lastTweenSeq = {};
@@ -63,7 +64,7 @@ void VFXPlatformShockwave::ResetProperties() {
     onComplete_ = nullptr;
     for (engine::SpriteRenderer* wave : {spriteStrongWave, spriteWeakWave})
         if (wave) {
-            wave->color.a = 1.0f;
+            wave->color.w = 1.0f;
             wave->gameObject().SetActive(false);
         }
 }

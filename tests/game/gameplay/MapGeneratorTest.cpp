@@ -11,6 +11,7 @@
 #include "game/gameplay/map/IMapPlatform.h"
 #include "game/gameplay/map/MusicNote.h"
 #include "game/song/NoteList.h"
+#include "game/song/SongData.h"
 #include "tests/game/gameplay/TrackTestRig.h"
 
 #include <gmock/gmock.h>

@@ -155,7 +155,7 @@ TEST_F(MapPlatformsTest, TheShockwaveGrowsFadesAndGoesBackToItsPoolOrIsFinishedA
     ASSERT_TRUE(wave->_lastTweenSeq.IsActive());
     wave->ResetProperties();
     EXPECT_FALSE(wave->_lastTweenSeq.IsActive());
-    EXPECT_FLOAT_EQ(wave->spriteStrongWave->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(wave->spriteStrongWave->color.w, 1.0f);
     EXPECT_FALSE(wave->spriteStrongWave->gameObject().activeSelf());
     Frames(90);
     EXPECT_TRUE(wave->gameObject().activeSelf()) << "its completion did not run";
