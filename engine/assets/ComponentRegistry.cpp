@@ -134,8 +134,12 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<MeshRenderer>([](MeshRenderer& c, ComponentFields& f) {
         PrimitiveType primitive = c.primitive();
         f.ReadEnum("primitive", primitive,
-                   {{"None", PrimitiveType::None}, {"Box", PrimitiveType::Box}, {"RoundedBox", PrimitiveType::RoundedBox},
-                    {"Sphere", PrimitiveType::Sphere}, {"Tube", PrimitiveType::Tube}, {"Quad", PrimitiveType::Quad}});
+                   {{"None", PrimitiveType::None},
+                    {"Box", PrimitiveType::Box},
+                    {"RoundedBox", PrimitiveType::RoundedBox},
+                    {"Sphere", PrimitiveType::Sphere},
+                    {"Tube", PrimitiveType::Tube},
+                    {"Quad", PrimitiveType::Quad}});
         c.setPrimitive(primitive);
         f.ReadColor("color", c.color);
     });
@@ -165,7 +169,8 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
         ReadVec2(f, "depthStart", c.depthStart);
         ReadVec2(f, "depthEnd", c.depthEnd);
         if (c.depthStart.x == c.depthEnd.x)
-            f.Fail(f.Has("depthEnd") ? "depthEnd" : "depthStart", "the depth curve's two ends need different fractions u");
+            f.Fail(f.Has("depthEnd") ? "depthEnd" : "depthStart",
+                   "the depth curve's two ends need different fractions u");
         if (c.pointCount() > SplineSpiral::kMaxPoints)
             f.Fail("turns", "makes more than " + std::to_string(SplineSpiral::kMaxPoints) + " control points");
     });

@@ -28,7 +28,8 @@ void Bounds::Encapsulate(const Bounds& other) {
 bool Bounds::Contains(const glm::vec3& point) const {
     const glm::vec3 lo = min();
     const glm::vec3 hi = max();
-    return point.x >= lo.x && point.y >= lo.y && point.z >= lo.z && point.x <= hi.x && point.y <= hi.y && point.z <= hi.z;
+    return point.x >= lo.x && point.y >= lo.y && point.z >= lo.z && point.x <= hi.x && point.y <= hi.y &&
+           point.z <= hi.z;
 }
 
 Bounds TransformBounds(const Bounds& local, const glm::mat4& matrix) {

@@ -34,7 +34,8 @@ std::string Mesh::Validate() const {
     if (!uvs.empty() && uvs.size() != vertices.size())
         return std::to_string(uvs.size()) + " uvs for " + std::to_string(vertices.size()) + " vertices";
     if (indices.size() % 3 != 0) return std::to_string(indices.size()) + " indices is not a whole number of triangles";
-    const auto past = std::find_if(indices.begin(), indices.end(), [&](std::uint32_t i) { return i >= vertices.size(); });
+    const auto past =
+        std::find_if(indices.begin(), indices.end(), [&](std::uint32_t i) { return i >= vertices.size(); });
     if (past != indices.end())
         return "index " + std::to_string(*past) + " past the last of " + std::to_string(vertices.size()) + " vertices";
     return {};

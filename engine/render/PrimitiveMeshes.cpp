@@ -19,7 +19,9 @@ struct Builder {
         mesh.normals.push_back(normal);
         return static_cast<std::uint32_t>(mesh.vertices.size() - 1);
     }
-    void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) { mesh.indices.insert(mesh.indices.end(), {a, b, c}); }
+    void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        mesh.indices.insert(mesh.indices.end(), {a, b, c});
+    }
     // Corners in order around the face, so that cross(b - a, c - a) is the outward normal.
     void Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
         Triangle(a, b, c);

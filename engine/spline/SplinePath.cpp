@@ -64,7 +64,8 @@ void SplinePath::Refresh() {
     for (std::size_t i = 0; i < points_.size(); ++i) {
         if (!points_[i]->orientationAnchor) continue;
         const float z = points_[i]->eulerAngles.z;
-        const float roll = anchors_.empty() ? z : anchors_.back().roll + ShortTurn(anchors_.back().roll, z, halfTurnSense_);
+        const float roll =
+            anchors_.empty() ? z : anchors_.back().roll + ShortTurn(anchors_.back().roll, z, halfTurnSense_);
         anchors_.push_back(Anchor{curve_.DistanceAtPoint(i), roll});
     }
     ++revision_;

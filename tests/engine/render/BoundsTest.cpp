@@ -43,7 +43,8 @@ TEST(Bounds, ABoxFromCornersHoldsBothCornersDespiteRounding) {
     // bounds hold every vertex).
     int missed = 0;
     for (int i = 1; i <= 2000; ++i) {
-        const glm::vec3 lo(-0.0137f * static_cast<float>(i), 9.75f + 0.001f * static_cast<float>(i), 1.0f / static_cast<float>(i));
+        const glm::vec3 lo(-0.0137f * static_cast<float>(i), 9.75f + 0.001f * static_cast<float>(i),
+                           1.0f / static_cast<float>(i));
         const glm::vec3 hi(0.3f + 0.0291f * static_cast<float>(i), 55.06f + 0.37f * static_cast<float>(i), 3.3f);
         const Bounds b = Bounds::FromMinMax(lo, hi);
         if (!b.Contains(lo) || !b.Contains(hi)) ++missed;

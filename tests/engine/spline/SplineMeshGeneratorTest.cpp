@@ -118,12 +118,14 @@ TEST_F(SplineMeshGeneratorTest, SweepsTheShapeIntoRingsWithUnitNormalsAgreeingWi
         for (int r = 0; r < rings; ++r) {
             const float relative = static_cast<float>(r) / static_cast<float>(rings - 1);
             const glm::vec3 centre = tube_.transform().InverseTransformPoint(path_.WorldPointAt(relative));
-            const glm::vec3 up = tube_.transform().InverseTransformDirection(path_.WorldRotationAt(relative) * glm::vec3(0, 1, 0));
+            const glm::vec3 up =
+                tube_.transform().InverseTransformDirection(path_.WorldRotationAt(relative) * glm::vec3(0, 1, 0));
             for (std::size_t j = 0; j < perRing; ++j) {
                 const std::size_t i = static_cast<std::size_t>(r) * perRing + j;
                 ASSERT_NEAR(glm::length(m.normals[i]), 1.0f, 1e-4f);
                 ASSERT_NEAR(glm::length(m.vertices[i] - centre), glm::length(c.points[j]), 1e-3f) << "ring " << r;
-                const float facing = c.outward ? glm::dot(m.normals[i], m.vertices[i] - centre) : glm::dot(m.normals[i], up);
+                const float facing =
+                    c.outward ? glm::dot(m.normals[i], m.vertices[i] - centre) : glm::dot(m.normals[i], up);
                 if (facing <= 0.0f) ++wrongWay;
             }
         }

@@ -55,12 +55,14 @@ TEST(SplineCurve, RunsThroughEveryPointAndMeasuresByArcLength) {
     const float step = curve.length() / kSamples;
     float walked = 0.0f;
     for (int i = 0; i < kSamples; ++i) {
-        const float chord = glm::length(curve.PointAt(step * static_cast<float>(i + 1)) - curve.PointAt(step * static_cast<float>(i)));
+        const float chord =
+            glm::length(curve.PointAt(step * static_cast<float>(i + 1)) - curve.PointAt(step * static_cast<float>(i)));
         EXPECT_NEAR(chord, step, 1e-3f) << "sample " << i;
         walked += chord;
     }
     EXPECT_NEAR(walked, curve.length(), curve.length() * 1e-3f);
-    for (int i = 0; i <= kSamples; ++i) ASSERT_NEAR(glm::length(curve.TangentAt(step * static_cast<float>(i))), 1.0f, 1e-4f);
+    for (int i = 0; i <= kSamples; ++i)
+        ASSERT_NEAR(glm::length(curve.TangentAt(step * static_cast<float>(i))), 1.0f, 1e-4f);
 }
 
 TEST(SplineCurve, UnevenPointsOnALineStayOnTheLineWithoutDoublingBack) {
@@ -115,7 +117,8 @@ TEST_F(SplinePathTest, RelativePositionsClampBelowZeroAndRunOnStraightBeyondOne)
     const glm::vec3 endTangent = endRotation * glm::vec3(0, 0, 1);
     ExpectVec(path.LocalPointAt(1.25f), glm::vec3(0, 1, 6) + endTangent * (0.25f * length), "beyond 1");
     ExpectVec(path.LocalRotationAt(1.25f) * glm::vec3(0, 1, 0), endRotation * glm::vec3(0, 1, 0), "rotation beyond 1");
-    ExpectVec(path.LocalRotationAt(-1.0f) * glm::vec3(0, 0, 1), path.LocalRotationAt(0.0f) * glm::vec3(0, 0, 1), "below 0");
+    ExpectVec(path.LocalRotationAt(-1.0f) * glm::vec3(0, 0, 1), path.LocalRotationAt(0.0f) * glm::vec3(0, 0, 1),
+              "below 0");
 
     // Forward follows the curve: a small step ahead lies along it.
     for (float r : {0.1f, 0.37f, 0.8f}) {
@@ -171,7 +174,8 @@ TEST_F(SplinePathTest, RollRunsBetweenAnchorsOnlyTheShortWayRound) {
         path.Refresh();
         for (const auto& [relative, roll] : c.expected) {
             const float got = Wrap(path.RollAt(relative));
-            EXPECT_NEAR(std::fmod(got - roll + 540.0f, 360.0f) - 180.0f, 0.0f, 1e-3f) << "at " << relative << ": " << got;
+            EXPECT_NEAR(std::fmod(got - roll + 540.0f, 360.0f) - 180.0f, 0.0f, 1e-3f)
+                << "at " << relative << ": " << got;
             // Up at roll 0 is +y; the roll turns it about forward (+z here) from +y towards -x.
             const float a = glm::radians(roll);
             ExpectVec(path.LocalRotationAt(relative) * glm::vec3(0, 1, 0), {-std::sin(a), std::cos(a), 0}, "up");

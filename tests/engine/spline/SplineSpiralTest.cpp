@@ -73,10 +73,13 @@ TEST_F(SplineSpiralTest, GeneratesPointsAroundTheAxisAlongTheDepthCurve) {
         spiral.Refresh();
         const auto& points = spiral.gameObject().GetComponent<SplinePath>()->controlPoints();
         ASSERT_EQ(points.size(), c.count);
-        for (const auto& [index, position] : c.points) ExpectVec(points[index]->position, position, std::to_string(index));
+        for (const auto& [index, position] : c.points)
+            ExpectVec(points[index]->position, position, std::to_string(index));
         for (const auto& point : points) EXPECT_FALSE(point->orientationAnchor);
         const float step = (c.clockwise ? -360.0f : 360.0f) / static_cast<float>(c.perTurn);
-        if (c.turns > 0) EXPECT_NEAR(points[3]->eulerAngles.z, c.startAngle + 3 * step, 1e-3f);
+        if (c.turns > 0) {
+            EXPECT_NEAR(points[3]->eulerAngles.z, c.startAngle + 3 * step, 1e-3f);
+        }
         EXPECT_EQ(spiral.gameObject().GetComponent<SplinePath>()->halfTurnSense(), c.clockwise ? -1 : 1);
     }
 }
@@ -135,7 +138,8 @@ TEST_F(TwistedSpiralTest, TheMarkerIsUprightAtTheBottomAndUpsideDownAtTheTopOfEv
         float upY;     // world up's y: 1 upright, -1 upside down
         float rollZ;   // the marker's world Euler z
     };
-    const Stop stops[] = {{0.0f, -1, 1, 0}, {0.25f, 1, -1, 180}, {0.5f, -1, 1, 0}, {0.75f, 1, -1, 180}, {1.0f, -1, 1, 0}};
+    const Stop stops[] = {
+        {0.0f, -1, 1, 0}, {0.25f, 1, -1, 180}, {0.5f, -1, 1, 0}, {0.75f, 1, -1, 180}, {1.0f, -1, 1, 0}};
     for (const Stop& stop : stops) {
         SCOPED_TRACE(stop.relative);
         engine::Transform& marker = Ride(stop.relative);
@@ -167,7 +171,8 @@ TEST_F(TwistedSpiralTest, TheMarkerRollsWithTheSpiralTheSameWayAllAlong) {
         for (int i = 0; i <= kSamples; ++i) {
             engine::Transform& marker = Ride(static_cast<float>(i) / kSamples);
             const glm::vec3 up = marker.up();
-            const glm::vec2 inward = glm::normalize(glm::vec2(axis.x - marker.position().x, axis.y - marker.position().y));
+            const glm::vec2 inward =
+                glm::normalize(glm::vec2(axis.x - marker.position().x, axis.y - marker.position().y));
             EXPECT_GT(glm::dot(glm::normalize(glm::vec2(up.x, up.y)), inward), 0.99f) << "sample " << i;
             const float angle = std::atan2(up.y, up.x);
             if (i > 0) {
@@ -175,7 +180,9 @@ TEST_F(TwistedSpiralTest, TheMarkerRollsWithTheSpiralTheSameWayAllAlong) {
                 if (step > glm::pi<float>()) step -= 2 * glm::pi<float>();
                 if (step < -glm::pi<float>()) step += 2 * glm::pi<float>();
                 EXPECT_GT(step * (clockwise ? -1.0f : 1.0f), 0.0f) << "sample " << i;
-                if (i > 1) EXPECT_GT(step * previousStep, 0.0f) << "sample " << i;
+                if (i > 1) {
+                    EXPECT_GT(step * previousStep, 0.0f) << "sample " << i;
+                }
                 previousStep = step;
                 turned += step;
             }

@@ -116,8 +116,8 @@ struct BadField {
 
 TEST_F(SplineTemplateTest, BadFieldsNameTheMemberAndWhatIsWrong) {
     const BadField cases[] = {
-        {R"({"type": "SplinePath", "controlPoints": [{"positon": [0, 0, 0]}]})", "/components/0/controlPoints/0/positon",
-         "unknown member"},
+        {R"({"type": "SplinePath", "controlPoints": [{"positon": [0, 0, 0]}]})",
+         "/components/0/controlPoints/0/positon", "unknown member"},
         {R"({"type": "SplinePath", "controlPoints": [{"position": [0, 0]}]})", "/components/0/controlPoints/0/position",
          "list of 3 numbers"},
         {R"({"type": "SplinePath", "controlPoints": {}})", "/components/0/controlPoints", "must be a list"},
@@ -130,7 +130,8 @@ TEST_F(SplineTemplateTest, BadFieldsNameTheMemberAndWhatIsWrong) {
         {R"({"type": "SplineSpiral", "depthStart": [1, 0]})", "/components/0/depthStart", "different fractions"},
         {R"({"type": "SplineSpiral", "depthEnd": [1, "far"]})", "/components/0/depthEnd", "list of 2 numbers"},
         {R"({"type": "SplineShape", "points": [[0, 0], [1]]})", "/components/0/points", "point 1 must be a list of 2"},
-        {R"({"type": "SplineMeshGenerator", "segmentsPerUnit": -2})", "/components/0/segmentsPerUnit", "must be between"},
+        {R"({"type": "SplineMeshGenerator", "segmentsPerUnit": -2})", "/components/0/segmentsPerUnit",
+         "must be between"},
         {R"({"type": "SplineMeshGenerator", "pathInput": "Nowhere"})", "/components/0/pathInput",
          "no object of the template has the path \"Nowhere\""},
         {R"({"type": "SplineTraveller", "path": ""})", "/components/0/path", "has no SplinePath"},
