@@ -4,7 +4,8 @@
 // passed (its after-leave zone), so passed platforms go back to their pools one second later.
 // Reports the time per platform built (goal: well under 50 microseconds) and the heap
 // allocations per frame once the pools are warm (goal: none), counted from the tenth second of
-// song on.
+// song on: over the steady state, until the last platform is built (allocs_per_steady_frame), and
+// to the end of the song (allocs_per_warm_frame; the last platform makes its win and stop triggers).
 
 #include "bench/AllocationCounter.h"
 #include "engine/core/Engine.h"
@@ -69,6 +70,8 @@ void BM_TrackIncremental(benchmark::State& state) {
     double platformsBuilt = 0.0;
     double warmFrames = 0.0;
     double warmAllocations = 0.0;
+    double steadyFrames = 0.0;
+    double steadyAllocations = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         engine::EngineConfig config;
@@ -96,6 +99,7 @@ void BM_TrackIncremental(benchmark::State& state) {
         leaving.reserve(64);
         for (float music = notes.front().time; music < end; music += frame) {
             const bool warm = music > 10.0f;
+            const bool steady = warm && !generator.HasNoNoteRemainToBuild();
             const std::size_t before = rr::bench::Allocations();
             // The music clock announces every note it passed this frame.
             while (passed < notes.size() && notes[passed].time <= music) {
@@ -118,9 +122,14 @@ void BM_TrackIncremental(benchmark::State& state) {
                 generator.OnPlayerEnterTrigger(rr::TriggerType::AfterLeavePlatformTrigger, zone);
             }
             engine.RunFrame();
+            const auto made = static_cast<double>(rr::bench::Allocations() - before);
             if (warm) {
                 warmFrames += 1.0;
-                warmAllocations += static_cast<double>(rr::bench::Allocations() - before);
+                warmAllocations += made;
+            }
+            if (steady && !generator.HasNoNoteRemainToBuild()) {
+                steadyFrames += 1.0;
+                steadyAllocations += made;
             }
         }
         benchmark::DoNotOptimize(generator._currentNoteIndex);
@@ -128,6 +137,7 @@ void BM_TrackIncremental(benchmark::State& state) {
     state.counters["platforms_built"] = benchmark::Counter(platformsBuilt, benchmark::Counter::kAvgIterations);
     state.counters["us_per_platform"] = platformsBuilt > 0 ? buildSeconds * 1e6 / platformsBuilt : 0.0;
     state.counters["allocs_per_warm_frame"] = warmFrames > 0 ? warmAllocations / warmFrames : 0.0;
+    state.counters["allocs_per_steady_frame"] = steadyFrames > 0 ? steadyAllocations / steadyFrames : 0.0;
     state.counters["warm_frames"] = benchmark::Counter(warmFrames, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TrackIncremental)->Unit(benchmark::kMillisecond)->Iterations(3);

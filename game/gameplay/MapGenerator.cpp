@@ -66,7 +66,12 @@ NoteList& MapGenerator::songData() const {
     return song->notes;
 }
 
-float MapGenerator::L() const { return setting ? setting->kLengthFactor : MapSetting{}.kLengthFactor; }
+const MapSetting& MapGenerator::Setting() const {
+    static const MapSetting defaults;  // made once: a setting holds lists
+    return setting ? *setting : defaults;
+}
+
+float MapGenerator::L() const { return Setting().kLengthFactor; }
 
 glm::vec3 MapGenerator::ToWorld(const glm::vec3& local) const { return transform().TransformPoint(local); }
 glm::vec3 MapGenerator::ToLocal(const glm::vec3& world) const { return transform().InverseTransformPoint(world); }
@@ -105,8 +110,7 @@ IPool<MusicNote>& MapGenerator::NotePool(std::string_view templateName) {
 }
 
 void MapGenerator::SetupPool() {
-    const MapSetting defaults;
-    const MapSetting& s = setting ? *setting : defaults;
+    const MapSetting& s = Setting();
     delayBeforeRetrievePlatform = engine::WaitForSeconds{s.kDelayBeforeRetrievePlatform};
     delayBeforeRetrieveDecorator = engine::WaitForSeconds{s.kDelayBeforeRetrievePlatform};
     for (const NoteData& note : songData()) {
@@ -141,24 +145,21 @@ IMapPlatform* MapGenerator::BuildInitialMap(std::int32_t fromIndex) {
     _currentNoteIndex = fromIndex;
     const float startTime = notes[static_cast<std::size_t>(fromIndex)].time;
     IMapPlatform* first = PreloadPlatformIfNeeded(false, startTime);
-    const MapSetting defaults;
-    const MapSetting& s = setting ? *setting : defaults;
+    const MapSetting& s = Setting();
     _currentDecoratorZ = (startTime - 1.5f * s.kStartTimePadding) * L();
     for (std::int32_t i = 0; i < s.kMapDecoratorPreloadCount; ++i) PutNextDecorator();
     return first;
 }
 
 void MapGenerator::BuildMapWithDecoratorOnly() {
-    const MapSetting defaults;
-    const MapSetting& s = setting ? *setting : defaults;
+    const MapSetting& s = Setting();
     _currentNoteIndex = 0;
     _currentDecoratorZ = -1.5f * s.kStartTimePadding * L();
     for (std::int32_t i = 0; i < s.kMapDecoratorPreloadCount; ++i) PutNextDecorator();
 }
 
 IMapPlatform* MapGenerator::PreloadPlatformIfNeeded(bool playAnim, float musicTime) {
-    const MapSetting defaults;
-    const MapSetting& s = setting ? *setting : defaults;
+    const MapSetting& s = Setting();
     NoteList& notes = songData();
     IMapPlatform* result = nullptr;
     while (_currentNoteIndex >= 0 && static_cast<std::size_t>(_currentNoteIndex) < notes.size() &&
@@ -191,8 +192,7 @@ IMapPlatform* MapGenerator::BuildNextPlatform() {
     if (HasNoNoteRemainToBuild()) return nullptr;
     NoteList& notes = songData();
     if (notes.empty()) return nullptr;  // loop mode over an empty song: nothing to build
-    const MapSetting defaults;
-    const MapSetting& s = setting ? *setting : defaults;
+    const MapSetting& s = Setting();
     const float lf = L();
     const auto count = static_cast<std::int32_t>(notes.size());
 
@@ -220,6 +220,10 @@ IMapPlatform* MapGenerator::BuildNextPlatform() {
 
     float z = (t0 - padding) * lf;
     float length = (t1 - t0 + 2.0f * padding) * lf;
+    // A copy that was the first or last platform earlier in the level comes back as an ordinary
+    // one: its old flags would give it another begin trigger and switch off its zones.
+    platform.isFirstPlatform = false;
+    platform.isLastPlatform = false;
     if (_isFirstPlatform) {
         engine::Log::Info("MapGenerator: isFirstPlatform");
         platform.isFirstPlatform = true;

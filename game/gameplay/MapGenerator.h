@@ -119,6 +119,8 @@ private:
     /// A point of the generator's space in the world.
     glm::vec3 ToWorld(const glm::vec3& local) const;
     glm::vec3 ToLocal(const glm::vec3& world) const;
+    /// The setting, or the defaults before one is given.
+    const MapSetting& Setting() const;
     float L() const;
 
     fmt::memory_buffer nameBuffer_;  // names are formatted here and copied into the object's name

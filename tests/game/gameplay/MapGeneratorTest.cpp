@@ -265,6 +265,24 @@ TEST_F(MapGeneratorTest, ARecycledPlatformComesBackAsANewOne) {
     EXPECT_TRUE(again->noteTrigger->enabled());
 }
 
+TEST_F(MapGeneratorTest, TheFirstPlatformsCopyComesBackAsAnOrdinaryPlatform) {
+    MapGenerator& g = Build(At({1.0f, 3.0f, 5.0f, 7.0f, 9.0f, 11.0f, 30.0f}));
+    IMapPlatform* first = g.BuildInitialMap(0);
+    g.OnPlayerEnterTrigger(rr::TriggerType::AfterLeavePlatformTrigger, *rr::ZoneCollider(first->afterLeaveTrigger));
+    Frames(70);
+    ASSERT_FALSE(first->gameObject().activeSelf());
+    // The three hidden copies go first, then the first platform's copy comes back.
+    g.PreloadPlatformIfNeeded(false, 24.0f);
+    ASSERT_TRUE(first->gameObject().activeSelf());
+    EXPECT_FALSE(first->isFirstPlatform);
+    EXPECT_FALSE(first->isLastPlatform) << Index(*first);
+    EXPECT_TRUE(rr::ZoneCollider(first->beforeEnterTrigger)->enabled()) << "its approach zone is back";
+    int beginTriggers = 0;
+    for (const auto& object : engine_.objects())
+        if (object->alive() && !object->isTemplate() && object->layer() == engine::Layers::NameToLayer("BeginTrigger")) ++beginTriggers;
+    EXPECT_EQ(beginTriggers, 1) << "no second begin trigger";
+}
+
 TEST_F(MapGeneratorTest, TheDecorationStripKeepsItsTilesEndToEnd) {
     MapGenerator& g = Build(At({2.0f, 4.0f, 40.0f}));
     g.BuildInitialMap(0);
