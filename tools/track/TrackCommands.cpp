@@ -47,7 +47,7 @@ fs::path DefaultAssetsDir() {
     return ec ? fs::path("assets") : exe.parent_path().parent_path() / "assets";
 }
 
-float Round(float v) { return std::round(v * 1000.0f) / 1000.0f; }
+double Round(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
 
 // A box volume's depth range in the generator's space.
 Json Zone(const char* zone, const engine::BoxCollider* box, const engine::Transform& generator) {
@@ -181,8 +181,6 @@ void BuildTrack(const TrackOptions& options, Streams streams) {
     engine::Engine engine(config);
     engine.scenes().Register("Track", [] {});
     engine.scenes().LoadScene("Track");
-    // The generator's log lines would mix with the output.
-    engine::Log::SetConsoleEnabled(false);
     OpUtils::Seed(options.seed);
 
     TrackRig rig(engine);
