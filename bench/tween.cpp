@@ -93,8 +93,12 @@ void BM_Start(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(started));
 }
 
-void BM_StartTweens(benchmark::State& state) { BM_Start<StartTweens>(state); }
-void BM_StartSequences(benchmark::State& state) { BM_Start<StartSequences>(state); }
+void BM_StartTweens(benchmark::State& state) {
+    BM_Start<StartTweens>(state);
+}
+void BM_StartSequences(benchmark::State& state) {
+    BM_Start<StartSequences>(state);
+}
 
 // Tweens started per frame; each runs 15 frames (sequences 22), so about 15 (22) times as many run.
 BENCHMARK(BM_StartTweens)->Arg(10)->Arg(200)->Unit(benchmark::kMicrosecond);

@@ -50,7 +50,9 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
     return *this;
 }
 
-bool Tween::IsActive() const { return manager_ && manager_->Live(*this); }
+bool Tween::IsActive() const {
+    return manager_ && manager_->Live(*this);
+}
 
 void Tween::Kill(bool complete) {
     if (manager_) manager_->KillHandle(*this, complete);

@@ -86,8 +86,7 @@ public:
 
 private:
     friend class TweenManager;
-    Sequence(TweenManager* manager, std::uint32_t slot, std::uint32_t generation)
-        : Tween(manager, slot, generation) {}
+    Sequence(TweenManager* manager, std::uint32_t slot, std::uint32_t generation) : Tween(manager, slot, generation) {}
 };
 
 }  // namespace engine

@@ -67,7 +67,8 @@ void CaptureStart(TweenRecord& r) {
         case TweenProperty::LocalEuler:
         case TweenProperty::Euler: {
             const Transform& t = TransformOf(r);
-            const glm::vec3 from = r.value.property == TweenProperty::LocalEuler ? t.localEulerAngles() : t.eulerAngles();
+            const glm::vec3 from =
+                r.value.property == TweenProperty::LocalEuler ? t.localEulerAngles() : t.eulerAngles();
             r.from = glm::vec4(from, 0.0f);
             if (!r.value.beyond360)
                 for (int i = 0; i < 3; ++i) r.value.to[i] = from[i] + ShortestTurn(r.value.to[i] - from[i]);

@@ -95,8 +95,8 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     std::deque<std::vector<detail::SequenceChild>> childLists_;
     std::vector<std::uint32_t> freeChildLists_;
-    std::vector<Entry> active_;                // top-level tweens in the order they were started
-    std::vector<std::uint32_t> releases_;      // finished top-level records, given back when idle
+    std::vector<Entry> active_;            // top-level tweens in the order they were started
+    std::vector<std::uint32_t> releases_;  // finished top-level records, given back when idle
     int busy_ = 0;
 };
 

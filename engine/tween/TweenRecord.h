@@ -34,8 +34,8 @@ enum class TweenProperty : std::uint8_t {
 struct TweenValue {
     TweenProperty property = TweenProperty::Float;
     void* field = nullptr;
-    int axis = 0;             // the axis properties: 0 x, 1 y, 2 z
-    bool beyond360 = false;   // rotations: turn the literal difference instead of the short way
+    int axis = 0;            // the axis properties: 0 x, 1 y, 2 z
+    bool beyond360 = false;  // rotations: turn the literal difference instead of the short way
     glm::vec4 to{0.0f};
 };
 
@@ -54,9 +54,9 @@ struct SequenceChild {
 struct TweenRecord {
     std::uint32_t generation = 1;
     TweenState state = TweenState::Free;
-    bool stepped = false;   // has been driven at least once: a sequence no longer changes
-    bool started = false;   // the delay is over: a value tween has read its start value
-    bool nested = false;    // driven by a sequence, not by the manager
+    bool stepped = false;  // has been driven at least once: a sequence no longer changes
+    bool started = false;  // the delay is over: a value tween has read its start value
+    bool nested = false;   // driven by a sequence, not by the manager
     bool unscaled = false;
     Ease ease = Ease::OutQuad;
     TweenValue value;
@@ -65,11 +65,11 @@ struct TweenRecord {
     double duration = 0.0;  // a sequence: its timeline's length
     double elapsed = 0.0;   // seconds driven so far, delay included (top-level tweens)
     std::uint64_t createdFrame = 0;
-    std::uint64_t target = 0;             // instance id of the target; 0: none
-    std::shared_ptr<LifeToken> link;      // killed silently once this reads dead
+    std::uint64_t target = 0;         // instance id of the target; 0: none
+    std::shared_ptr<LifeToken> link;  // killed silently once this reads dead
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
-    std::uint32_t children = kNoSlot;     // a sequence's timeline, an index into the manager's lists
+    std::uint32_t children = kNoSlot;  // a sequence's timeline, an index into the manager's lists
 
     bool isSequence() const { return value.property == TweenProperty::Sequence; }
     bool linkDead() const { return link && !link->alive; }

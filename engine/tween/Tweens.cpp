@@ -10,8 +10,8 @@ namespace {
 using detail::TweenProperty;
 using detail::TweenValue;
 
-Tween Start(TweenProperty property, void* field, const glm::vec4& to, const Object& owner, float duration,
-            int axis = 0, bool beyond360 = false) {
+Tween Start(TweenProperty property, void* field, const glm::vec4& to, const Object& owner, float duration, int axis = 0,
+            bool beyond360 = false) {
     TweenValue value;
     value.property = property;
     value.field = field;
@@ -92,11 +92,17 @@ Tween Scale(Transform& transform, const glm::vec3& to, float duration) {
     return StartTransform(TweenProperty::LocalScale, transform, to, duration);
 }
 
-Tween Scale(Transform& transform, float to, float duration) { return Scale(transform, glm::vec3(to), duration); }
+Tween Scale(Transform& transform, float to, float duration) {
+    return Scale(transform, glm::vec3(to), duration);
+}
 
-Sequence NewSequence() { return Engine::current().tweens().NewSequence(); }
+Sequence NewSequence() {
+    return Engine::current().tweens().NewSequence();
+}
 
-int Kill(const Object& target, bool complete) { return Engine::current().tweens().Kill(target, complete); }
+int Kill(const Object& target, bool complete) {
+    return Engine::current().tweens().Kill(target, complete);
+}
 
 int Complete(const Object& target, bool withCallbacks) {
     return Engine::current().tweens().Complete(target, withCallbacks);

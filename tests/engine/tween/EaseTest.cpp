@@ -12,9 +12,9 @@ namespace {
 using engine::Ease;
 using engine::EaseValue;
 
-constexpr Ease kAllEases[] = {Ease::Linear,    Ease::InSine,    Ease::OutSine,   Ease::InOutSine, Ease::InQuad,
-                              Ease::OutQuad,   Ease::InOutQuad, Ease::InCubic,   Ease::OutCubic,  Ease::InOutCubic,
-                              Ease::InBack,    Ease::OutBack,   Ease::InBounce,  Ease::OutBounce, Ease::InOutBounce};
+constexpr Ease kAllEases[] = {Ease::Linear,  Ease::InSine,    Ease::OutSine,  Ease::InOutSine, Ease::InQuad,
+                              Ease::OutQuad, Ease::InOutQuad, Ease::InCubic,  Ease::OutCubic,  Ease::InOutCubic,
+                              Ease::InBack,  Ease::OutBack,   Ease::InBounce, Ease::OutBounce, Ease::InOutBounce};
 
 TEST(EaseValue, EveryCurveRunsFromExactlyZeroToExactlyOneAndClampsOutside) {
     for (const Ease ease : kAllEases) {

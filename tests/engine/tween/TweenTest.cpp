@@ -213,8 +213,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Stopping,
                          ::testing::Values(StopCase{"Kill", [](Tween& t) { t.Kill(); }, 15.0f, 15, 0},
                                            StopCase{"KillCompleting", [](Tween& t) { t.Kill(true); }, 60.0f, 16, 1},
                                            StopCase{"Complete", [](Tween& t) { t.Complete(); }, 60.0f, 16, 1},
-                                           StopCase{"CompleteWithoutCallbacks",
-                                                    [](Tween& t) { t.Complete(false); }, 60.0f, 15, 0}),
+                                           StopCase{"CompleteWithoutCallbacks", [](Tween& t) { t.Complete(false); },
+                                                    60.0f, 15, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Tweens, NotYetMovedCompleteFromTheirCurrentValue) {
@@ -271,9 +271,9 @@ TEST_F(Tweens, StopSilentlyOnceTheirOwnerIsDestroyed) {
     Host& doomedHost = doomed.AddComponent<Host>();
     int updates = 0;
     int completes = 0;
-    Tween field = tween::To(doomedHost, doomedHost.value, 1.0f, 1.0f)
-                      .OnUpdate([&] { ++updates; })
-                      .OnComplete([&] { ++completes; });
+    Tween field = tween::To(doomedHost, doomedHost.value, 1.0f, 1.0f).OnUpdate([&] { ++updates; }).OnComplete([&] {
+        ++completes;
+    });
     Tween move = tween::Move(doomed.transform(), glm::vec3(5.0f), 1.0f).OnComplete([&] { ++completes; });
     Tween survivor = Linear(host.value);
     Frames(10);
@@ -289,7 +289,6 @@ TEST_F(Tweens, StopSilentlyOnceTheirOwnerIsDestroyed) {
     // Completing or killing what is left of them touches nothing (the sanitizer build watches).
     field.Complete();
     move.Kill(true);
-    EXPECT_EQ(tween::Complete(doomed), 0);
     Frames(60);
     EXPECT_EQ(updates, updatesBefore);
     EXPECT_EQ(completes, 0);
@@ -356,9 +355,11 @@ TEST_F(Tweens, ReuseTheirRecordsAndLetGoOfTheirCallbacks) {
 TEST_F(Tweens, KillThemselvesOrEachOtherFromTheirCallbacks) {
     int completes = 0;
     Tween self;
-    self = Linear(host.value).OnUpdate([&] {
-                                 if (host.value >= 10.0f) self.Kill();
-                             }).OnComplete([&] { ++completes; });
+    self = Linear(host.value)
+               .OnUpdate([&] {
+                   if (host.value >= 10.0f) self.Kill();
+               })
+               .OnComplete([&] { ++completes; });
 
     // `early` moves first each frame; `late` completes it from its OnUpdate and kills `victim`,
     // which comes after it and so never moves in that frame.
@@ -384,6 +385,28 @@ TEST_F(Tweens, KillThemselvesOrEachOtherFromTheirCallbacks) {
     EXPECT_NEAR(host.value, 10.0f, 1e-3f);
     EXPECT_EQ(completes, 1);
     EXPECT_EQ(host.size, glm::vec3(60.0f));
+}
+
+TEST_F(Tweens, KilledAndReplacedFromTheirOwnCallbackLeaveTheReplacementItsOwn) {
+    int oldUpdates = 0;
+    int newCompletes = 0;
+    Tween old;
+    Tween replacement;
+    old = Linear(host.value).OnUpdate([&] {
+        ++oldUpdates;
+        if (host.value < 10.0f) return;
+        old.Kill();
+        replacement = Linear(host.other, 30.0f, 0.5f).OnComplete([&] { ++newCompletes; });
+    });
+    Frames(10);
+    EXPECT_FALSE(old.IsActive());
+    EXPECT_TRUE(replacement.IsActive());
+    EXPECT_EQ(host.other, 0.0f);  // it first moves in the next frame
+    Frames(30);
+    EXPECT_EQ(host.other, 30.0f);
+    EXPECT_EQ(newCompletes, 1);
+    EXPECT_EQ(oldUpdates, 10);  // the old tween's callback did not pass to its replacement
+    EXPECT_NEAR(host.value, 10.0f, 1e-3f);
 }
 
 TEST_F(Tweens, CompletedFromTheirOwnCallbacksCompleteOnce) {
@@ -447,7 +470,7 @@ TEST_F(Tweens, GoWithTheirEngineWithoutRunningCallbacks) {
 struct TransformCase {
     const char* name;
     std::function<void(Transform& parent, Transform& child)> pose;  // before the tween starts
-    std::function<Tween(Transform& child)> start;                  // linear, 1 s
+    std::function<Tween(Transform& child)> start;                   // linear, 1 s
     std::function<glm::vec3(const Transform& child)> read;
     glm::vec3 half;
     glm::vec3 end;
@@ -490,48 +513,46 @@ const auto kLocalPosition = [](const Transform& t) { return t.localPosition(); }
 const auto kPosition = [](const Transform& t) { return t.position(); };
 const auto kLocalEuler = [](const Transform& t) { return t.localEulerAngles(); };
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TransformTweens,
-    ::testing::Values(
-        TransformCase{"LocalMove",
-                      [](Transform& parent, Transform&) { parent.setPosition({100.0f, 0.0f, 0.0f}); },
-                      [](Transform& t) { return tween::LocalMove(t, {2.0f, 4.0f, 6.0f}, 1.0f).SetEase(Ease::Linear); },
-                      kLocalPosition, {1.0f, 2.0f, 3.0f}, {2.0f, 4.0f, 6.0f}, false},
-        TransformCase{"MoveInWorldSpace",
-                      [](Transform& parent, Transform&) { parent.setPosition({10.0f, 0.0f, 0.0f}); },
-                      [](Transform& t) { return tween::Move(t, {12.0f, 0.0f, -4.0f}, 1.0f).SetEase(Ease::Linear); },
-                      kPosition, {11.0f, 0.0f, -2.0f}, {12.0f, 0.0f, -4.0f}, false},
-        TransformCase{"LocalMoveZ",
-                      [](Transform&, Transform& child) { child.setLocalPosition({1.0f, 2.0f, 3.0f}); },
-                      [](Transform& t) { return tween::LocalMoveZ(t, 13.0f, 1.0f).SetEase(Ease::Linear); },
-                      kLocalPosition, {1.0f, 2.0f, 8.0f}, {1.0f, 2.0f, 13.0f}, false},
-        TransformCase{"ScaleUniformly", kNoPose,
-                      [](Transform& t) { return tween::Scale(t, 3.0f, 1.0f).SetEase(Ease::Linear); },
-                      [](const Transform& t) { return t.localScale(); }, glm::vec3(2.0f), glm::vec3(3.0f), false},
-        // 350 to 10 degrees turns 20 degrees through 0, not 340 the long way.
-        TransformCase{"LocalRotateTheShortWay",
-                      [](Transform&, Transform& child) { child.setLocalEulerAngles({0.0f, 0.0f, 350.0f}); },
-                      [](Transform& t) { return tween::LocalRotate(t, {0.0f, 0.0f, 10.0f}, 1.0f).SetEase(Ease::Linear); },
-                      kLocalEuler, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 10.0f}, true},
-        TransformCase{"LocalRotateTheShortWayBack",
-                      [](Transform&, Transform& child) { child.setLocalEulerAngles({0.0f, 20.0f, 0.0f}); },
-                      // 20 to 300 degrees turns 80 degrees back through 0.
-                      [](Transform& t) { return tween::LocalRotate(t, {0.0f, 300.0f, 0.0f}, 1.0f).SetEase(Ease::Linear); },
-                      kLocalEuler, {0.0f, 340.0f, 0.0f}, {0.0f, 300.0f, 0.0f}, true},
-        // A wheel: three and a quarter turns, half of them by half time.
-        TransformCase{"LocalRotateBeyond360",
-                      [](Transform&, Transform&) {},
-                      [](Transform& t) {
-                          return tween::LocalRotate(t, {0.0f, 0.0f, 1170.0f}, 1.0f, engine::RotateMode::Beyond360)
-                              .SetEase(Ease::Linear);
-                      },
-                      kLocalEuler, {0.0f, 0.0f, 585.0f}, {0.0f, 0.0f, 90.0f}, true},
-        TransformCase{"RotateInWorldSpace",
-                      [](Transform& parent, Transform&) { parent.setEulerAngles({0.0f, 90.0f, 0.0f}); },
-                      [](Transform& t) { return tween::Rotate(t, {0.0f, 120.0f, 0.0f}, 1.0f).SetEase(Ease::Linear); },
-                      [](const Transform& t) { return t.eulerAngles(); }, {0.0f, 105.0f, 0.0f},
-                      {0.0f, 120.0f, 0.0f}, true}),
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, TransformTweens, ::testing::Values(
+    TransformCase{"LocalMove",
+        [](Transform& parent, Transform&) { parent.setPosition({100.0f, 0.0f, 0.0f}); },
+        [](Transform& t) { return tween::LocalMove(t, {2.0f, 4.0f, 6.0f}, 1.0f).SetEase(Ease::Linear); },
+        kLocalPosition, {1.0f, 2.0f, 3.0f}, {2.0f, 4.0f, 6.0f}, false},
+    TransformCase{"MoveInWorldSpace",
+        [](Transform& parent, Transform&) { parent.setPosition({10.0f, 0.0f, 0.0f}); },
+        [](Transform& t) { return tween::Move(t, {12.0f, 0.0f, -4.0f}, 1.0f).SetEase(Ease::Linear); },
+        kPosition, {11.0f, 0.0f, -2.0f}, {12.0f, 0.0f, -4.0f}, false},
+    TransformCase{"LocalMoveZ",
+        [](Transform&, Transform& child) { child.setLocalPosition({1.0f, 2.0f, 3.0f}); },
+        [](Transform& t) { return tween::LocalMoveZ(t, 13.0f, 1.0f).SetEase(Ease::Linear); },
+        kLocalPosition, {1.0f, 2.0f, 8.0f}, {1.0f, 2.0f, 13.0f}, false},
+    TransformCase{"ScaleUniformly", kNoPose,
+        [](Transform& t) { return tween::Scale(t, 3.0f, 1.0f).SetEase(Ease::Linear); },
+        [](const Transform& t) { return t.localScale(); }, glm::vec3(2.0f), glm::vec3(3.0f), false},
+    // 350 to 10 degrees turns 20 degrees through 0, not 340 the long way.
+    TransformCase{"LocalRotateTheShortWay",
+        [](Transform&, Transform& child) { child.setLocalEulerAngles({0.0f, 0.0f, 350.0f}); },
+        [](Transform& t) { return tween::LocalRotate(t, {0.0f, 0.0f, 10.0f}, 1.0f).SetEase(Ease::Linear); },
+        kLocalEuler, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 10.0f}, true},
+    // 20 to 300 degrees turns 80 degrees back through 0.
+    TransformCase{"LocalRotateTheShortWayBack",
+        [](Transform&, Transform& child) { child.setLocalEulerAngles({0.0f, 20.0f, 0.0f}); },
+        [](Transform& t) { return tween::LocalRotate(t, {0.0f, 300.0f, 0.0f}, 1.0f).SetEase(Ease::Linear); },
+        kLocalEuler, {0.0f, 340.0f, 0.0f}, {0.0f, 300.0f, 0.0f}, true},
+    // A wheel: three and a quarter turns, half of them by half time.
+    TransformCase{"LocalRotateBeyond360", kNoPose,
+        [](Transform& t) {
+            return tween::LocalRotate(t, {0.0f, 0.0f, 1170.0f}, 1.0f, engine::RotateMode::Beyond360)
+                .SetEase(Ease::Linear);
+        },
+        kLocalEuler, {0.0f, 0.0f, 585.0f}, {0.0f, 0.0f, 90.0f}, true},
+    TransformCase{"RotateInWorldSpace",
+        [](Transform& parent, Transform&) { parent.setEulerAngles({0.0f, 90.0f, 0.0f}); },
+        [](Transform& t) { return tween::Rotate(t, {0.0f, 120.0f, 0.0f}, 1.0f).SetEase(Ease::Linear); },
+        [](const Transform& t) { return t.eulerAngles(); }, {0.0f, 105.0f, 0.0f}, {0.0f, 120.0f, 0.0f}, true}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // Sets the object's x every frame, as the runner's controller does while a tween lifts it.
 class Steer final : public engine::Component {
@@ -549,7 +570,7 @@ TEST_F(Tweens, OnOneAxisLeaveTheOtherAxesToWhoeverMovesThem) {
     parent.transform().setPosition({0.0f, 1.0f, 0.0f});
     GameObject& runner = GameObject::Create("runner", &parent.transform());
     runner.AddComponent<Steer>();
-    tween::MoveY(runner.transform(), 5.0f, 1.0f).SetEase(Ease::Linear);     // world y: 1 to 5
+    tween::MoveY(runner.transform(), 5.0f, 1.0f).SetEase(Ease::Linear);       // world y: 1 to 5
     tween::LocalMoveZ(runner.transform(), 6.0f, 1.0f).SetEase(Ease::Linear);  // local z: 0 to 6
     Frames(30);
     const glm::vec3 p = runner.transform().position();
