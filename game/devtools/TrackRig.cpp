@@ -49,18 +49,18 @@ TrackRig::TrackRig(engine::Engine& engine, int maxFrames) : engine_(engine) {
 }
 
 MapSetting TrackRig::LoadMapSetting(const std::filesystem::path& file) const {
-    nlohmann::json json = nlohmann::json::parse(ReadText(file, "map setting"), nullptr, false);
-    if (json.is_object()) {
-        // The song comes from the caller and the track needs no audio.
-        json.erase("music");
-        json.erase("songData");
-    }
+    const std::string text = ReadText(file, "map setting");
     AssetLookup lookup;
     lookup.animationClip = [this](const std::string& name) { return animations_->GetResource(name); };
     lookup.objectTemplate = [this](const std::string& name) { return templates_->GetResource(name); };
     const std::string name = file.stem().string();
-    return json.is_discarded() ? MapSettingLoader::LoadMapSetting(std::string_view(ReadText(file, "map setting")), name, lookup)
-                               : MapSettingLoader::LoadMapSetting(json, name, lookup);
+    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    // Text that is not a JSON object goes to the loader, which says what is wrong with it.
+    if (!json.is_object()) return MapSettingLoader::LoadMapSetting(std::string_view(text), name, lookup);
+    // The song comes from the caller and the track needs no audio.
+    json.erase("music");
+    json.erase("songData");
+    return MapSettingLoader::LoadMapSetting(json, name, lookup);
 }
 
 ThemeSetting TrackRig::LoadTheme(const std::string& name) const {

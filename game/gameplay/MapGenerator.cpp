@@ -243,7 +243,7 @@ IMapPlatform* MapGenerator::BuildNextPlatform() {
     platform.SetZPosition(z);
     platform.SetSpan(z, length);
 
-    PlaceEnterZone(platform, startNote, t0, padding, start);
+    PlaceEnterZone(platform, startNote, t0, padding);
     PlaceLeaveZone(platform, startNote, t1, padding);
     PlaceNotes(platform, start, end);
 
@@ -265,8 +265,7 @@ engine::GameObject& MapGenerator::PutTrigger(const engine::Ref<engine::GameObjec
     return trigger;
 }
 
-void MapGenerator::PlaceEnterZone(IMapPlatform& platform, const NoteData& start, float t0, float padding,
-                                  std::int32_t /*startIndex*/) {
+void MapGenerator::PlaceEnterZone(IMapPlatform& platform, const NoteData& start, float t0, float padding) {
     const float lf = L();
     if (platform.isFirstPlatform) {
         SetZoneEnabled(platform.beforeEnterTrigger, false);

@@ -111,7 +111,7 @@ private:
     IPool<IMapPlatform>& PlatformPool(std::string_view templateName);
     IPool<MusicNote>& NotePool(std::string_view templateName);
     engine::GameObject& TemplateNamed(std::string_view templateName, std::string_view what) const;
-    void PlaceEnterZone(IMapPlatform& platform, const NoteData& start, float t0, float padding, std::int32_t startIndex);
+    void PlaceEnterZone(IMapPlatform& platform, const NoteData& start, float t0, float padding);
     void PlaceLeaveZone(IMapPlatform& platform, const NoteData& start, float t1, float padding);
     void PlaceNotes(IMapPlatform& platform, std::int32_t start, std::int32_t end);
     engine::GameObject& PutTrigger(const engine::Ref<engine::GameObject>& templ, IMapPlatform& platform, float depth,
