@@ -50,14 +50,14 @@ TEST_F(ObjectPoolTest, KeepsAtMostOneFewerIdleCopiesThanItsLimit) {
     };
     for (const Case c : {Case{10, 12, 9}, Case{1, 3, 0}, Case{3, 2, 2}, Case{0, 2, 0}}) {
         rr::ObjectPool<Counted> pool(&templ_, c.limit);
-        std::vector<Counted*> taken;
-        for (int i = 0; i < c.released; ++i) taken.push_back(pool.attainReusable());
-        for (Counted* t : taken) pool.releaseReusable(t);
+        std::vector<engine::Ref<Counted>> taken;  // read as empty once destroyed
+        for (int i = 0; i < c.released; ++i) taken.emplace_back(pool.attainReusable());
+        for (const auto& t : taken) pool.releaseReusable(t.get());
         EXPECT_EQ(pool.idleCount(), c.idle) << "limit " << c.limit;
         Frames(1);  // destruction is deferred to the end of the frame
         EXPECT_EQ(LiveCopies(), static_cast<int>(c.idle)) << "limit " << c.limit << ": the others are destroyed";
-        for (Counted* t : taken)
-            if (t->alive()) {
+        for (const auto& t : taken)
+            if (t) {
                 EXPECT_FALSE(t->gameObject().activeSelf()) << "idle copies are hidden";
             }
         pool.setMaxPoolSize(0);
@@ -107,14 +107,15 @@ TEST_F(ObjectPoolTest, WarmUpLeavesOneIdleCopy) {
 
 TEST_F(ObjectPoolTest, ALowerLimitTakesEffectAtTheNextReleaseAndKeepsIdleCopies) {
     rr::ObjectPool<Counted> pool(&templ_, 10);
-    std::vector<Counted*> taken;
-    for (int i = 0; i < 6; ++i) taken.push_back(pool.attainReusable());
-    for (int i = 0; i < 5; ++i) pool.releaseReusable(taken[static_cast<std::size_t>(i)]);
+    std::vector<engine::Ref<Counted>> taken;
+    for (int i = 0; i < 6; ++i) taken.emplace_back(pool.attainReusable());
+    for (int i = 0; i < 5; ++i) pool.releaseReusable(taken[static_cast<std::size_t>(i)].get());
     pool.setMaxPoolSize(3);
     EXPECT_EQ(pool.idleCount(), 5u) << "idle copies stay";
-    pool.releaseReusable(taken[5]);
+    pool.releaseReusable(taken[5].get());
     Frames(1);
-    EXPECT_FALSE(taken[5]->alive()) << "released beyond the new limit: destroyed";
+    EXPECT_FALSE(taken[5]) << "released beyond the new limit: destroyed";
+    EXPECT_TRUE(taken[0]) << "idle ones are kept";
 }
 
 TEST_F(ObjectPoolTest, ACopyDestroyedWhileIdleIsSkipped) {
