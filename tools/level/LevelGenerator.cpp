@@ -39,6 +39,7 @@ public:
     }
 
     std::vector<NoteData> Build() {
+        ThinDenseRuns();
         Link();
         PlacePlatforms();
         for (std::size_t p = 0; p < plans_.size(); ++p) ChooseKind(p);
@@ -70,6 +71,31 @@ private:
     double Chance() { return static_cast<double>(random_() >> 11) * 0x1.0p-53; }
     // A step from `lane` toward `target`.
     static int Toward(int lane, int target) { return lane + (target > lane) - (target < lane); }
+
+    // Beats closer than the shortest jump, and a hold with the beat after it, share a platform; a
+    // dense passage (eighth notes at a brisk tempo, short holds among them) would become one
+    // endless platform. Once a run has lasted maxRunSeconds, the taps after it are left out until
+    // the next beat is a jump away; a beat that must end a hold's platform stays, as a tap.
+    void ThinDenseRuns() {
+        std::vector<ChartBeat> kept;
+        kept.reserve(beats_.size());
+        float runStart = 0.0f;
+        for (const ChartBeat& beat : beats_) {
+            const bool joins = !kept.empty() && (kept.back().held || beat.time - kept.back().time < limits_.minJumpGap);
+            if (!joins) runStart = beat.time;
+            if (!joins || beat.time - runStart <= style_.maxRunSeconds + LevelLimits::kTolerance) {
+                kept.push_back(beat);
+            } else if (!kept.back().held) {
+                ++stats_.dropped;
+            } else {
+                ChartBeat tap = beat;
+                tap.held = false;
+                tap.end = tap.time;
+                kept.push_back(tap);
+            }
+        }
+        beats_ = std::move(kept);
+    }
 
     // A note links on to the next when it is held, or when the gap cannot be a jump.
     void Link() {
@@ -332,7 +358,8 @@ nlohmann::ordered_json StatsToJson(const LevelStats& stats) {
         kinds[name] = it == stats.platformKinds.end() ? 0 : it->second;
     }
     return {{"chartNotes", stats.chartNotes},   {"notes", stats.notes},
-            {"merged", stats.merged},           {"lanesClamped", stats.lanesClamped},
+            {"merged", stats.merged},           {"dropped", stats.dropped},
+            {"lanesClamped", stats.lanesClamped},
             {"laneMovesClamped", stats.laneMovesClamped}, {"notesPulledIn", stats.notesPulledIn},
             {"platforms", stats.platforms},     {"links", stats.links},
             {"walls", stats.walls},             {"platformKinds", std::move(kinds)}};

@@ -39,6 +39,7 @@ struct LevelStats {
     std::size_t chartNotes = 0;        ///< notes in the chart
     std::size_t notes = 0;             ///< notes in the level
     std::size_t merged = 0;            ///< chart notes merged into the note before them
+    std::size_t dropped = 0;           ///< taps left out to end a dense run (see LevelStyle::maxRunSeconds)
     std::size_t lanesClamped = 0;      ///< chart lanes beyond the difficulty's lanes
     std::size_t laneMovesClamped = 0;  ///< platforms brought closer to the one before
     std::size_t notesPulledIn = 0;     ///< notes of a linked run brought nearer their platform's line

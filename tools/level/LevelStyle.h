@@ -25,6 +25,9 @@ struct LevelStyle {
     float linkedRise = 0.3f;          ///< how far a linked run lifts the runner
     float movingMinSpeed = 0.6f;      ///< units per second
     float movingMinHalfRange = 0.3f;  ///< a narrower sweep is not worth moving for
+    /// Longest run of taps too close to jump between, seconds; later taps of the passage are left
+    /// out until the next is a jump away, so a dense passage still jumps now and then.
+    float maxRunSeconds = 2.0f;
 };
 
 /// The style of a difficulty.

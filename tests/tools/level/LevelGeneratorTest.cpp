@@ -90,6 +90,32 @@ TEST(LevelGenerator, EachRuleOnASmallChart) {
     }
 }
 
+// Eighth notes at a brisk tempo are too close to jump between; short holds among them link on to
+// the next beat. The passage still jumps every couple of seconds.
+TEST(LevelGenerator, DensePassagesJumpEveryFewSeconds) {
+    std::vector<test::ChartNote> notes;
+    for (int i = 0; i < 60; ++i) {
+        test::ChartNote n{1.0f + 0.43f * static_cast<float>(i), i % 5};
+        if (i % 4 == 2) n.hold = 0.25f;
+        notes.push_back(n);
+    }
+    const auto chart = Chart(notes);
+    const GeneratedLevel level = Generate(chart);
+    EXPECT_TRUE(CheckLevel(level.notes, LevelLimits{}).ok());
+    EXPECT_GT(level.stats.dropped, 0u);
+    EXPECT_EQ(level.stats.notes + level.stats.merged + level.stats.dropped, chart.size());
+    const auto spans = SplitIntoPlatforms(level.notes);
+    EXPECT_GT(spans.size(), 8u);
+    for (std::size_t p = 0; p < spans.size(); ++p) {
+        // A run lasts the longest run and at most one beat more (the tap that ends a hold).
+        const float seconds = level.notes[spans[p].last].time - level.notes[spans[p].first].time;
+        EXPECT_LE(seconds, 2.0f + 0.43f + 1e-4f) << "platform " << p;
+    }
+    // A slower passage loses nothing.
+    const auto slow = Chart({{1.0f, 0}, {1.6f, 1}, {2.2f, 2}, {2.8f, 3}, {3.4f, 4}});
+    EXPECT_EQ(Generate(slow).stats.dropped, 0u);
+}
+
 TEST(LevelGenerator, BadChartsAreRefusedWithTheNote) {
     struct Bad {
         std::vector<test::ContentNote> chart;
@@ -210,14 +236,14 @@ TEST(LevelGenerator, MovingPlatformsStayOnTheTrackAndWithinReach) {
     EXPECT_GT(moving, 10u);
 }
 
-// A few hundred notes of every kind of gap and lane, on every difficulty: the level keeps every
+// Five hundred notes of every kind of gap and lane, on every difficulty: the level keeps every
 // limit, reads back from its text unchanged, and uses every kind of platform.
 TEST(LevelGenerator, LongRandomChartsMakeLevelsThatKeepTheLimits) {
     const LevelLimits limits;
     for (const char* difficulty : {"SuperEasy", "Easy", "Normal", "Advanced", "SuperHard"}) {
         for (std::uint32_t seed = 1; seed <= 3; ++seed) {
             SCOPED_TRACE(std::string(difficulty) + " seed " + std::to_string(seed));
-            const auto chart = RandomChart(seed, 400, 11);
+            const auto chart = RandomChart(seed, 500, 11);
             const GeneratedLevel level = Generate(chart, difficulty, seed);
 
             const LevelReport report = CheckLevel(level.notes, limits);
@@ -255,7 +281,7 @@ TEST(LevelGenerator, LongRandomChartsMakeLevelsThatKeepTheLimits) {
             EXPECT_EQ(level.stats.platforms, spans.size());
             EXPECT_EQ(level.stats.links, links);
             EXPECT_EQ(level.stats.chartNotes, chart.size());
-            EXPECT_EQ(level.stats.notes + level.stats.merged, chart.size());
+            EXPECT_EQ(level.stats.notes + level.stats.merged + level.stats.dropped, chart.size());
             const bool still = std::string(difficulty) == "SuperEasy";
             for (const std::string_view name : names::kPlatformTemplates)
                 if (!(still && name == names::kMovingPlatform)) {
