@@ -95,12 +95,7 @@ void RoundedMapPlatform::SetLength(float length) {
 
 void RoundedMapPlatform::ComputeSnapTransform(const glm::vec3& worldSpacePosition, const glm::vec3& worldSpaceEulerAngle,
                                               glm::vec3& position, glm::vec3& eulerAngle) {
-    if (!thePlatform) {
-        position = worldSpacePosition;
-        eulerAngle = worldSpaceEulerAngle;
-        return;
-    }
-    SlopeSnap(transform(), *thePlatform, worldSpacePosition, worldSpaceEulerAngle, position, eulerAngle);
+    SlopeSnap(transform(), thePlatform, worldSpacePosition, worldSpaceEulerAngle, position, eulerAngle);
 }
 
 void RoundedMapPlatform::ResetProperties() {

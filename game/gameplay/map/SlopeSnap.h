@@ -11,8 +11,9 @@ class Transform;
 
 namespace rr {
 
-/// `platform` is the platform's root, `surface` its surface object.
-void SlopeSnap(const engine::Transform& platform, const engine::Transform& surface, const glm::vec3& worldPosition,
+/// `platform` is the platform's root, `surface` its surface object; without a surface the point and
+/// angles are left as they are.
+void SlopeSnap(const engine::Transform& platform, const engine::Transform* surface, const glm::vec3& worldPosition,
                const glm::vec3& worldEuler, glm::vec3& position, glm::vec3& eulerAngle);
 
 }  // namespace rr
