@@ -38,13 +38,15 @@ void SizeZone(engine::BoxCollider* box, float depth, float centreZ) {
     box->center.z = centreZ;
 }
 
-template <class T>
-std::unique_ptr<IPool<T>> MakePool(engine::GameObject& templ, std::string_view templateName, std::string_view what) {
-    T* orig = templ.GetComponent<T>();
+// The pool of the template `name`, made (limit kPoolLimit) from `findTemplate()` when it is new.
+template <class T, class FindTemplate>
+IPool<T>& PoolFor(MapGenerator::PoolMap<T>& pools, std::string_view name, std::string_view what,
+                  FindTemplate findTemplate) {
+    if (const auto it = pools.find(name); it != pools.end()) return *it->second;
+    T* orig = findTemplate().template GetComponent<T>();
     if (!orig)
-        throw std::runtime_error("MapGenerator: the template \"" + std::string(templateName) + "\" is not a " +
-                                 std::string(what));
-    return std::make_unique<DefaultObjectPool<T>>(orig, kPoolLimit);
+        throw std::runtime_error("MapGenerator: the template \"" + std::string(name) + "\" is not a " + std::string(what));
+    return *pools.emplace(std::string(name), std::make_unique<DefaultObjectPool<T>>(orig, kPoolLimit)).first->second;
 }
 
 }  // namespace
@@ -90,23 +92,13 @@ engine::GameObject& MapGenerator::TemplateNamed(std::string_view templateName, s
 }
 
 IPool<IMapPlatform>& MapGenerator::PlatformPool(std::string_view templateName) {
-    auto it = dictPlatformPool.find(templateName);
-    if (it == dictPlatformPool.end())
-        it = dictPlatformPool
-                 .emplace(std::string(templateName),
-                          MakePool<IMapPlatform>(TemplateNamed(templateName, "platform"), templateName, "platform"))
-                 .first;
-    return *it->second;
+    return PoolFor(dictPlatformPool, templateName, "platform",
+                   [&]() -> engine::GameObject& { return TemplateNamed(templateName, "platform"); });
 }
 
 IPool<MusicNote>& MapGenerator::NotePool(std::string_view templateName) {
-    auto it = dictNotePool.find(templateName);
-    if (it == dictNotePool.end())
-        it = dictNotePool
-                 .emplace(std::string(templateName),
-                          MakePool<MusicNote>(TemplateNamed(templateName, "music note"), templateName, "music note"))
-                 .first;
-    return *it->second;
+    return PoolFor(dictNotePool, templateName, "music note",
+                   [&]() -> engine::GameObject& { return TemplateNamed(templateName, "music note"); });
 }
 
 void MapGenerator::SetupPool() {
@@ -349,10 +341,9 @@ void MapGenerator::PutNextDecorator() {
     const engine::Ref<engine::GameObject>& templ = OpUtils::GetRandomElement(themeSetting->Decorators);
     if (!templ) throw std::logic_error("MapGenerator: a decoration tile of the theme is gone");
     const std::string& name = templ->name();
-    auto it = dictDecoratorPool.find(name);
-    if (it == dictDecoratorPool.end())
-        it = dictDecoratorPool.emplace(name, MakePool<IMapDecorator>(*templ, name, "decoration tile")).first;
-    IMapDecorator& tile = *it->second->attainReusable();
+    IMapDecorator& tile = *PoolFor(dictDecoratorPool, name, "decoration tile", [&]() -> engine::GameObject& {
+                               return *templ;
+                           }).attainReusable();
     tile.gameObject().assignName(name);
     engine::Transform& t = tile.transform();
     t.SetParent(&transform(), true);
