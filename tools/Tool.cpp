@@ -19,6 +19,18 @@
 
 namespace rr::tool {
 
+std::filesystem::path StreamingAssetsDir(const std::string& given) {
+    std::filesystem::path dir = given;
+    if (dir.empty()) {
+        std::error_code ec;
+        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        dir = ec ? std::filesystem::path("assets") : exe.parent_path().parent_path() / "assets";
+    }
+    if (!std::filesystem::is_directory(dir))
+        throw ToolError(dir.string() + ": no streaming-assets folder there (give one with --assets-dir)");
+    return dir;
+}
+
 std::string ReadWholeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ToolError(path.string() + ": cannot open the file");

@@ -25,6 +25,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// The streaming-assets folder a command reads: `given` (an --assets-dir option) or, when empty, the
+/// built one beside the tool (build/<preset>/assets). ToolError when it is not a folder.
+std::filesystem::path StreamingAssetsDir(const std::string& given);
+
 /// The whole file, or ToolError naming it.
 std::string ReadWholeFile(const std::filesystem::path& path);
 

@@ -34,13 +34,6 @@ struct LoadOptions {
     bool json = false;
 };
 
-// The built streaming-assets folder beside the tool: build/<preset>/assets.
-fs::path DefaultAssetsDir() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path("assets") : exe.parent_path().parent_path() / "assets";
-}
-
 std::string StepKind(scenes::LoadingStep::Kind kind) {
     switch (kind) {
         case scenes::LoadingStep::Kind::Start: return "start";
@@ -91,9 +84,7 @@ void Load(const LoadOptions& options, Streams streams) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec) throw ToolError(dataDir.string() + ": cannot create the data folder: " + ec.message());
-    const fs::path assetsDir = options.assetsDir.empty() ? DefaultAssetsDir() : fs::path(options.assetsDir);
-    if (!fs::is_directory(assetsDir))
-        throw ToolError(assetsDir.string() + ": no streaming-assets folder there (give one with --assets-dir)");
+    const fs::path assetsDir = StreamingAssetsDir(options.assetsDir);
 
     engine::EngineConfig config;
     config.fixedFrameTime = kFrameTime;

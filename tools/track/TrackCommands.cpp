@@ -40,13 +40,6 @@ struct TrackOptions {
     bool json = false;
 };
 
-// The built streaming-assets folder beside the tool: build/<preset>/assets.
-fs::path DefaultAssetsDir() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path("assets") : exe.parent_path().parent_path() / "assets";
-}
-
 double Round(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
 
 // A box volume's depth range in the generator's space.
@@ -171,9 +164,7 @@ void PrintText(const Json& doc, std::ostream& out) {
 }
 
 void BuildTrack(const TrackOptions& options, Streams streams) {
-    const fs::path assetsDir = options.assetsDir.empty() ? DefaultAssetsDir() : fs::path(options.assetsDir);
-    if (!fs::is_directory(assetsDir))
-        throw ToolError(assetsDir.string() + ": no streaming-assets folder there (give one with --assets-dir)");
+    const fs::path assetsDir = StreamingAssetsDir(options.assetsDir);
     const std::string songText = ReadWholeFile(options.song);
 
     engine::EngineConfig config;
