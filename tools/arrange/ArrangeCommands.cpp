@@ -58,16 +58,6 @@ void Build(const BuildOptions& options, Streams streams) {
                                same ? " (unchanged)" : "");
 }
 
-std::string_view KindName(PartKind kind) {
-    switch (kind) {
-        case PartKind::Melody: return "melody";
-        case PartKind::Harmony: return "harmony";
-        case PartKind::Bass: return "bass";
-        case PartKind::Drums: return "drums";
-    }
-    return "?";
-}
-
 struct InfoOptions {
     std::string source;
     std::string notes;  // a difficulty whose chart is listed note by note
@@ -111,7 +101,7 @@ void Info(const InfoOptions& options, Streams streams) {
     for (std::size_t i = 0; i < a.parts.size(); ++i) {
         const Part& part = a.parts[i];
         streams.out << fmt::format("  part {:<10} {:<8} channel {:>2}  {:<26} {:>5} notes\n", part.name,
-                                   KindName(part.kind), part.channel + 1,
+                                   PartKindName(part.kind), part.channel + 1,
                                    part.kind == PartKind::Drums ? fmt::format("kit {}", part.program)
                                                                 : std::string(ProgramName(part.program)),
                                    song.performance.parts[i].size());

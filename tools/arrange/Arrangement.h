@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rr::arrange {
@@ -20,6 +21,8 @@ using Tick = std::int64_t;
 inline constexpr Tick kTicksPerQuarter = 480;
 
 enum class PartKind { Melody, Harmony, Bass, Drums };
+/// The kind's word in arrangement sources and messages: "melody", "harmony", "bass", "drums".
+std::string_view PartKindName(PartKind kind);
 
 struct Part {
     std::string name;

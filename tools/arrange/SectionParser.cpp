@@ -16,16 +16,6 @@ namespace {
 
 std::string Quarters(Tick ticks) { return fmt::format("{:g}", static_cast<double>(ticks) / kTicksPerQuarter); }
 
-std::string KindName(PartKind kind) {
-    switch (kind) {
-        case PartKind::Melody: return "melody";
-        case PartKind::Harmony: return "harmony";
-        case PartKind::Bass: return "bass";
-        case PartKind::Drums: return "drums";
-    }
-    return "?";
-}
-
 class SectionReader {
 public:
     SectionReader(const Arrangement& song, const SectionSource& source) : song_(song), source_(source) {}
@@ -247,7 +237,7 @@ private:
         const bool found = part.kind == PartKind::Drums     ? song_.drumPatterns.count(key) > 0
                            : part.kind == PartKind::Bass    ? song_.bassPatterns.count(key) > 0
                                                             : song_.harmonyPatterns.count(key) > 0;
-        if (!found) Fail(line, fmt::format("there is no {} pattern {}", KindName(part.kind), Quoted(name)));
+        if (!found) Fail(line, fmt::format("there is no {} pattern {}", PartKindName(part.kind), Quoted(name)));
     }
 
     void Dynamics(const SectionEntry& entry) {
