@@ -4,12 +4,12 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "tests/game/data/AssetFolders.h"
+#include "tests/support/TempFolder.h"
 #include "tests/tools/ToolRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,17 +23,12 @@ namespace fs = std::filesystem;
 
 class DataCommands : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "rr-tool-data-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        test::MakeLoadableAssets(dir_ / "assets");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { test::MakeLoadableAssets(dir_ / "assets"); }
     std::string dataDir() const { return (dir_ / "data").string(); }
     std::string assetsDir() const { return (dir_ / "assets").string(); }
 
-    fs::path dir_;
+    test::TempFolder folder_{"tool-data"};
+    const fs::path dir_ = folder_.path();
     engine::LogCapture quiet_;  // the loading's log lines stay off the test output
 };
 

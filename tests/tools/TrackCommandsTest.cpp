@@ -3,13 +3,13 @@
 
 #include "engine/core/Log.h"
 #include "tests/support/SongText.h"
+#include "tests/support/TempFolder.h"
 #include "tests/tools/ToolRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,9 +23,6 @@ using ::testing::HasSubstr;
 class TrackCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "rr-tool-track-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         Write("setting.json", R"({"kLengthFactor": 10, "kMaxEndTimePadding": 1})");
         // Notes at 2, 4 and 4.5 (linked) and 6 s.
         Write("song.txt", test::SongText({test::NoteLine(0, 2.0f, {{10, "FlatPlatform"}, {13, "MusicNote"}}),
@@ -33,7 +30,6 @@ protected:
                                           test::NoteLine(2, 4.5f, {{10, "RoundedPlatform"}, {13, "MusicNoteWithWall"}}),
                                           test::NoteLine(3, 6.0f, {{10, "TwistedPlatform"}, {12, "0.05"}, {13, "MusicNote"}})}));
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     std::string Write(const std::string& name, const std::string& text) {
         std::ofstream(dir_ / name) << text;
@@ -46,7 +42,8 @@ protected:
         return RunWith(args);
     }
 
-    fs::path dir_;
+    test::TempFolder folder_{"tool-track"};
+    const fs::path dir_ = folder_.path();
     engine::LogCapture quiet_;
 };
 

@@ -15,6 +15,7 @@
 #include "game/data/JsonFileDatabase.h"
 #include "game/services/AdsSystem.h"
 #include "game/services/AnalyticService.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,26 +28,6 @@
 #include <vector>
 
 namespace rr::test {
-
-/// A unique empty folder, removed with everything in it when the holder goes.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "rr-data-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 /// An ad service whose rewarded videos the test finishes (or not) by hand.
 class ScriptedAdsSystem final : public AdsSystem {

@@ -13,7 +13,7 @@ namespace rr::test {
 
 class TempFolder {
 public:
-    explicit TempFolder(const std::string& tag) {
+    explicit TempFolder(const std::string& tag = "test") {
         std::string pattern = (std::filesystem::temp_directory_path() / ("rr-" + tag + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder " + pattern);
         path_ = pattern;
