@@ -5,6 +5,7 @@
 // later work) would stop the loading for good; the benchmark then runs on a copy of the folder in
 // which each missing archive is an empty one, and its label names them.
 
+#include "bench/ShippedAssets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -27,12 +28,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path ShippedAssets() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return exe.parent_path().parent_path() / "assets";  // build/<preset>/bench/loading -> build/<preset>/assets
-}
 
 // Every archive path the databases read, asked of the databases themselves.
 std::vector<std::string> ArchivePaths() {
@@ -84,7 +79,7 @@ void BM_Loading(benchmark::State& state) {
         return;
     }
     std::string missing;
-    const fs::path assets = LoadableAssets(ShippedAssets(), scratch, missing);
+    const fs::path assets = LoadableAssets(rr::bench::ShippedAssets(), scratch, missing);
     if (!missing.empty()) state.SetLabel("empty stand-ins for " + missing);
     engine::Log::SetConsoleEnabled(false);  // the loading's own log lines are not what is measured
     double frames = 0, gameSeconds = 0;

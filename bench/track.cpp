@@ -8,6 +8,7 @@
 // to the end of the song (allocs_per_warm_frame; the last platform makes its win and stop triggers).
 
 #include "bench/AllocationCounter.h"
+#include "bench/ShippedAssets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -26,19 +27,10 @@
 
 #include <array>
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
-
-fs::path ShippedAssets() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return exe.parent_path().parent_path() / "assets";  // build/<preset>/bench/track -> build/<preset>/assets
-}
 
 // 1,000 notes 0.3 to 0.7 s apart over every platform kind, a third of them in linked runs.
 std::string ThousandNoteSong() {
@@ -75,7 +67,7 @@ void BM_TrackIncremental(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         engine::EngineConfig config;
-        config.streamingAssetsPath = ShippedAssets();
+        config.streamingAssetsPath = rr::bench::ShippedAssets();
         engine::Engine engine(config);
         engine.scenes().Register("Track", [] {});
         engine.scenes().LoadScene("Track");
