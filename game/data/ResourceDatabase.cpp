@@ -12,13 +12,16 @@ std::string ArchiveFilePath(const engine::Engine& engine, const std::string& arc
         .string();
 }
 
-void LogLoadingArchive(const std::string& filePath) {
-    Print::LogColor("Loading AssetBundle from path: " + filePath, Print::C5::Blue);
-}
-
-void LogArchiveFailure(const engine::AssetRequest& request) {
+engine::Routine OpenArchive(engine::Engine& engine, const std::string& archivePath,
+                            std::shared_ptr<engine::ArchiveRequest>& archive) {
+    archive = engine.assets().LoadArchive(archivePath);
+    Print::LogColor("Loading AssetBundle from path: " + ArchiveFilePath(engine, archivePath), Print::C5::Blue);
+    // Named: GCC 12 may destroy a temporary awaited object twice.
+    engine::WaitUntil loaded = archive->untilDone();
+    co_await loaded;
+    if (archive->succeeded()) co_return;
     engine::Log::Error("Failed to load Asset Bundle");
-    engine::Log::Error(request.error());
+    engine::Log::Error(archive->error());
 }
 
 void LogLoaded(const std::vector<std::string>& names) {

@@ -47,8 +47,10 @@ struct ResourceHandle<T, true> {
 
 /// The archive's file path: the streaming-assets folder, "AssetBundle", "Android" and the path.
 std::string ArchiveFilePath(const engine::Engine& engine, const std::string& archivePath);
-void LogLoadingArchive(const std::string& filePath);
-void LogArchiveFailure(const engine::AssetRequest& request);
+/// Loads the archive at `archivePath` into `archive`, logging where it comes from and, when it
+/// cannot be loaded, why; await it, then look at archive->succeeded().
+engine::Routine OpenArchive(engine::Engine& engine, const std::string& archivePath,
+                            std::shared_ptr<engine::ArchiveRequest>& archive);
 /// One grey text with a line "Loaded <name>" per asset.
 void LogLoaded(const std::vector<std::string>& names);
 
@@ -109,15 +111,11 @@ template <class T>
 engine::Routine ResourceDatabase<T>::LoadFromStore(OnCompleted onCompleted) {
     engine::AssetStore& store = gameObject().engine().assets();
     for (const std::string& path : ResourcePaths()) {
-        const std::shared_ptr<engine::ArchiveRequest> archive = store.LoadArchive(path);
-        detail::LogLoadingArchive(detail::ArchiveFilePath(gameObject().engine(), path));
-        // Waits are named: GCC 12 may destroy a temporary awaited object twice.
-        engine::WaitUntil archiveLoaded = archive->untilDone();
-        co_await archiveLoaded;
-        if (!archive->succeeded()) {
-            detail::LogArchiveFailure(*archive);
-            co_return;
-        }
+        std::shared_ptr<engine::ArchiveRequest> archive;
+        // Awaited objects are named: GCC 12 may destroy a temporary awaited object twice.
+        engine::Routine open = detail::OpenArchive(gameObject().engine(), path, archive);
+        co_await open;
+        if (!archive->succeeded()) co_return;
         const auto assets = store.template LoadAllAssets<T>(*archive->archive());
         engine::WaitUntil assetsLoaded = assets->untilDone();
         co_await assetsLoaded;
