@@ -31,13 +31,6 @@ namespace {
 // Every pool of the track keeps at most this many copies (minus one) idle.
 constexpr std::int32_t kPoolLimit = 10;
 
-// Sets a zone's box: `depth` long, centred `centreZ` along its object's z.
-void SizeZone(engine::BoxCollider* box, float depth, float centreZ) {
-    if (!box) return;
-    box->size.z = depth;
-    box->center.z = centreZ;
-}
-
 // The pool of the template `name`, made (limit kPoolLimit) from `findTemplate()` when it is new.
 template <class T, class FindTemplate>
 IPool<T>& PoolFor(MapGenerator::PoolMap<T>& pools, std::string_view name, std::string_view what,
@@ -266,11 +259,8 @@ void MapGenerator::PlaceEnterZone(IMapPlatform& platform, const NoteData& start,
         PutTrigger(beginTriggerTemplate, platform, t0 * lf, "begin");
         return;
     }
-    if (!platform.beforeEnterTrigger) return;
-    const float depth = (padding + start.beforeLandingDuration) * lf;
-    SizeZone(ZoneCollider(platform.beforeEnterTrigger), depth, -depth / 2.0f);
-    const glm::vec3 at = ToLocal(platform.beforeEnterTrigger->position());
-    platform.beforeEnterTrigger->setPosition(ToWorld({at.x, at.y, t0 * lf}));
+    // The zone ends at the start note.
+    PlaceZone(platform.beforeEnterTrigger, -(padding + start.beforeLandingDuration) * lf, t0 * lf);
 }
 
 void MapGenerator::PlaceLeaveZone(IMapPlatform& platform, const NoteData& start, float t1, float padding) {
@@ -283,11 +273,15 @@ void MapGenerator::PlaceLeaveZone(IMapPlatform& platform, const NoteData& start,
         PutTrigger(stopTriggerTemplate, platform, (t1 + endTimePadding) * lf, "stop");
         return;
     }
-    if (!platform.afterLeaveTrigger) return;
-    const float depth = (padding + start.beforeLandingDuration) * lf;
-    SizeZone(ZoneCollider(platform.afterLeaveTrigger), depth, depth / 2.0f);
-    const glm::vec3 at = ToLocal(platform.afterLeaveTrigger->position());
-    platform.afterLeaveTrigger->setPosition(ToWorld({at.x, at.y, t1 * lf}));
+    // The zone begins at the end note; its depth is the start note's, also for a chain.
+    PlaceZone(platform.afterLeaveTrigger, (padding + start.beforeLandingDuration) * lf, t1 * lf);
+}
+
+void MapGenerator::PlaceZone(engine::Transform* zone, float reach, float depth) {
+    if (!zone) return;
+    SizeAlongZ(ZoneCollider(zone), std::fabs(reach), reach / 2.0f);
+    const glm::vec3 at = ToLocal(zone->position());
+    zone->setPosition(ToWorld({at.x, at.y, depth}));
 }
 
 void MapGenerator::PlaceNotes(IMapPlatform& platform, std::int32_t start, std::int32_t end) {
@@ -320,12 +314,12 @@ void MapGenerator::PlaceNotes(IMapPlatform& platform, std::int32_t start, std::i
         if (note.beforeNoteTrigger) {
             const float zone = data.beforeNoteDuration * lf;
             const float noteDepth = note.noteTrigger ? note.noteTrigger->size.z : 0.0f;
-            SizeZone(note.beforeNoteTrigger, zone, -(zone + noteDepth) / 2.0f);
+            SizeAlongZ(note.beforeNoteTrigger, zone, -(zone + noteDepth) / 2.0f);
         }
         if (note.beforeWallTrigger) {
             const float zone = data.beforeWallDuration * lf;
             const float wall = note.visualWall ? note.visualWall->transform().localScale().z : 0.0f;
-            SizeZone(note.beforeWallTrigger, zone, -(wall + zone) / 2.0f);
+            SizeAlongZ(note.beforeWallTrigger, zone, -(wall + zone) / 2.0f);
         }
         if (note.debugTime) {
             note.debugTime->gameObject().SetActive(debug);

@@ -113,6 +113,9 @@ private:
     engine::GameObject& TemplateNamed(std::string_view templateName, std::string_view what) const;
     void PlaceEnterZone(IMapPlatform& platform, const NoteData& start, float t0, float padding);
     void PlaceLeaveZone(IMapPlatform& platform, const NoteData& start, float t1, float padding);
+    /// Sizes a platform zone to reach `reach` along z from its place (negative: backward) and puts
+    /// that place at `depth`, keeping its sideways place and height in the generator's space.
+    void PlaceZone(engine::Transform* zone, float reach, float depth);
     void PlaceNotes(IMapPlatform& platform, std::int32_t start, std::int32_t end);
     engine::GameObject& PutTrigger(const engine::Ref<engine::GameObject>& templ, IMapPlatform& platform, float depth,
                                    std::string_view what);

@@ -42,6 +42,12 @@ engine::BoxCollider* ZoneCollider(engine::Transform* zone) {
     return zone ? zone->gameObject().GetComponent<engine::BoxCollider>() : nullptr;
 }
 
+void SizeAlongZ(engine::BoxCollider* box, float depth, float centreZ) {
+    if (!box) return;
+    box->size.z = depth;
+    box->center.z = centreZ;
+}
+
 void SetZoneEnabled(engine::Transform* zone, bool enabled) {
     if (auto* box = ZoneCollider(zone)) box->setEnabled(enabled);
 }

@@ -78,6 +78,8 @@ private:
 
 /// Enables or disables the box volume on a trigger zone's object, if it has one.
 void SetZoneEnabled(engine::Transform* zone, bool enabled);
+/// Makes a box volume `depth` long along its object's z, centred at `centreZ` (null: nothing).
+void SizeAlongZ(engine::BoxCollider* box, float depth, float centreZ);
 /// The box volume of a zone's object, or null.
 engine::BoxCollider* ZoneCollider(engine::Transform* zone);
 

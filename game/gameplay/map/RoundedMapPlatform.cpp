@@ -79,10 +79,7 @@ void RoundedMapPlatform::SetLength(float length) {
         head.z = length;
         headControlPoint->setLocalPosition(head);
     }
-    if (platformTrigger) {
-        platformTrigger->size.z = length;
-        platformTrigger->center.z = length / 2.0f;
-    }
+    SizeAlongZ(platformTrigger, length, length / 2.0f);
     if (surfaceBody) {
         glm::vec3 scale = surfaceBody->localScale();
         scale.z = length;

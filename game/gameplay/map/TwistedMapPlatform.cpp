@@ -71,10 +71,7 @@ void TwistedMapPlatform::SetLength(float length) {
         meshGenerator->pathInput = splinePath;
         meshGenerator->Rebuild();
     }
-    if (platformTrigger) {
-        platformTrigger->size.z = length;
-        platformTrigger->center.z = length / 2.0f;
-    }
+    SizeAlongZ(platformTrigger, length, length / 2.0f);
 }
 
 float TwistedMapPlatform::GetLength() const {
