@@ -44,11 +44,11 @@ bool NamesClips(const std::string& text) {
 engine::Routine MapSettingDatabase::LoadResources(OnCompleted onCompleted) {
     engine::AssetStore& store = gameObject().engine().assets();
     for (const std::string& path : ResourcePaths()) {
-        std::shared_ptr<engine::ArchiveRequest> archive;
-        // Awaited objects are named: GCC 12 may destroy a temporary awaited object twice.
-        engine::Routine open = detail::OpenArchive(gameObject().engine(), path, archive);
-        co_await open;
-        if (!archive->succeeded()) co_return;
+        const std::shared_ptr<engine::ArchiveRequest> archive = detail::StartArchive(gameObject().engine(), path);
+        // Waits are named: GCC 12 may destroy a temporary awaited object twice.
+        engine::WaitUntil archiveLoaded = archive->untilDone();
+        co_await archiveLoaded;
+        if (!detail::ArchiveLoaded(*archive)) co_return;
         // The map settings are the archive's JSON texts; its other texts (the songs' notes) and its
         // audio are what they name.
         const auto texts = store.LoadAllAssets<engine::TextAsset>(*archive->archive());

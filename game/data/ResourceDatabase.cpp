@@ -12,16 +12,17 @@ std::string ArchiveFilePath(const engine::Engine& engine, const std::string& arc
         .string();
 }
 
-engine::Routine OpenArchive(engine::Engine& engine, const std::string& archivePath,
-                            std::shared_ptr<engine::ArchiveRequest>& archive) {
-    archive = engine.assets().LoadArchive(archivePath);
+std::shared_ptr<engine::ArchiveRequest> StartArchive(engine::Engine& engine, const std::string& archivePath) {
+    std::shared_ptr<engine::ArchiveRequest> archive = engine.assets().LoadArchive(archivePath);
     Print::LogColor("Loading AssetBundle from path: " + ArchiveFilePath(engine, archivePath), Print::C5::Blue);
-    // Named: GCC 12 may destroy a temporary awaited object twice.
-    engine::WaitUntil loaded = archive->untilDone();
-    co_await loaded;
-    if (archive->succeeded()) co_return;
+    return archive;
+}
+
+bool ArchiveLoaded(const engine::ArchiveRequest& archive) {
+    if (archive.succeeded()) return true;
     engine::Log::Error("Failed to load Asset Bundle");
-    engine::Log::Error(archive->error());
+    engine::Log::Error(archive.error());
+    return false;
 }
 
 void LogLoaded(const std::vector<std::string>& names) {

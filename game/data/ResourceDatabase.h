@@ -47,10 +47,10 @@ struct ResourceHandle<T, true> {
 
 /// The archive's file path: the streaming-assets folder, "AssetBundle", "Android" and the path.
 std::string ArchiveFilePath(const engine::Engine& engine, const std::string& archivePath);
-/// Loads the archive at `archivePath` into `archive`, logging where it comes from and, when it
-/// cannot be loaded, why; await it, then look at archive->succeeded().
-engine::Routine OpenArchive(engine::Engine& engine, const std::string& archivePath,
-                            std::shared_ptr<engine::ArchiveRequest>& archive);
+/// Starts loading the archive at `archivePath`, logging where it comes from.
+std::shared_ptr<engine::ArchiveRequest> StartArchive(engine::Engine& engine, const std::string& archivePath);
+/// Once the request is done: whether the archive loaded; when not, logs why.
+bool ArchiveLoaded(const engine::ArchiveRequest& archive);
 /// One grey text with a line "Loaded <name>" per asset.
 void LogLoaded(const std::vector<std::string>& names);
 
@@ -111,11 +111,11 @@ template <class T>
 engine::Routine ResourceDatabase<T>::LoadFromStore(OnCompleted onCompleted) {
     engine::AssetStore& store = gameObject().engine().assets();
     for (const std::string& path : ResourcePaths()) {
-        std::shared_ptr<engine::ArchiveRequest> archive;
-        // Awaited objects are named: GCC 12 may destroy a temporary awaited object twice.
-        engine::Routine open = detail::OpenArchive(gameObject().engine(), path, archive);
-        co_await open;
-        if (!archive->succeeded()) co_return;
+        const std::shared_ptr<engine::ArchiveRequest> archive = detail::StartArchive(gameObject().engine(), path);
+        // Waits are named: GCC 12 may destroy a temporary awaited object twice.
+        engine::WaitUntil archiveLoaded = archive->untilDone();
+        co_await archiveLoaded;
+        if (!detail::ArchiveLoaded(*archive)) co_return;
         const auto assets = store.template LoadAllAssets<T>(*archive->archive());
         engine::WaitUntil assetsLoaded = assets->untilDone();
         co_await assetsLoaded;
