@@ -1,0 +1,43 @@
+#pragma once
+// Camera: a perspective view from its object's transform, looking along the object's forward (+z)
+// axis. It turns screen points into world points and back; the screen is the input's screen size,
+// in pixels with the origin at the bottom left.
+// The renderer raises onPreRender and onPostRender around drawing with this camera.
+// Does not: draw (the renderer backend does) or clear the screen.
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class Camera final : public Component {
+    RR_COMPONENT(Camera)
+public:
+    Camera() = default;
+    Camera(const Camera& other);  // copies the settings; the events start without listeners
+
+    float fieldOfView = 60.0f;    ///< vertical, degrees
+    float nearClipPlane = 0.3f;   ///< world units
+    float farClipPlane = 1000.0f;
+    glm::vec4 backgroundColor{0.5f, 0.7f, 0.9f, 1.0f};
+
+    /// Width ÷ height of the screen.
+    float aspect() const;
+    glm::ivec2 screenSize() const;
+
+    /// (x, y) in pixels and z the distance in front of the camera along its forward axis, to world.
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+    /// World to (x pixels, y pixels, distance in front along the forward axis).
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+
+    glm::mat4 viewMatrix() const;
+    glm::mat4 projectionMatrix() const;
+
+    /// Raised by the renderer just before and just after it draws with this camera.
+    Event<> onPreRender;
+    Event<> onPostRender;
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// Button: a tappable element. The UI input pass (the renderer's window backend) finds the topmost
+// interactable button under a tap on its RectTransform and calls Click(); tests and the autopilot
+// may call Click() themselves.
+// Does not: draw (an Image on the same object shows it) or repeat while held.
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+namespace engine {
+
+class Button final : public Component {
+    RR_COMPONENT(Button)
+public:
+    Button() = default;
+    Button(const Button& other);  // copies the settings; onClick starts without listeners
+
+    bool interactable = true;
+    /// Raised on a tap while the button is interactable, active and not under a blocking group.
+    Event<> onClick;
+    /// True while a finger is held down on it (the renderer shows the pressed look).
+    bool pressed = false;
+
+    /// A tap: raises onClick when interactable and active in the hierarchy (and not inside a
+    /// CanvasGroup that is not interactable). Returns whether it did.
+    bool Click();
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// RectTransform: where a user-interface element sits on the 1080 x 1920 reference canvas: anchors
+// (fractions of the parent's rectangle), a pivot (fraction of its own), an offset of the pivot from
+// the anchors and a size. The object's Transform still carries its rotation and scale (a punch
+// scales the Transform).
+// Does not: draw or lay out children by itself; RectOf works the rectangle out when asked.
+
+#include "engine/core/Component.h"
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+/// A rectangle in reference-canvas pixels, origin at the bottom left.
+struct UiRect {
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+    glm::vec2 size() const { return max - min; }
+    bool Contains(const glm::vec2& p) const { return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y; }
+};
+
+class RectTransform final : public Component {
+    RR_COMPONENT(RectTransform)
+public:
+    static constexpr glm::vec2 kReferenceSize{1080.0f, 1920.0f};
+
+    glm::vec2 anchorMin{0.5f};
+    glm::vec2 anchorMax{0.5f};
+    glm::vec2 pivot{0.5f};
+    glm::vec2 anchoredPosition{0.0f};  ///< pivot offset from the anchor point, reference pixels
+    glm::vec2 sizeDelta{100.0f};       ///< size beyond the anchors' span, reference pixels
+
+    /// This element's rectangle on the canvas: the nearest RectTransform among the parents gives the
+    /// parent rectangle (none: the whole canvas).
+    UiRect rect() const;
+};
+
+}  // namespace engine
