@@ -1,0 +1,136 @@
+#pragma once
+// GameplayComposer: the spine of one level. When the gameplay object is created it takes the song
+// chosen for this play, hands its tuning record to every gameplay component, loads the notes, places
+// the track and the runner at the start note and sets the music there; then it runs the level's
+// state machine (Ready, Play, Pause, Dead, EndSong) from touches, triggers, the death and the end of
+// the song, slides the track toward the runner on every physics step while playing, keeps the
+// level's counters in the scene storage and reports the level's analytics events.
+// Revive rebuilds the gameplay object (through GameplayReloader) at the note of the death; restart
+// reloads the scene.
+// Does not: decide jumps, deaths or scores (the runner's components do), or draw anything.
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
+#include "game/player/PlayerDeath.h"
+#include "game/player/TriggerType.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+class BoxCollider;
+class Camera;
+class Text;
+}  // namespace engine
+
+namespace rr {
+
+class CameraFollow;
+class GameUIPresenter;
+class MapGenerator;
+class MusicSystem;
+class PlayerEntity;
+class PlayerScoreSystem;
+struct MapSetting;
+struct NoteData;
+struct SongPlayData;
+struct ThemeSetting;
+
+class GameplayComposer final : public engine::Component {
+    RR_COMPONENT(GameplayComposer)
+public:
+    enum class State : std::int32_t { Ready = 0, Play = 1, Pause = 2, Dead = 3, EndSong = 4 };
+
+    GameplayComposer() = default;
+    /// Copies the scene references (remapped into a copied tree); the level's state starts afresh.
+    GameplayComposer(const GameplayComposer& other);
+
+    // ---- scene data ----
+    /// The level's own copy of the song's tuning record, made at composition (the shared record is
+    /// never written: the star positions are worked out on this copy).
+    std::shared_ptr<MapSetting> mapSetting;
+    const ThemeSetting* themeSetting = nullptr;
+    engine::Camera* mainCamera = nullptr;
+    MapGenerator* mapGenerator = nullptr;
+    MusicSystem* musicSystem = nullptr;
+    GameUIPresenter* gamePresenter = nullptr;
+    PlayerScoreSystem* playerScoreSystem = nullptr;
+    /// Developer field of the gameplay screen: shows the start note; FastFoward reads its text.
+    engine::Text* inputNoteIndex = nullptr;
+    /// The camera that follows the runner sideways; it is told the runner once the runner exists.
+    CameraFollow* cameraFollow = nullptr;
+
+    // ---- events (listeners run in the order they were added) ----
+    engine::Event<> OnPlay;
+    engine::Event<> OnPause;
+    engine::Event<> OnUnPause;
+
+    static constexpr const char* kLastPlayedNoteIndexKey = "LastPlayedNoteIndex";
+    static constexpr const char* kFirstPlayTimeKey = "FirstPlayTimeKey";
+    static constexpr const char* kReviveCountKey = "GameplayComposer/ReviveCount";
+    static constexpr const char* kRestartCountKey = "GameplayComposer/RestartCount";
+    static constexpr const char* kPlayCount = "kPlayCount";
+    static constexpr const char* kReviveMethod = "kReviveMethod";
+    static constexpr const char* kReviveSeconds = "kReviveSeconds";
+
+    /// The runner; made from the current character's template on first use, under this object.
+    PlayerEntity* playerEntity();
+    /// The runner if it was made, without making it.
+    PlayerEntity* existingPlayerEntity() const { return _playerEntity; }
+
+    State state() const { return _state; }
+    bool musicShouldBeStarted() const { return _musicShouldBeStarted; }
+    /// The note the level was built from (after moving back to the start of a linked chain).
+    std::int32_t startNoteIndex() const { return _startNoteIndex; }
+    /// True once the composition ran to its end (a song without notes, say, stops it with an error).
+    bool composed() const { return _composed; }
+    /// Raised on every change of state with the new state (for tools and the autopilot).
+    engine::Event<State> OnStateChanged;
+
+    // ---- operations ----
+    void GenerateWorld();
+    void OnTouchBegin();
+    void OnTouchEnded();
+    void PlayIfNeeded();
+    void PauseIfNeeded();
+    void UnPauseIfNeeded();
+    void OnPlayerEnterTrigger(TriggerType triggerType, engine::BoxCollider& collider);
+    void OnPlayerDeath(PlayerDeath::Type type);
+    void Revive();
+    void FastFoward();
+    void Restart();
+    void StopOnEndOfSong();
+    void OnGameEnded();
+    void OnEndGameScreenShown();
+    void ActionBtnGoHome();
+
+protected:
+    void Start() override;
+    void FixedUpdate() override;
+    void RemapReferences(const engine::CloneMap& map) override;
+
+private:
+    void Compose();
+    void SetState(State state);
+    bool InTutorial() const;
+    engine::Routine StopAfter(float delay);
+    std::int64_t ElapsedPlayTime() const;
+    std::int32_t NoteCount() const;
+    std::int32_t SongId() const;
+    const std::string& SongTitle() const;
+
+    std::shared_ptr<SongPlayData> _songPlayData;
+    PlayerEntity* _playerEntity = nullptr;
+    std::int32_t _playedNoteIndex = -1;
+    std::int32_t _startNoteIndex = 0;
+    State _state = State::Ready;
+    bool _musicShouldBeStarted = false;
+    bool _composed = false;
+};
+
+/// "Ready", "Play", "Pause", "Dead", "EndSong".
+const char* ToString(GameplayComposer::State state);
+
+}  // namespace rr

@@ -1,0 +1,161 @@
+#include "game/scenes/GameplayScene.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+#include "game/data/ObjectTemplateDatabase.h"
+#include "game/data/PlayerData.h"
+#include "game/data/SongPlayData.h"
+#include "game/data/SongContent.h"
+#include "game/gameplay/CameraFollow.h"
+#include "game/gameplay/GameplayComposer.h"
+#include "game/gameplay/GameplayReloader.h"
+#include "game/gameplay/MapGenerator.h"
+#include "game/gameplay/MapSettingLoader.h"
+#include "game/gameplay/MusicSystem.h"
+#include "game/gameplay/PubSubManager.h"
+#include "game/player/NoteCatcher.h"
+#include "game/player/PlayerScoreSystem.h"
+#include "game/scenes/GameplayScreens.h"
+#include "game/scenes/SceneTheme.h"
+#include "game/song/TextSongData.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace rr::scenes {
+namespace {
+
+// Where the camera watches from: behind and above the runner, looking down the track.
+constexpr glm::vec3 kCameraPosition{0.0f, 4.2f, -6.5f};
+constexpr glm::vec3 kCameraAngles{22.0f, 0.0f, 0.0f};
+// The note catcher stands behind the runner, clear of the runner's box (depth -0.5 to 0.5), tall
+// enough to meet the notes above the track and the decoration tiles' markers below it.
+constexpr glm::vec3 kCatcherPosition{0.0f, -4.0f, -4.0f};
+constexpr glm::vec3 kCatcherSize{60.0f, 20.0f, 1.0f};
+
+ObjectTemplateDatabase& Templates() {
+    auto* templates = SingletonMono<ObjectTemplateDatabase>::Instance();
+    if (!templates) throw std::runtime_error("the gameplay scene needs the object templates loaded");
+    return *templates;
+}
+
+engine::GameObject& TemplateNamed(const char* name) {
+    engine::GameObject* found = Templates().GetResource(name).get();
+    if (!found) throw std::runtime_error(std::string("the gameplay scene needs the template \"") + name + "\"");
+    return *found;
+}
+
+SceneTheme& MakeTheme(const PlayerData& playerData) {
+    const int songID = playerData.currentSongPlayData && playerData.currentSongPlayData->songContent
+                           ? playerData.currentSongPlayData->songContent->songID
+                           : 0;
+    const std::string name = ThemeNameForSong(songID);
+    const auto file = engine::Engine::current().streamingAssetsPath() / "AssetBundle" / "Android" / "themes" / (name + ".json");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error(file.string() + ": the theme is missing");
+    std::ostringstream text;
+    text << in.rdbuf();
+    AssetLookup lookup;
+    lookup.objectTemplate = [](const std::string& n) { return Templates().GetResource(n); };
+    SceneTheme& holder = engine::GameObject::Create("Theme").AddComponent<SceneTheme>();
+    holder.theme = MapSettingLoader::LoadThemeSetting(std::string_view(text.str()), name, lookup);
+    return holder;
+}
+
+}  // namespace
+
+std::string ThemeNameForSong(int songID) { return songID % 2 == 0 ? "Meadow" : "Night"; }
+
+GameplayComposer* CurrentComposer() {
+    auto* reloader = GameplayReloader::Instance();
+    engine::GameObject* gameplay = reloader ? reloader->current() : nullptr;
+    return gameplay ? gameplay->GetComponent<GameplayComposer>() : nullptr;
+}
+
+GameplaySceneObjects BuildGameplayScene() {
+    auto* playerData = SingletonMono<PlayerData>::Instance();
+    if (!playerData) throw std::runtime_error("the gameplay scene needs the player data loaded");
+    GameplaySceneObjects built;
+
+    if (!SongData::Instance()) engine::GameObject::Create("SongData").AddComponent<TextSongData>();
+    SceneTheme& theme = MakeTheme(*playerData);
+
+    engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
+    cameraObject.transform().setPosition(kCameraPosition);
+    cameraObject.transform().setEulerAngles(kCameraAngles);
+    built.camera = &cameraObject.AddComponent<engine::Camera>();
+    CameraFollow& follow = cameraObject.AddComponent<CameraFollow>();
+
+    // ---- the gameplay object template ----
+    engine::GameObject& gameplay = engine::GameObject::CreateTemplate("Gameplay");
+    GameplayComposer& composer = gameplay.AddComponent<GameplayComposer>();
+
+    engine::GameObject& generatorObject = engine::GameObject::CreateTemplate("MapGenerator", &gameplay.transform());
+    MapGenerator& generator = generatorObject.AddComponent<MapGenerator>();
+    generator.objectTemplates = &Templates();
+    generator.beginTriggerTemplate = &TemplateNamed("BeginTrigger");
+    generator.winTriggerTemplate = &TemplateNamed("WinTrigger");
+    generator.stopTriggerTemplate = &TemplateNamed("StopTrigger");
+
+    engine::GameObject& musicObject = engine::GameObject::CreateTemplate("MusicSystem", &gameplay.transform());
+    MusicSystem& music = musicObject.AddComponent<MusicSystem>();
+    music.music = &musicObject.AddComponent<engine::AudioSource>();
+
+    engine::GameObject& scoreObject = engine::GameObject::CreateTemplate("PlayerScoreSystem", &gameplay.transform());
+    PlayerScoreSystem& score = scoreObject.AddComponent<PlayerScoreSystem>();
+
+    engine::GameObject& catcherObject = engine::GameObject::CreateTemplate("NoteCatcher", &gameplay.transform());
+    catcherObject.transform().setLocalPosition(kCatcherPosition);
+    auto& catcherBody = catcherObject.AddComponent<engine::Rigidbody>();
+    catcherBody.isKinematic = true;
+    catcherBody.useGravity = false;
+    auto& catcherVolume = catcherObject.AddComponent<engine::BoxCollider>();
+    catcherVolume.isTrigger = true;
+    catcherVolume.size = kCatcherSize;
+    NoteCatcher& catcher = catcherObject.AddComponent<NoteCatcher>();
+
+    GameplayScreens screens = BuildGameplayScreens(gameplay);
+
+    engine::GameObject& wiringObject = engine::GameObject::CreateTemplate("PubSubManager", &gameplay.transform());
+    PubSubManager& wiring = wiringObject.AddComponent<PubSubManager>();
+    wiring.noteCatcher = &catcher;
+    wiring.scoreSystem = &score;
+    wiring.gameUIPresenter = screens.gameUIPresenter;
+    wiring.gameplayComposer = &composer;
+    wiring.mapGenerator = &generator;
+    wiring.musicSystem = &music;
+
+    composer.themeSetting = &theme.theme;
+    composer.mainCamera = built.camera;
+    composer.mapGenerator = &generator;
+    composer.musicSystem = &music;
+    composer.gamePresenter = screens.gameUIPresenter;
+    composer.playerScoreSystem = &score;
+    composer.inputNoteIndex = screens.inputNoteIndex;
+    composer.cameraFollow = &follow;
+
+    // ---- the reloader, and the first level ----
+    engine::GameObject& reloaderObject = engine::GameObject::Create("GameplayReloader");
+    built.reloader = &reloaderObject.AddComponent<GameplayReloader>();
+    built.reloader->gameplayTemplate = &gameplay;
+    built.reloader->ownsTemplate = true;
+    built.reloader->CreateGameplay();
+    return built;
+}
+
+void RegisterGameplayScene(engine::Engine& engine, std::function<void(const GameplaySceneObjects&)> onBuilt) {
+    engine.scenes().Register(std::string(kGameplaySceneName), [onBuilt = std::move(onBuilt)] {
+        const GameplaySceneObjects made = BuildGameplayScene();
+        if (onBuilt) onBuilt(made);
+    });
+}
+
+}  // namespace rr::scenes
