@@ -44,6 +44,15 @@ public:
     /// Replaces the active scene now, for start-up and tools. Called while a frame runs (or while a
     /// scene is being switched) it waits for the start of the next frame, as LoadSceneAsync does.
     bool LoadScene(const std::string& name);
+    /// Whether a load waits for the start of the next frame.
+    bool hasPendingLoad() const { return !pending_.empty(); }
+    /// Drops the loads waiting for the next frame (their completions are never called), for tools
+    /// that switch scenes themselves. Returns how many there were.
+    std::size_t CancelPendingLoads() {
+        const std::size_t count = pending_.size();
+        pending_.clear();
+        return count;
+    }
 
     const Scene& activeScene() const { return active_; }
     std::vector<GameObject*> GetRootGameObjects(const Scene& scene) const;

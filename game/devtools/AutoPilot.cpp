@@ -1,0 +1,152 @@
+#include "game/devtools/AutoPilot.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "game/data/GameSetting.h"
+#include "game/gameplay/GameplayComposer.h"
+#include "game/gameplay/MapGenerator.h"
+#include "game/gameplay/MapSetting.h"
+#include "game/gameplay/map/IMapPlatform.h"
+#include "game/gameplay/map/MusicNote.h"
+#include "game/player/PlayerEntity.h"
+#include "game/scenes/GameplayScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace rr {
+
+namespace {
+
+// Aim to be on a note's line this long before the runner meets it, so that the runner is well
+// inside a platform's approach zone when it enters it.
+constexpr float kArriveEarly = 0.25f;
+// A note this far behind the runner's centre (world units) has been passed.
+constexpr float kPassedDepth = 0.3f;
+
+bool IsWallNote(const MusicNote& note) { return note.beforeWallTrigger != nullptr; }
+
+}  // namespace
+
+std::optional<AutoPilotMode> ParseAutoPilotMode(std::string_view name) {
+    if (name == "perfect") return AutoPilotMode::Perfect;
+    if (name == "idle") return AutoPilotMode::Idle;
+    if (name == "sloppy") return AutoPilotMode::Sloppy;
+    return std::nullopt;
+}
+
+const char* ToString(AutoPilotMode mode) {
+    switch (mode) {
+        case AutoPilotMode::Perfect: return "perfect";
+        case AutoPilotMode::Idle: return "idle";
+        case AutoPilotMode::Sloppy: return "sloppy";
+    }
+    return "unknown";
+}
+
+AutoPilot::AutoPilot(AutoPilotSettings settings) : settings_(settings), random_(settings.seed) {}
+
+void AutoPilot::Poll(engine::RawInput& raw) {
+    GameplayComposer* composer = scenes::CurrentComposer();
+    if (!composer || !composer->composed()) return;  // nothing to play yet: the finger stays as it is
+    if (composer != composer_) {
+        // A new level (the first, or one rebuilt by a revive): a fresh touch starts it.
+        if (fingerDown_ && !liftedForRevive_) {
+            raw.fingers.clear();
+            fingerDown_ = false;
+            liftedForRevive_ = true;
+            return;
+        }
+        composer_ = composer;
+        liftedForRevive_ = false;
+        target_ = nullptr;
+        aimedX_.reset();
+        finger_ = {raw.screenSize.x * 0.5f, raw.screenSize.y * 0.3f};
+        raw.fingers.assign(1, engine::RawInput::Finger{0, finger_, false});
+        fingerDown_ = true;
+        ++touches_;
+        return;
+    }
+    if (settings_.mode == AutoPilotMode::Idle) return;
+    const auto state = composer->state();
+    if (state != GameplayComposer::State::Play) return;
+    Steer(*composer, raw);
+}
+
+void AutoPilot::Steer(GameplayComposer& composer, engine::RawInput& raw) {
+    PlayerEntity* runner = composer.existingPlayerEntity();
+    const engine::Camera* camera = composer.mainCamera;
+    const float dt = engine::Time::deltaTime();
+    if (!runner || !camera || dt <= 0.0f || raw.fingers.empty()) return;
+
+    const float runnerX = runner->transform().position().x;
+    float secondsToTarget = 0.0f;
+    const std::optional<float> target = TargetX(composer, runnerX, secondsToTarget);
+    if (!target) return;
+
+    // The share of the remaining way to cover this frame so as to arrive kArriveEarly before the note.
+    const float timeLeft = secondsToTarget - kArriveEarly;
+    const float share = timeLeft <= dt ? 1.0f : dt / timeLeft;
+    const float move = (*target - runnerX) * share;
+
+    // The controller moves the runner by swipeSensitive × finger world move × frame seconds × 100.
+    const GameSetting* settings = GameSetting::Instance();
+    const float sensitivity = settings ? settings->swipeSensitive : GameSetting{}.swipeSensitive;
+    if (sensitivity == 0.0f) return;
+    const float fingerWorldMove = move / (sensitivity * dt * 100.0f);
+
+    // World units per screen pixel in the runner's depth plane.
+    const float depth = std::abs(camera->transform().position().z - runner->transform().position().z);
+    const float width = static_cast<float>(raw.screenSize.x);
+    const float left = camera->ScreenToWorldPoint({0.0f, raw.screenSize.y * 0.5f, depth}).x;
+    const float right = camera->ScreenToWorldPoint({width, raw.screenSize.y * 0.5f, depth}).x;
+    const float unitsPerPixel = (right - left) / width;
+    if (unitsPerPixel == 0.0f) return;
+    finger_.x += fingerWorldMove / unitsPerPixel;
+    raw.fingers.front().position = finger_;
+}
+
+std::optional<float> AutoPilot::TargetX(GameplayComposer& composer, float runnerX, float& secondsToTarget) {
+    const MapGenerator* generator = composer.mapGenerator;
+    if (!generator || !generator->setting) return std::nullopt;
+    const float lengthFactor = generator->setting->kLengthFactor;
+    const float runnerZ = composer.existingPlayerEntity()->transform().position().z;
+
+    // The nearest note ahead that is there to be caught.
+    const MusicNote* next = nullptr;
+    float nextZ = std::numeric_limits<float>::infinity();
+    for (const engine::Transform* child : generator->transform().children()) {
+        const engine::GameObject& object = child->gameObject();
+        if (!object.activeInHierarchy()) continue;
+        const auto* platform = object.GetComponent<IMapPlatform>();
+        if (!platform) continue;
+        for (const MusicNote* note : platform->musicNotes) {
+            if (!note || IsWallNote(*note)) continue;
+            const float z = note->transform().position().z - runnerZ;
+            if (z < -kPassedDepth || z >= nextZ) continue;
+            next = note;
+            nextZ = z;
+        }
+    }
+    if (!next) return std::nullopt;
+    secondsToTarget = std::max(0.0f, nextZ) / lengthFactor;
+    const float noteX = next->transform().position().x;
+    if (settings_.mode != AutoPilotMode::Sloppy) return noteX;
+
+    // Sloppy: a new target is noticed late and missed by a little.
+    const double now = engine::Time::time();
+    if (next != target_) {
+        target_ = next;
+        targetSince_ = now;
+        std::uniform_real_distribution<float> error(-settings_.sidewaysError, settings_.sidewaysError);
+        targetError_ = error(random_);
+        if (!aimedX_) aimedX_ = runnerX;
+    }
+    if (now - targetSince_ >= settings_.reactionDelay) aimedX_ = noteX + targetError_;
+    return aimedX_;
+}
+
+}  // namespace rr

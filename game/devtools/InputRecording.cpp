@@ -1,0 +1,89 @@
+#include "game/devtools/InputRecording.h"
+
+#include <fmt/format.h>
+
+#include <sstream>
+
+namespace rr {
+
+namespace {
+
+constexpr const char* kHeader = "rr-input 1";
+
+}  // namespace
+
+InputRecorder::InputRecorder(std::shared_ptr<engine::InputSource> inner, const std::filesystem::path& file)
+    : inner_(std::move(inner)), file_(file), out_(file, std::ios::binary | std::ios::trunc) {
+    if (!out_) throw InputFileError(file.string() + ": cannot write the input recording there");
+    out_ << kHeader << '\n';
+}
+
+void InputRecorder::Poll(engine::RawInput& raw) {
+    if (inner_) inner_->Poll(raw);
+    std::string line = fmt::format("{}", raw.fingers.size());
+    for (const auto& f : raw.fingers) line += fmt::format(" {} {} {} {}", f.id, f.position.x, f.position.y, f.canceled ? 1 : 0);
+    line += fmt::format(" {} {} {} {} {}\n", raw.mouseHeld ? 1 : 0, raw.mousePosition.x, raw.mousePosition.y,
+                        raw.screenSize.x, raw.screenSize.y);
+    out_ << line;
+    ++frames_;
+}
+
+void InputRecorder::Flush() {
+    out_.flush();
+    if (!out_) throw InputFileError(file_.string() + ": writing the input recording failed");
+}
+
+InputReplay::InputReplay(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw InputFileError(file.string() + ": no input recording there");
+    Parse(in, file.string());
+}
+
+InputReplay InputReplay::FromText(const std::string& text, const std::string& source) {
+    InputReplay replay;
+    std::istringstream in(text);
+    replay.Parse(in, source);
+    return replay;
+}
+
+void InputReplay::Parse(std::istream& in, const std::string& source) {
+    std::string line;
+    if (!std::getline(in, line) || line != kHeader)
+        throw InputFileError(source + ":1: not an input recording (the first line must be \"" + kHeader + "\")");
+    int number = 1;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.empty()) continue;
+        const auto fail = [&](const char* what) {
+            throw InputFileError(fmt::format("{}:{}: {}", source, number, what));
+        };
+        std::istringstream fields(line);
+        engine::RawInput frame;
+        long fingers = -1;
+        if (!(fields >> fingers) || fingers < 0 || fingers > 10) fail("the finger count must be 0 to 10");
+        for (long i = 0; i < fingers; ++i) {
+            engine::RawInput::Finger f;
+            int canceled = 0;
+            if (!(fields >> f.id >> f.position.x >> f.position.y >> canceled) || (canceled != 0 && canceled != 1))
+                fail("a finger needs an id, x, y and a canceled flag of 0 or 1");
+            f.canceled = canceled == 1;
+            frame.fingers.push_back(f);
+        }
+        int held = 0;
+        if (!(fields >> held >> frame.mousePosition.x >> frame.mousePosition.y >> frame.screenSize.x >>
+              frame.screenSize.y) ||
+            (held != 0 && held != 1))
+            fail("the mouse needs a held flag of 0 or 1, x and y, then the screen width and height");
+        if (frame.screenSize.x <= 0 || frame.screenSize.y <= 0) fail("the screen size must be positive");
+        frame.mouseHeld = held == 1;
+        std::string extra;
+        if (fields >> extra) fail("there is more on the line than one frame");
+        frames_.push_back(std::move(frame));
+    }
+}
+
+void InputReplay::Poll(engine::RawInput& raw) {
+    if (next_ < frames_.size()) raw = frames_[next_++];
+}
+
+}  // namespace rr

@@ -1,0 +1,62 @@
+#pragma once
+// Recorded input: InputRecorder passes another input source through and writes what it gave each
+// frame to a file; InputReplay reads such a file and gives the frames back in order, so a recorded
+// run plays again exactly (with the same seed). After the last recorded frame the replay holds the
+// last state (a finger still down stays down).
+//
+// The file is text: a first line "rr-input 1", then one line per frame:
+//   <fingers> {<id> <x> <y> <canceled 0|1>} <mouse held 0|1> <mouse x> <mouse y> <width> <height>
+// Positions are screen pixels, written so that they read back exactly.
+// Does not: record the time of a frame (replays run on the same fixed frame clock).
+
+#include "engine/input/Input.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace rr {
+
+class InputFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class InputRecorder final : public engine::InputSource {
+public:
+    /// Opens (replaces) `file`; throws InputFileError when it cannot be written.
+    InputRecorder(std::shared_ptr<engine::InputSource> inner, const std::filesystem::path& file);
+    void Poll(engine::RawInput& raw) override;
+    /// Writes what is buffered; also done when the recorder goes.
+    void Flush();
+    std::uint64_t frames() const { return frames_; }
+
+private:
+    std::shared_ptr<engine::InputSource> inner_;
+    std::filesystem::path file_;
+    std::ofstream out_;
+    std::uint64_t frames_ = 0;
+};
+
+class InputReplay final : public engine::InputSource {
+public:
+    /// Reads the whole file; throws InputFileError naming the file and line of what is wrong.
+    explicit InputReplay(const std::filesystem::path& file);
+    /// Frames from text, for tests; `source` names it in errors.
+    static InputReplay FromText(const std::string& text, const std::string& source);
+    void Poll(engine::RawInput& raw) override;
+    std::size_t frameCount() const { return frames_.size(); }
+    bool finished() const { return next_ >= frames_.size(); }
+
+private:
+    InputReplay() = default;
+    void Parse(std::istream& in, const std::string& source);
+
+    std::vector<engine::RawInput> frames_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace rr

@@ -1,0 +1,281 @@
+#include "game/devtools/LevelSimulation.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "game/data/MemoryStorage.h"
+#include "game/data/PlayerData.h"
+#include "game/data/SongContent.h"
+#include "game/data/SongPlayData.h"
+#include "game/gameplay/MapGenerator.h"
+#include "game/gameplay/MapSetting.h"
+#include "game/gameplay/MusicSystem.h"
+#include "game/player/PlayerDance.h"
+#include "game/player/PlayerEntity.h"
+#include "game/player/PlayerScoreSystem.h"
+#include "game/player/PlayerSensor.h"
+#include "game/player/PlayerWin.h"
+#include "game/scenes/GameplayScene.h"
+#include "game/scenes/LoadingRun.h"
+#include "game/scenes/LoadingScene.h"
+#include "game/services/AnalyticService.h"
+#include "game/song/SongData.h"
+#include "game/ui/gameplay/EndGamePresenter.h"
+#include "game/ui/gameplay/GameUIPresenter.h"
+#include "game/ui/gameplay/RevivePresenter.h"
+
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+
+namespace rr {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+const char* TriggerName(TriggerType type) {
+    switch (type) {
+        case TriggerType::BeforeWallTrigger: return "BeforeWallTrigger";
+        case TriggerType::BeforeEnterMusicNoteTrigger: return "BeforeEnterMusicNoteTrigger";
+        case TriggerType::MusicNoteTrigger: return "MusicNoteTrigger";
+        case TriggerType::BeforeEnterPlatformTrigger: return "BeforeEnterPlatformTrigger";
+        case TriggerType::PlatformTrigger: return "PlatformTrigger";
+        case TriggerType::AfterLeavePlatformTrigger: return "AfterLeavePlatformTrigger";
+        case TriggerType::DeathTrigger: return "DeathTrigger";
+        case TriggerType::WinTrigger: return "WinTrigger";
+        case TriggerType::StopTrigger: return "StopTrigger";
+        case TriggerType::BeginTrigger: return "BeginTrigger";
+        case TriggerType::Undefined: return "Undefined";
+    }
+    return "Unknown";
+}
+
+// Measures, every physics step, where the song's notes are on the moving track; a note that has
+// reached the runner gives the music's distance from its time.
+class SyncProbe final : public engine::Component {
+    RR_COMPONENT(SyncProbe)
+public:
+    std::function<void()> onStep;
+
+protected:
+    void FixedUpdate() override {
+        if (onStep) onStep();
+    }
+};
+
+}  // namespace
+
+const char* ToString(SimulationResult::Outcome outcome) {
+    switch (outcome) {
+        case SimulationResult::Outcome::Win: return "win";
+        case SimulationResult::Outcome::Death: return "death";
+        case SimulationResult::Outcome::Unfinished: return "unfinished";
+        case SimulationResult::Outcome::Error: return "error";
+    }
+    return "unknown";
+}
+
+// What the simulation listens to on the live level. The connections go with the watch.
+struct LevelSimulation::Watch {
+    GameplayComposer* composer = nullptr;
+    std::vector<engine::ScopedConnection> connections;
+    bool deathPending = false;
+    int nextSyncNote = 0;
+    SyncProbe* probe = nullptr;
+};
+
+LevelSimulation::LevelSimulation(engine::Engine& engine, std::shared_ptr<engine::InputSource> input,
+                                 SimulationOptions options)
+    : engine_(engine), input_(std::move(input)), options_(std::move(options)), watch_(std::make_unique<Watch>()) {}
+
+LevelSimulation::~LevelSimulation() = default;
+
+GameplayComposer* LevelSimulation::composer() const { return scenes::CurrentComposer(); }
+
+float LevelSimulation::progress() const {
+    const GameplayComposer* c = composer();
+    if (!c || !c->musicSystem || result_.noteCount == 0) return 0.0f;
+    return static_cast<float>(c->musicSystem->CurrentMusicNoteIndex()) / static_cast<float>(result_.noteCount);
+}
+
+bool LevelSimulation::Open() {
+    const auto fail = [this](std::string why) {
+        result_.outcome = SimulationResult::Outcome::Error;
+        result_.error = std::move(why);
+        return false;
+    };
+    engine_.SetInputSource(input_);
+    scenes::RegisterLoadingScene(engine_);
+    scenes::RegisterGameplayScene(engine_);
+    const scenes::LoadingRun loading = scenes::RunLoadingScene(engine_, 6000, false);
+    if (!loading.completed) {
+        std::string waiting;
+        for (const auto& [loader, started] : loading.unfinished) waiting += (waiting.empty() ? "" : ", ") + loader;
+        return fail("the loading did not complete; still waiting for: " + waiting);
+    }
+
+    auto* playerData = SingletonMono<PlayerData>::Instance();
+    if (options_.songID) {
+        std::shared_ptr<SongPlayData> chosen;
+        for (const auto& song : playerData->listSongPlayData)
+            if (song && song->songContent && song->songContent->songID == *options_.songID) chosen = song;
+        if (!chosen) return fail("there is no song with ID " + std::to_string(*options_.songID) + " in the catalogue");
+        if (!chosen->songSetting) return fail("the song with ID " + std::to_string(*options_.songID) + " has no map setting");
+        playerData->currentSongPlayData = chosen;
+    }
+    if (!playerData->currentSongPlayData) return fail("there is no current song");
+
+    // The loading may have asked for a scene of its own; this run opens the level itself.
+    engine_.scenes().CancelPendingLoads();
+    if (auto* analytics = AnalyticService::Instance()) analyticsStart_ = analytics->engineAnalytics().events().size();
+    try {
+        engine_.scenes().LoadScene(std::string(scenes::kGameplaySceneName));
+    } catch (const std::exception& e) {
+        return fail(std::string("the gameplay scene could not be built: ") + e.what());
+    }
+    if (options_.fromNote)
+        SingletonMono<MemoryStorage>::Instance()->scene.Save<std::int32_t>(GameplayComposer::kLastPlayedNoteIndexKey,
+                                                                           *options_.fromNote);
+    const auto composeStart = Clock::now();
+    engine_.RunFrame();  // the composer composes before the frame's first physics step
+    result_.composeSeconds = SecondsSince(composeStart);
+    GameplayComposer* c = composer();
+    if (!c || !c->composed()) return fail("the level could not be composed (see the log)");
+
+    result_.songTitle = playerData->currentSongPlayData->songContent->title;
+    result_.songID = playerData->currentSongPlayData->songContent->songID;
+    const NoteList& notes = SongData::Instance()->notes;
+    result_.noteCount = static_cast<int>(notes.size());
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        if (i == 0 || !notes[i - 1].linkWithTheNext) ++result_.platformCount;
+    levelStart_ = engine_.time().time;
+    Attach(*c);
+    return true;
+}
+
+void LevelSimulation::Note(std::string what) {
+    if (!options_.collectEvents) return;
+    result_.events.push_back({engine_.time().frameCount, engine_.time().time - levelStart_, std::move(what)});
+}
+
+void LevelSimulation::Attach(GameplayComposer& c) {
+    Watch& w = *watch_;
+    w.connections.clear();
+    w.composer = &c;
+    w.deathPending = false;
+    w.nextSyncNote = c.startNoteIndex();
+    result_.startNoteIndices.push_back(c.startNoteIndex());
+    PlayerEntity& runner = *c.existingPlayerEntity();
+
+    w.connections.emplace_back(c.OnStateChanged.AddListener([this, &c](GameplayComposer::State state) {
+        const std::string from = result_.transitions.empty() ? "Ready" : result_.transitions.back().to;
+        result_.transitions.push_back({engine_.time().time - levelStart_, from, ToString(state)});
+        Note(std::string("state ") + ToString(state));
+        (void)c;
+    }));
+    w.connections.emplace_back(
+        runner.playerSensor()->OnPlayerEnterTrigger.AddListener([this](TriggerType type, engine::BoxCollider&) {
+            if (type == TriggerType::MusicNoteTrigger) ++result_.notesCaught;
+            if (type == TriggerType::AfterLeavePlatformTrigger) ++result_.platformsCompleted;
+            Note(std::string("enter ") + TriggerName(type));
+        }));
+    if (options_.collectEvents) {
+        w.connections.emplace_back(runner.playerSensor()->OnPlayerLeaveTrigger.AddListener(
+            [this](TriggerType type, engine::BoxCollider&) { Note(std::string("leave ") + TriggerName(type)); }));
+        w.connections.emplace_back(c.playerScoreSystem->OnScoreChanged.AddListener(
+            [this](std::int32_t score) { Note("score " + std::to_string(score)); }));
+        w.connections.emplace_back(c.playerScoreSystem->OnStarChanged.AddListener(
+            [this](std::int32_t stars) { Note("stars " + std::to_string(stars)); }));
+        w.connections.emplace_back(c.musicSystem->OnMusicNoteIndexChanged.AddListener(
+            [this](std::int32_t index, float time) { Note("note " + std::to_string(index) + " at " + std::to_string(time)); }));
+        w.connections.emplace_back(runner.playerWin()->OnWin.AddListener([this] { Note("win"); }));
+        w.connections.emplace_back(runner.playerWin()->OnStop.AddListener([this] { Note("stop"); }));
+        w.connections.emplace_back(runner.playerDance()->OnWinAnimCompleted.AddListener([this] { Note("win animation completed"); }));
+        w.connections.emplace_back(c.OnPause.AddListener([this] { Note("pause"); }));
+        w.connections.emplace_back(c.OnUnPause.AddListener([this] { Note("unpause"); }));
+    }
+    w.connections.emplace_back(runner.playerDeath()->OnPlayerDeath.AddListener([this, &c](PlayerDeath::Type type) {
+        result_.deathType = type;
+        result_.deathNoteIndex = c.musicSystem->CurrentMusicNoteIndex();
+        result_.deathNoteIndices.push_back(result_.deathNoteIndex);
+        watch_->deathPending = true;
+        Note(std::string("death ") + ToString(type) + " at note " + std::to_string(result_.deathNoteIndex));
+    }));
+
+    if (!w.probe) {
+        engine::GameObject& probeObject = engine::GameObject::Create("SyncProbe");
+        w.probe = &probeObject.AddComponent<SyncProbe>();
+        w.probe->onStep = [this] { StepSync(); };
+    }
+}
+
+void LevelSimulation::StepSync() {
+    Watch& w = *watch_;
+    GameplayComposer* c = composer();
+    if (!c || c != w.composer || !c->musicShouldBeStarted()) return;
+    const NoteList& notes = SongData::Instance()->notes;
+    const MapSetting& setting = *c->mapSetting;
+    const float trackZ = c->mapGenerator->transform().position().z;
+    const float runnerZ = c->existingPlayerEntity()->transform().position().z;
+    const float musicTime = c->musicSystem->GetTime();
+    while (w.nextSyncNote < static_cast<int>(notes.size())) {
+        const NoteData& note = notes[static_cast<std::size_t>(w.nextSyncNote)];
+        const float z = trackZ + setting.TrackDepth(note.time) - runnerZ;
+        if (z > 0.0f) break;
+        // The note reached the runner (-z / L) seconds ago on the track's clock.
+        const float error = (musicTime - (-z) / setting.kLengthFactor) - note.time;
+        result_.syncErrors.push_back(error);
+        result_.maxSyncError = std::max(result_.maxSyncError, std::abs(error));
+        ++w.nextSyncNote;
+    }
+}
+
+const SimulationResult& LevelSimulation::Run() {
+    if (result_.outcome == SimulationResult::Outcome::Error) return result_;
+    const auto wallStart = Clock::now();
+    const std::uint64_t firstFrame = engine_.time().frameCount;
+    while (!ended_ && engine_.time().time - levelStart_ < options_.maxSeconds && !engine_.quitRequested()) {
+        engine_.RunFrame();
+        GameplayComposer* c = composer();
+        if (c && c != watch_->composer && c->composed()) Attach(*c);
+        if (c && c == watch_->composer) {
+            GameUIPresenter* ui = c->gamePresenter;
+            if (watch_->deathPending && c->state() == GameplayComposer::State::Dead) {
+                watch_->deathPending = false;
+                if (result_.revives < options_.reviveOnDeath) {
+                    ++result_.revives;
+                    ui->revivePresenter->Revive();
+                } else {
+                    ui->revivePresenter->Cancel();
+                }
+            }
+            if (ui && ui->endGamePresenter && ui->endGamePresenter->gameObject().activeInHierarchy()) {
+                ended_ = true;
+                result_.outcome = c->state() == GameplayComposer::State::EndSong ? SimulationResult::Outcome::Win
+                                                                                  : SimulationResult::Outcome::Death;
+            }
+            if (c->playerScoreSystem) {
+                result_.score = c->playerScoreSystem->Score();
+                result_.stars = c->playerScoreSystem->Stars();
+            }
+        }
+        if (options_.onFrame) options_.onFrame(*this);
+    }
+    result_.frames = engine_.time().frameCount - firstFrame;
+    result_.simulatedSeconds = engine_.time().time - levelStart_;
+    result_.wallSeconds = SecondsSince(wallStart);
+    if (auto* analytics = AnalyticService::Instance())
+        for (std::size_t i = analyticsStart_; i < analytics->engineAnalytics().events().size(); ++i) {
+            const auto& event = analytics->engineAnalytics().events()[i];
+            result_.analytics.emplace_back(event.name, event.parameters.value_or(AnalyticParams{}));
+        }
+    return result_;
+}
+
+}  // namespace rr

@@ -1,0 +1,121 @@
+#pragma once
+// LevelSimulation: one level played headless from start to finish, for rr-tool simulate, the
+// headless game, the whole-level tests and the benchmark. It runs the loading scene, makes a song
+// the current one, opens the gameplay scene and lets an input source (the autopilot, a replay)
+// play; it answers the closing screens as a player would (revive while revives are allowed, else
+// give up) and stops when the result screen shows, or when the time runs out.
+// On the way it notes the outcome, the composer's state changes, the analytics events, the
+// gameplay events (when asked) and, for every note, how far the music was from the note's time
+// when the track brought the note to the runner.
+// Does not: open a window; everything runs on the engine's fixed frame clock.
+
+#include "game/devtools/AutoPilot.h"
+#include "game/gameplay/GameplayComposer.h"
+#include "game/player/PlayerDeath.h"
+#include "game/services/AnalyticParams.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+class InputSource;
+}  // namespace engine
+
+namespace rr {
+
+struct SimulationOptions {
+    std::optional<int> songID;           ///< make this catalogue song the current one
+    std::optional<int> fromNote;         ///< start the level at this note (as a developer jump does)
+    int reviveOnDeath = 0;               ///< revives allowed; a death beyond them gives up
+    bool collectEvents = false;          ///< note every gameplay event
+    double maxSeconds = 600.0;           ///< game seconds after which the run stops unfinished
+    /// Called every frame of the level with the simulation, for progress lines.
+    std::function<void(const class LevelSimulation&)> onFrame;
+};
+
+struct SimulationEvent {
+    std::uint64_t frame = 0;
+    double time = 0.0;   ///< game seconds since the level started
+    std::string what;    ///< "enter MusicNoteTrigger", "death InAir", "score 135", ...
+};
+
+struct StateTransition {
+    double time = 0.0;
+    std::string from, to;
+};
+
+struct SimulationResult {
+    enum class Outcome { Win, Death, Unfinished, Error };
+    Outcome outcome = Outcome::Unfinished;
+    std::string error;                       ///< for Error
+    std::string songTitle;
+    int songID = 0;
+    int noteCount = 0;
+    int platformCount = 0;                   ///< platforms the song's notes make
+    std::optional<PlayerDeath::Type> deathType;  ///< the last death
+    int deathNoteIndex = -1;                 ///< the music note index at the last death
+    std::vector<int> deathNoteIndices;       ///< every death's note index, in order
+    std::vector<int> startNoteIndices;       ///< the note each level (first, revived) started from
+    int score = 0;
+    int stars = 0;
+    int notesCaught = 0;
+    int platformsCompleted = 0;
+    int revives = 0;
+    std::uint64_t frames = 0;
+    double simulatedSeconds = 0.0;
+    double wallSeconds = 0.0;
+    double composeSeconds = 0.0;             ///< wall-clock seconds the first composition took
+    std::vector<StateTransition> transitions;
+    std::vector<std::pair<std::string, AnalyticParams>> analytics;
+    std::vector<SimulationEvent> events;
+    /// Per note reached: music time − note time when the track brought the note to the runner.
+    std::vector<float> syncErrors;
+    float maxSyncError = 0.0f;               ///< the largest absolute difference, seconds
+};
+
+const char* ToString(SimulationResult::Outcome outcome);
+
+class LevelSimulation {
+public:
+    /// `engine` must be fresh (no scene loaded); its input source becomes `input`.
+    LevelSimulation(engine::Engine& engine, std::shared_ptr<engine::InputSource> input, SimulationOptions options);
+    ~LevelSimulation();
+    LevelSimulation(const LevelSimulation&) = delete;
+    LevelSimulation& operator=(const LevelSimulation&) = delete;
+
+    /// Runs the loading scene and opens the level (composed, waiting for the first touch). False,
+    /// with the result's error set, when that fails.
+    bool Open();
+    /// Plays until the result screen or the time limit. Open() first.
+    const SimulationResult& Run();
+
+    const SimulationResult& result() const { return result_; }
+    /// The live composer, or null.
+    GameplayComposer* composer() const;
+    /// The level's progress, 0 to 1 (music note index ÷ note count).
+    float progress() const;
+    engine::Engine& engine() const { return engine_; }
+
+private:
+    struct Watch;
+    void Attach(GameplayComposer& composer);
+    void Note(std::string what);
+    void StepSync();
+
+    engine::Engine& engine_;
+    std::shared_ptr<engine::InputSource> input_;
+    SimulationOptions options_;
+    SimulationResult result_;
+    std::unique_ptr<Watch> watch_;
+    double levelStart_ = 0.0;
+    std::size_t analyticsStart_ = 0;  // the analytics events before the level are not its own
+    bool ended_ = false;
+};
+
+}  // namespace rr
