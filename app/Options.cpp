@@ -20,8 +20,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--data-dir", dataDir, "Folder for player data (default: $XDG_DATA_HOME/rhythm-runner)");
     std::string assetsDir;
     cli.add_option("--assets-dir", assetsDir, "Folder of the shipped game data")->check(CLI::ExistingDirectory);
-    cli.add_option("--seconds", out.seconds, "Seconds of game time the headless demo runs")
-        ->check(CLI::Range(0.0, 3600.0));
+    int song = 0;
+    auto* songOption = cli.add_option("--song", song, "Play this catalogue song (its ID), making it the current song");
+    cli.add_option("--autopilot", out.autopilot, "Let the autopilot play: perfect, idle or sloppy (headless: perfect)")
+        ->check(CLI::IsMember({"perfect", "idle", "sloppy"}));
+    std::string record;
+    cli.add_option("--record", record, "Record the input of the run to this file (replay it with rr-tool simulate --replay)");
     cli.add_option("--scene", out.scene, "Open a developer scene instead of the game: SampleReadContents")
         ->check(CLI::IsMember({"SampleReadContents"}));
     try {
@@ -30,6 +34,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
         return cli.exit(e);
     }
     if (*seedOption) out.seed = seed;
+    if (*songOption) out.song = song;
+    if (!record.empty()) out.record = record;
     out.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     out.assetsDir = assetsDir.empty() ? std::filesystem::path(RR_ASSETS_DIR) : std::filesystem::path(assetsDir);
     return std::nullopt;

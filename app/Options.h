@@ -13,7 +13,9 @@ struct Options {
     std::optional<std::uint32_t> seed;      // --seed N: repeatable random draws
     std::filesystem::path dataDir;          // --data-dir DIR: where player data is kept
     std::filesystem::path assetsDir;        // --assets-dir DIR: the shipped data
-    double seconds = 20.0;                  // --seconds S: how long the demo runs (simulated time)
+    std::optional<int> song;                // --song ID: make this catalogue song the current one
+    std::string autopilot;                  // --autopilot MODE: perfect, idle or sloppy ("" = the default)
+    std::filesystem::path record;           // --record FILE: record the run's input
     std::string scene;                      // --scene NAME: a developer scene instead of the game
 };
 

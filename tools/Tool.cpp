@@ -9,6 +9,7 @@
 #include "tools/level/LevelCommands.h"
 #include "tools/song/SongCommands.h"
 #include "tools/track/TrackCommands.h"
+#include "tools/simulate/SimulateCommand.h"
 
 #include <CLI/CLI.hpp>
 
@@ -69,6 +70,7 @@ int RunTool(int argc, const char* const* argv, Streams streams) {
     AddArrangeCommands(app, command, streams);
     AddDataCommands(app, command, streams);
     AddTrackCommands(app, command, streams);
+    AddSimulateCommand(app, command, streams);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
