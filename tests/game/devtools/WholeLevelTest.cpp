@@ -1,0 +1,293 @@
+// Whole levels of the shipped songs, played headless through the input alone.
+
+#include "tests/game/devtools/LevelTestRig.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "game/data/GameSetting.h"
+#include "game/data/MemoryStorage.h"
+#include "game/data/PlayerData.h"
+#include "game/gameplay/GameplayComposer.h"
+#include "game/gameplay/MapGenerator.h"
+#include "game/gameplay/MusicSystem.h"
+#include "game/player/PlayerEntity.h"
+#include "game/player/PlayerScoreSystem.h"
+#include "game/scenes/GameplayScene.h"
+#include "game/song/SongData.h"
+#include "game/ui/gameplay/EndGamePresenter.h"
+#include "game/ui/gameplay/GameUIPresenter.h"
+#include "game/ui/gameplay/RevivePresenter.h"
+#include "game/services/AnalyticService.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rr {
+namespace {
+
+using test::LevelTestRig;
+using Outcome = SimulationResult::Outcome;
+using State = GameplayComposer::State;
+
+// The perfect autopilot wins every shipped song with all three stars and every point the song's
+// notes and platforms hold, and the track brings each note to the runner within one physics step
+// of the music.
+class PerfectRun : public ::testing::TestWithParam<int> {};
+
+TEST_P(PerfectRun, WinsWithThreeStarsAndTheImpliedScore) {
+    SimulationOptions options;
+    options.songID = GetParam();
+    LevelTestRig rig(LevelTestRig::Pilot(AutoPilotMode::Perfect), options);
+    const SimulationResult& r = rig.Play();
+    ASSERT_EQ(r.outcome, Outcome::Win) << r.error << (r.deathType ? ToString(*r.deathType) : "")
+                                       << " at note " << r.deathNoteIndex;
+    EXPECT_EQ(r.stars, 3);
+    GameplayComposer* composer = rig.simulation().composer();
+    ASSERT_NE(composer, nullptr);
+    EXPECT_EQ(r.notesCaught, LevelTestRig::CatchableNotes());
+    EXPECT_EQ(r.platformsCompleted, r.platformCount - 1);
+    EXPECT_EQ(r.score, LevelTestRig::ImpliedPerfectScore(*composer->mapSetting));
+    EXPECT_EQ(r.revives, 0);
+    EXPECT_EQ(static_cast<int>(r.syncErrors.size()), r.noteCount);
+    EXPECT_LE(r.maxSyncError, 0.02f + 1e-4f);
+
+    // The state machine went Ready, Play, EndSong, and the song counts as completed.
+    ASSERT_EQ(r.transitions.size(), 2u);
+    EXPECT_EQ(r.transitions[0].to, "Play");
+    EXPECT_EQ(r.transitions[1].to, "EndSong");
+    EXPECT_EQ(SingletonMono<PlayerData>::Instance()->playerRecord.numberOfSongCompleted, 1);
+    std::vector<std::string> names;
+    for (const auto& [name, params] : r.analytics) names.push_back(name);
+    EXPECT_NE(std::find(names.begin(), names.end(), "song_start_1"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "song_end"), names.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedSongs, PerfectRun, ::testing::ValuesIn(test::kShippedSongs));
+
+// The note index of the first platform that a runner which never steers cannot land on: one that
+// lies beside the start line by more than the runner's and the platform's half widths.
+int FirstUnreachablePlatformNote() {
+    const NoteList& notes = SongData::Instance()->notes;
+    const float startX = notes.front().xPlatform;
+    constexpr float kReach = 1.2f + 0.3f;  // half a platform and half the runner
+    for (std::size_t i = 1; i < notes.size(); ++i) {
+        if (!notes[i - 1].linkWithTheNext && std::abs(notes[i].xPlatform - startX) >= kReach) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+TEST(WholeLevel, TheIdleRunnerDiesAtTheFirstGapItCannotReach) {
+    SimulationOptions options;
+    options.songID = 2;
+    LevelTestRig rig(LevelTestRig::Pilot(AutoPilotMode::Idle), options);
+    const SimulationResult& r = rig.Play();
+    ASSERT_EQ(r.outcome, Outcome::Death) << r.error;
+    const int gap = FirstUnreachablePlatformNote();
+    ASSERT_GT(gap, 0);
+    ASSERT_TRUE(r.deathType);
+    // It flies off the platform before the gap and falls short of the one after it: the music is
+    // then between the gap's first note and the one after.
+    EXPECT_EQ(*r.deathType, PlayerDeath::Type::InAir);
+    EXPECT_GE(r.deathNoteIndex, gap);
+    EXPECT_LE(r.deathNoteIndex, gap + 2);
+    EXPECT_EQ(r.transitions.back().to, "Dead");
+}
+
+// Steers off the side of the platform once the music has passed note `atNote`.
+class SteerOffAt final : public engine::InputSource {
+public:
+    explicit SteerOffAt(int atNote) : pilot_(LevelTestRig::Pilot(AutoPilotMode::Perfect)), atNote_(atNote) {}
+    void Poll(engine::RawInput& raw) override {
+        pilot_->Poll(raw);
+        GameplayComposer* composer = scenes::CurrentComposer();
+        if (!done_ && composer && composer->composed() && composer->state() == State::Play &&
+            composer->musicSystem->CurrentMusicNoteIndex() > atNote_ && !raw.fingers.empty()) {
+            raw.fingers.front().position.x += 400.0f;  // one long drag to the right
+            done_ = true;
+        }
+    }
+
+private:
+    std::shared_ptr<AutoPilot> pilot_;
+    int atNote_;
+    bool done_ = false;
+};
+
+// The note index of a note inside a linked chain of at least four notes, and the chain's first note.
+std::pair<int, int> NoteInsideAChain() {
+    const NoteList& notes = SongData::Instance()->notes;
+    for (std::size_t first = 1; first + 3 < notes.size(); ++first) {
+        if (notes[first - 1].linkWithTheNext) continue;
+        if (notes[first].linkWithTheNext && notes[first + 1].linkWithTheNext && notes[first + 2].linkWithTheNext)
+            return {static_cast<int>(first + 1), static_cast<int>(first)};
+    }
+    return {-1, -1};
+}
+
+TEST(WholeLevel, ADeathInsideALinkedChainRevivesAtTheChainsFirstNoteKeepingScoreAndStars) {
+    // Find a chain in the song first (a short perfect run opens the level and loads its notes).
+    int inside = -1, chainStart = -1;
+    {
+        SimulationOptions look;
+        look.songID = 2;
+        LevelTestRig probe(LevelTestRig::Pilot(AutoPilotMode::Idle), look);
+        ASSERT_TRUE(probe.simulation().Open());
+        std::tie(inside, chainStart) = NoteInsideAChain();
+    }
+    ASSERT_GT(inside, 0) << "the song has no linked chain of four notes";
+
+    SimulationOptions options;
+    options.songID = 2;
+    options.reviveOnDeath = 1;
+    auto input = std::make_shared<SteerOffAt>(inside);
+    LevelTestRig rig(input, options);
+    ASSERT_TRUE(rig.simulation().Open());
+    int scoreAtDeath = -1, starsAtDeath = -1;
+    // Play until the revived level is composed.
+    engine::Engine& engine = rig.engine();
+    GameplayComposer* first = rig.simulation().composer();
+    bool revived = false;
+    for (int frame = 0; frame < 60 * 200 && !revived; ++frame) {
+        engine.RunFrame();
+        GameplayComposer* c = rig.simulation().composer();
+        if (c == first && c->state() == State::Dead && scoreAtDeath < 0) {
+            scoreAtDeath = c->playerScoreSystem->Score();
+            starsAtDeath = c->playerScoreSystem->Stars();
+            const int stored = SingletonMono<MemoryStorage>::Instance()->scene.Load<std::int32_t>(
+                GameplayComposer::kLastPlayedNoteIndexKey, -1);
+            EXPECT_GE(stored, chainStart);
+            c->gamePresenter->revivePresenter->Revive();
+        }
+        if (c && c != first && c->composed()) revived = true;
+    }
+    ASSERT_TRUE(revived);
+    GameplayComposer* again = rig.simulation().composer();
+    const NoteList& notes = SongData::Instance()->notes;
+    // The resume index was inside the chain (or its last note): the level starts at its first note.
+    EXPECT_EQ(again->startNoteIndex(), chainStart);
+    EXPECT_TRUE(chainStart == 0 || !notes[static_cast<std::size_t>(chainStart - 1)].linkWithTheNext);
+    EXPECT_EQ(again->state(), State::Ready);
+    EXPECT_EQ(again->playerScoreSystem->Score(), scoreAtDeath);
+    EXPECT_EQ(again->playerScoreSystem->Stars(), starsAtDeath);
+    EXPECT_GT(scoreAtDeath, 0);
+    EXPECT_EQ(SingletonMono<MemoryStorage>::Instance()->scene.Load<std::int32_t>(GameplayComposer::kReviveCountKey, 0), 1);
+}
+
+TEST(WholeLevel, RestartAfterADeathCarriesTheRestartCountAndClearsTheScore) {
+    SimulationOptions options;
+    options.songID = 2;
+    LevelTestRig rig(LevelTestRig::Pilot(AutoPilotMode::Idle), options);
+    const SimulationResult& r = rig.Play();
+    ASSERT_EQ(r.outcome, Outcome::Death);
+    GameplayComposer* dead = rig.simulation().composer();
+    ASSERT_EQ(dead->state(), State::Dead);
+    ASSERT_GT(dead->playerScoreSystem->Score(), 0);
+    dead->gamePresenter->endGamePresenter->ActionBtnPlayAgain();
+    engine::Engine& engine = rig.engine();
+    for (int frame = 0; frame < 10 && rig.simulation().composer() == dead; ++frame) engine.RunFrame();
+    engine.RunFrame();
+    GameplayComposer* fresh = rig.simulation().composer();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(fresh, dead);
+    ASSERT_TRUE(fresh->composed());
+    const auto& scene = SingletonMono<MemoryStorage>::Instance()->scene;
+    EXPECT_EQ(scene.Load<std::int32_t>(GameplayComposer::kRestartCountKey, 0), 1);
+    EXPECT_EQ(fresh->playerScoreSystem->Score(), 0);
+    EXPECT_EQ(fresh->startNoteIndex(), 0);
+    // The new scene started the song anew: the second numbered start event.
+    const auto& events = AnalyticService::Instance()->engineAnalytics().events();
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const auto& e) { return e.name == "song_start_2"; }), 1);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const auto& e) { return e.name == "song_start"; }), 1);
+}
+
+// Lifts the finger once, after `afterSeconds` of play, and puts it back `downAgainAfter` later.
+class LiftOnce final : public engine::InputSource {
+public:
+    LiftOnce(double afterSeconds, double downAgainAfter)
+        : pilot_(LevelTestRig::Pilot(AutoPilotMode::Perfect)), at_(afterSeconds), back_(afterSeconds + downAgainAfter) {}
+    void Poll(engine::RawInput& raw) override {
+        pilot_->Poll(raw);
+        const double now = engine::Time::unscaledTime();
+        if (pilot_->touches() > 0 && now >= at_ && now < back_) {
+            if (!raw.fingers.empty()) saved_ = raw.fingers;
+            raw.fingers.clear();
+        } else if (now >= back_ && raw.fingers.empty() && !saved_.empty()) {
+            raw.fingers = saved_;
+        }
+    }
+
+private:
+    std::shared_ptr<AutoPilot> pilot_;
+    double at_, back_;
+    std::vector<engine::RawInput::Finger> saved_;
+};
+
+struct LiftCase {
+    int songsCompleted;
+    bool pauses;
+};
+
+class LiftingTheFinger : public ::testing::TestWithParam<LiftCase> {};
+
+TEST_P(LiftingTheFinger, PausesOnlyDuringTheTutorial) {
+    SimulationOptions options;
+    options.songID = 1;
+    LevelTestRig rig(std::make_shared<LiftOnce>(5.0, 1.0), options);
+    ASSERT_TRUE(rig.simulation().Open());
+    SingletonMono<PlayerData>::Instance()->playerRecord.numberOfSongCompleted = GetParam().songsCompleted;
+    GameplayComposer* composer = rig.simulation().composer();
+    engine::Engine& engine = rig.engine();
+    engine.RunUntil([&] { return engine.time().unscaledTime >= 5.5; }, 1000);
+    const float trackZ = composer->mapGenerator->transform().position().z;
+    engine.RunFrames(6);
+    if (GetParam().pauses) {
+        EXPECT_EQ(composer->state(), State::Pause);
+        EXPECT_EQ(engine.time().timeScale, 0.0);
+        EXPECT_EQ(composer->mapGenerator->transform().position().z, trackZ);  // the track stands still
+    } else {
+        EXPECT_EQ(composer->state(), State::Play);
+        EXPECT_LT(composer->mapGenerator->transform().position().z, trackZ);
+    }
+    // Touching again plays on; the level is still winnable.
+    const SimulationResult& r = rig.simulation().Run();
+    EXPECT_EQ(r.outcome, Outcome::Win);
+    EXPECT_EQ(engine.time().timeScale, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorial, LiftingTheFinger,
+                         ::testing::Values(LiftCase{0, true}, LiftCase{GameSetting{}.tutorialDuration - 1, true},
+                                           LiftCase{GameSetting{}.tutorialDuration, false}));
+
+TEST(WholeLevel, TheSameSeedAndInputGiveTheSameEventLogTwice) {
+    const auto play = [] {
+        SimulationOptions options;
+        options.songID = 3;
+        options.collectEvents = true;
+        options.reviveOnDeath = 2;
+        AutoPilotSettings settings;
+        settings.mode = AutoPilotMode::Sloppy;
+        settings.sidewaysError = 0.6f;
+        settings.seed = 7;
+        LevelTestRig rig(std::make_shared<AutoPilot>(settings), options, 7);
+        SimulationResult r = rig.Play();
+        return r;
+    };
+    const SimulationResult a = play();
+    const SimulationResult b = play();
+    ASSERT_NE(a.outcome, Outcome::Error) << a.error;
+    ASSERT_FALSE(a.events.empty());
+    ASSERT_EQ(a.events.size(), b.events.size());
+    for (std::size_t i = 0; i < a.events.size(); ++i) {
+        EXPECT_EQ(a.events[i].frame, b.events[i].frame) << i;
+        EXPECT_EQ(a.events[i].what, b.events[i].what) << i;
+    }
+    EXPECT_EQ(a.score, b.score);
+    EXPECT_EQ(a.deathNoteIndices, b.deathNoteIndices);
+    ASSERT_EQ(a.analytics.size(), b.analytics.size());
+    for (std::size_t i = 0; i < a.analytics.size(); ++i) EXPECT_EQ(a.analytics[i].first, b.analytics[i].first);
+}
+
+}  // namespace
+}  // namespace rr
