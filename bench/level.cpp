@@ -1,0 +1,78 @@
+// A whole level of the longest shipped song (Greensleeves) simulated headless: loading scene,
+// gameplay scene, the perfect autopilot playing from the first touch to the result screen.
+// Reports simulated seconds per wall-clock second (goal: at least 1,000), heap allocations per
+// frame once the level has run for ten seconds, until the stop trigger (goal: none), and the
+// wall-clock time of composing the level (goal: well under 10 ms).
+
+#include "bench/AllocationCounter.h"
+#include "bench/ShippedAssets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/core/ComputationUtilities.h"
+#include "game/core/OpUtils.h"
+#include "game/devtools/AutoPilot.h"
+#include "game/devtools/LevelSimulation.h"
+#include "tests/support/TempFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kLongestSong = 1;  // Greensleeves, 134 s
+
+void BM_WholeLevel(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    double simulated = 0.0, wall = 0.0, compose = 0.0;
+    double steadyFrames = 0.0, steadyAllocations = 0.0;
+    int runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        rr::test::TempFolder data("bench-level");
+        engine::EngineConfig config;
+        config.fixedFrameTime = 1.0 / 60.0;
+        config.persistentDataPath = data.path();
+        config.streamingAssetsPath = rr::bench::ShippedAssets();
+        engine::Engine engine(config);
+        rr::OpUtils::Seed(1);
+        rr::ComputationUtilities::Seed(1);
+        rr::SimulationOptions options;
+        options.songID = kLongestSong;
+        std::size_t before = 0;
+        bool counting = false;
+        options.onFrame = [&](const rr::LevelSimulation& level) {
+            const auto* composer = level.composer();
+            const bool steady = level.engine().time().time > 10.0 && composer &&
+                                composer->state() == rr::GameplayComposer::State::Play;
+            const std::size_t now = rr::bench::Allocations();
+            if (counting && steady) {
+                steadyFrames += 1.0;
+                steadyAllocations += static_cast<double>(now - before);
+            }
+            counting = steady;
+            before = rr::bench::Allocations();
+        };
+        rr::LevelSimulation level(engine, std::make_shared<rr::AutoPilot>(), options);
+        if (!level.Open()) throw std::runtime_error(level.result().error);
+        state.ResumeTiming();
+        const rr::SimulationResult& r = level.Run();
+        state.PauseTiming();
+        if (r.outcome != rr::SimulationResult::Outcome::Win) throw std::runtime_error("the perfect autopilot did not win");
+        simulated += r.simulatedSeconds;
+        wall += r.wallSeconds;
+        compose += r.composeSeconds;
+        ++runs;
+        state.ResumeTiming();
+    }
+    state.counters["times_real_time"] = wall > 0 ? simulated / wall : 0.0;
+    state.counters["compose_ms"] = runs ? compose / runs * 1000.0 : 0.0;
+    state.counters["allocs_per_steady_frame"] = steadyFrames > 0 ? steadyAllocations / steadyFrames : 0.0;
+    state.counters["simulated_s"] = runs ? simulated / runs : 0.0;
+}
+BENCHMARK(BM_WholeLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
