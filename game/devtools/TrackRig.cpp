@@ -7,6 +7,7 @@
 #include "game/gameplay/GameplayComponents.h"
 #include "game/gameplay/MapGenerator.h"
 #include "game/gameplay/MapSettingLoader.h"
+#include "game/player/PlayerComponents.h"
 #include "game/song/TextSongData.h"
 
 #include <nlohmann/json.hpp>
@@ -44,6 +45,7 @@ Database& LoadDatabase(engine::Engine& engine, const char* name, int maxFrames) 
 
 TrackRig::TrackRig(engine::Engine& engine, int maxFrames) : engine_(engine) {
     RegisterGameplayComponents(engine.assets().components());
+    RegisterPlayerComponents(engine.assets().components());
     templates_ = &LoadDatabase<ObjectTemplateDatabase>(engine, "ObjectTemplateDatabase", maxFrames);
     animations_ = &LoadDatabase<AnimationDatabase>(engine, "AnimationDatabase", maxFrames);
 }

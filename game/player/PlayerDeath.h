@@ -1,7 +1,8 @@
 #pragma once
 // PlayerDeath: decides when the runner dies and how: a wall or death volume kills at once; outside
 // every platform volume once the flight time granted at take-off has run out, the runner has fallen
-// (left, right, or short of the next platform). Raises OnPlayerDeath once per kind of test.
+// (left, right, or short of the next platform). Raises OnPlayerDeath at most once: a wall death
+// also ends the fall test.
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"

@@ -1,0 +1,10 @@
+#include "game/player/VibrationService.h"
+
+namespace rr {
+
+void VibrationService::Vibrate(float duration) {
+    ++_requestCount;
+    _lastDuration = duration;
+}
+
+}  // namespace rr
