@@ -1,0 +1,37 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+#include <vector>
+
+namespace engine {
+namespace {
+
+// Calls `visit` with this group, then with every enabled group on the objects above it.
+template <class Visit>
+void ForEachGroupUp(const CanvasGroup& self, Visit visit) {
+    visit(self);
+    for (const Transform* t = self.transform().parent(); t; t = t->parent()) {
+        std::vector<CanvasGroup*> groups;
+        t->gameObject().GetComponents(groups);
+        for (const CanvasGroup* g : groups)
+            if (g->enabled()) visit(*g);
+    }
+}
+
+}  // namespace
+
+float CanvasGroup::EffectiveAlpha() const {
+    float a = 1.0f;
+    ForEachGroupUp(*this, [&](const CanvasGroup& g) { a *= g.alpha; });
+    return a;
+}
+
+bool CanvasGroup::EffectiveInteractable() const {
+    bool ok = true;
+    ForEachGroupUp(*this, [&](const CanvasGroup& g) { ok = ok && g.interactable; });
+    return ok;
+}
+
+}  // namespace engine

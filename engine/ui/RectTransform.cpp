@@ -1,0 +1,28 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+UiRect RectTransform::rect() const {
+    UiRect parent{glm::vec2(0.0f), kReferenceSize};
+    for (const Transform* t = transform().parent(); t; t = t->parent()) {
+        if (const RectTransform* r = t->gameObject().GetComponent<RectTransform>()) {
+            parent = r->rect();
+            break;
+        }
+    }
+    // The anchors span a part of the parent; sizeDelta grows that span, and the pivot sits at
+    // anchoredPosition from the matching point of the span.
+    const glm::vec2 anchorLow = parent.min + anchorMin * parent.size();
+    const glm::vec2 anchorHigh = parent.min + anchorMax * parent.size();
+    const glm::vec2 size = anchorHigh - anchorLow + sizeDelta;
+    const glm::vec2 pivotPoint = anchorLow + (anchorHigh - anchorLow) * pivot + anchoredPosition;
+    UiRect out;
+    out.min = pivotPoint - pivot * size;
+    out.max = out.min + size;
+    return out;
+}
+
+}  // namespace engine

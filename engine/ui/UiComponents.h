@@ -1,0 +1,18 @@
+#pragma once
+// The user-interface components as object templates name them, with the fields each reads:
+//   RectTransform  anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta (lists of 2 numbers;
+//                  sizeDelta of a fixed-size element not negative)
+//   Image          sprite (a sprite's name), color (3 or 4 numbers from 0 to 1), fillMethod (None,
+//                  Horizontal, Radial360; by name or number), fillAmount (0 to 1), raycastTarget
+//   Text           text
+//   Slider         minValue, maxValue, value (clamped into the range), backgroundColor, fillColor
+//   Button         interactable
+//   CanvasGroup    alpha (0 to 1), interactable, blocksRaycasts
+
+namespace engine {
+
+class ComponentRegistry;
+
+void RegisterUiComponents(ComponentRegistry& registry);
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "game/gameplay/CameraFollow.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace rr {
+
+void CameraFollow::Awake() {
+    if (target) TakeOffset();
+}
+
+void CameraFollow::TakeOffset() {
+    _offset = transform().position() - target->position();
+    _hasOffset = true;
+}
+
+void CameraFollow::FixedUpdate() {
+    if (!target) return;
+    // A target given after the camera woke: measure the offset now rather than jump onto it.
+    if (!_hasOffset) TakeOffset();
+    const glm::vec3 position = transform().position();
+    const glm::vec3 d = target->position() + _offset - position;
+    const glm::vec3 wanted = glm::clamp(position + d * freeAxises, minPos, maxPos);
+    transform().setPosition(glm::mix(position, wanted, engine::Time::deltaTime() * smoothSpeed));
+}
+
+void CameraFollow::RemapReferences(const engine::CloneMap& map) { target = map.Find(target); }
+
+}  // namespace rr

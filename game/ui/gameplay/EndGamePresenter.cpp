@@ -1,0 +1,27 @@
+#include "game/ui/gameplay/EndGamePresenter.h"
+
+#include "engine/ui/Button.h"
+#include "game/app/SimpleSceneLoader.h"
+
+namespace rr {
+
+void EndGamePresenter::Awake() {
+    if (btnPlayAgain) _playAgain = btnPlayAgain->onClick.AddListener([this] { ActionBtnPlayAgain(); });
+    if (btnMainMenu) _goHome = btnMainMenu->onClick.AddListener([this] { ActionBtnGoHome(); });
+}
+
+void EndGamePresenter::OnDestroy() {
+    _playAgain.Disconnect();
+    _goHome.Disconnect();
+}
+
+void EndGamePresenter::ActionBtnGoHome() {
+    if (SimpleSceneLoader* loader = SimpleSceneLoader::Instance()) loader->LoadSceneAsync(SceneName::Home, true);
+}
+
+void EndGamePresenter::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(btnPlayAgain);
+    map.Remap(btnMainMenu);
+}
+
+}  // namespace rr

@@ -1,0 +1,76 @@
+#include "game/ui/gameplay/GameUIPresenter.h"
+
+#include "engine/core/GameObject.h"
+#include "game/core/SingletonMono.h"
+#include "game/services/AdsSystem.h"
+#include "game/ui/gameplay/EndGamePresenter.h"
+#include "game/ui/gameplay/GachaPresenter.h"
+#include "game/ui/gameplay/GameplayPresenter.h"
+#include "game/ui/gameplay/PausePresenter.h"
+#include "game/ui/gameplay/ProgressPresenter.h"
+#include "game/ui/gameplay/RevivePresenter.h"
+
+namespace rr {
+namespace {
+
+template <class T>
+void SetShown(const engine::Ref<T>& presenter, bool shown) {
+    if (presenter && presenter->gameObject().activeSelf() != shown) presenter->gameObject().SetActive(shown);
+}
+
+}  // namespace
+
+void GameUIPresenter::PrepareUI() {
+    SetShown(gameplayPresenter, true);
+    SetShown(progressPresenter, true);
+    if (revivePresenter) revivePresenter->Hide();
+    if (pausePresenter) pausePresenter->HideIfNeeded();
+    SetShown(gachaPresenter, false);
+    SetShown(endGamePresenter, false);
+    if (progressPresenter) progressPresenter->ResetUI();
+}
+
+void GameUIPresenter::OnPlayerDeath(PlayerDeath::Type /*deathType*/) {
+    if (revivePresenter) revivePresenter->Show();
+}
+
+void GameUIPresenter::OnGameEnded() {
+    AdsSystem* ads = SingletonMono<AdsSystem>::Instance();
+    if (!ads) {
+        ShowGachaScreen();
+        return;
+    }
+    // The ad may report back after the level's objects are gone (a slow network, a scene switch).
+    engine::Ref<GameUIPresenter> self(this);
+    ads->DoWatchInterstialAds([self](bool /*shown*/) {
+        if (self) self->ShowGachaScreen();
+    });
+}
+
+void GameUIPresenter::ShowGachaScreen() {
+    SetShown(progressPresenter, false);
+    SetShown(gachaPresenter, true);
+    if (gachaPresenter) gachaPresenter->Show();
+}
+
+void GameUIPresenter::ShowEndGameScreen() {
+    SetShown(progressPresenter, false);
+    SetShown(gachaPresenter, false);
+    SetShown(endGamePresenter, true);
+}
+
+void GameUIPresenter::OnPlayerRefuseToRevive() {
+    if (revivePresenter) revivePresenter->Hide();
+    ShowEndGameScreen();
+}
+
+void GameUIPresenter::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(gameplayPresenter);
+    map.Remap(progressPresenter);
+    map.Remap(revivePresenter);
+    map.Remap(pausePresenter);
+    map.Remap(gachaPresenter);
+    map.Remap(endGamePresenter);
+}
+
+}  // namespace rr

@@ -1,0 +1,17 @@
+#include "game/ui/gameplay/PausePresenter.h"
+
+#include "engine/core/GameObject.h"
+
+namespace rr {
+
+void PausePresenter::ShowIfNeeded() {
+    if (canvasPause && !canvasPause->activeSelf()) canvasPause->SetActive(true);
+}
+
+void PausePresenter::HideIfNeeded() {
+    if (canvasPause && canvasPause->activeSelf()) canvasPause->SetActive(false);
+}
+
+void PausePresenter::RemapReferences(const engine::CloneMap& map) { map.Remap(canvasPause); }
+
+}  // namespace rr

@@ -1,0 +1,256 @@
+// User-interface widgets: rectangles on the reference canvas, slider values, the rules that let a
+// button take a tap, canvas groups through the hierarchy, and their object-template fields.
+
+#include "engine/assets/AssetError.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ObjectTemplateReader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiComponents.h"
+#include "tests/support/EngineTest.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+using engine::GameObject;
+using engine::RectTransform;
+
+class UiWidgetsTest : public rr::test::EngineTest {};
+
+void ExpectRect(const engine::UiRect& r, glm::vec2 min, glm::vec2 max) {
+    EXPECT_NEAR(r.min.x, min.x, 1e-3f);
+    EXPECT_NEAR(r.min.y, min.y, 1e-3f);
+    EXPECT_NEAR(r.max.x, max.x, 1e-3f);
+    EXPECT_NEAR(r.max.y, max.y, 1e-3f);
+}
+
+TEST_F(UiWidgetsTest, RectOfAnElementOnTheCanvasFollowsAnchorsPivotAndOffsets) {
+    const struct {
+        const char* what;
+        glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        glm::vec2 min, max;
+    } cases[] = {
+        {"centred box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {490, 935}, {590, 985}},
+        {"stretched to the canvas", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0}, {1080, 1920}},
+        {"stretched, inset 20 each side", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}, {20, 20}, {1060, 1900}},
+        {"top-left corner, pivot top-left", {0, 1}, {0, 1}, {0, 1}, {10, -20}, {200, 100}, {10, 1800}, {210, 1900}},
+        {"bottom bar, full width", {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {0, 60}, {0, 30}, {1080, 90}},
+        {"pivot right, moved left", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-5, 0}, {100, 100}, {975, 910}, {1075, 1010}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RectTransform& r = GameObject::Create("Element").AddComponent<RectTransform>();
+        r.anchorMin = c.anchorMin;
+        r.anchorMax = c.anchorMax;
+        r.pivot = c.pivot;
+        r.anchoredPosition = c.anchoredPosition;
+        r.sizeDelta = c.sizeDelta;
+        ExpectRect(r.rect(), c.min, c.max);
+    }
+}
+
+TEST_F(UiWidgetsTest, RectOfANestedElementIsMeasuredInTheNearestRectAboveIt) {
+    GameObject& panel = GameObject::Create("Panel");
+    RectTransform& panelRect = panel.AddComponent<RectTransform>();
+    panelRect.anchorMin = panelRect.anchorMax = {0, 0};
+    panelRect.pivot = {0, 0};
+    panelRect.anchoredPosition = {100, 200};
+    panelRect.sizeDelta = {400, 300};  // (100, 200) to (500, 500)
+    // An object without a rectangle in between does not count as a parent rectangle.
+    GameObject& group = GameObject::Create("Group", &panel.transform());
+    RectTransform& child = GameObject::Create("Child", &group.transform()).AddComponent<RectTransform>();
+    child.anchorMin = {0.5f, 0};
+    child.anchorMax = {1, 1};
+    child.pivot = {0.5f, 0.5f};
+    child.sizeDelta = {-20, 0};  // right half of the panel, 10 in from each side
+    ExpectRect(child.rect(), {310, 200}, {490, 500});
+    EXPECT_TRUE(child.rect().Contains({400, 350}));
+    EXPECT_FALSE(child.rect().Contains({305, 350}));
+}
+
+TEST_F(UiWidgetsTest, SliderClampsItsValueAndReportsOnlyChanges) {
+    engine::Slider& slider = GameObject::Create("Bar").AddComponent<engine::Slider>();
+    slider.minValue = -1.0f;
+    slider.maxValue = 3.0f;
+    std::vector<float> reported;
+    slider.onValueChanged.AddListener([&](float v) { reported.push_back(v); });
+
+    const struct {
+        float set, value, normalized;
+    } steps[] = {
+        {1.0f, 1.0f, 0.5f},
+        {1.0f, 1.0f, 0.5f},  // same value: no report
+        {7.0f, 3.0f, 1.0f},
+        {9.0f, 3.0f, 1.0f},  // clamped to the same value: no report
+        {-4.0f, -1.0f, 0.0f},
+        {std::numeric_limits<float>::infinity(), 3.0f, 1.0f},
+        {std::nanf(""), -1.0f, 0.0f},  // NaN reads as the bottom, never as a NaN bar
+    };
+    for (const auto& s : steps) {
+        slider.setValue(s.set);
+        EXPECT_FLOAT_EQ(slider.value(), s.value) << "set " << s.set;
+        EXPECT_FLOAT_EQ(slider.normalizedValue(), s.normalized) << "set " << s.set;
+    }
+    EXPECT_THAT(reported, ::testing::ElementsAre(1.0f, 3.0f, -1.0f, 3.0f, -1.0f));
+
+    engine::Slider copy(slider);
+    EXPECT_FLOAT_EQ(copy.value(), -1.0f);
+    EXPECT_EQ(copy.onValueChanged.ListenerCount(), 0u);
+
+    slider.maxValue = slider.minValue;  // an empty range: nothing to fill, and no division by zero
+    EXPECT_FLOAT_EQ(slider.normalizedValue(), 0.0f);
+}
+
+TEST_F(UiWidgetsTest, ButtonTakesATapOnlyWhenInteractableActiveAndNotLockedByAGroup) {
+    enum class Lock { None, ButtonOff, ButtonDisabled, ObjectInactive, ParentInactive, GroupHere, GroupAbove,
+                      GroupAboveOpen, GroupAboveLockedButDisabledComponent };
+    const struct {
+        const char* what;
+        Lock lock;
+        bool clicks;
+    } cases[] = {
+        {"plain button", Lock::None, true},
+        {"not interactable", Lock::ButtonOff, false},
+        {"component disabled", Lock::ButtonDisabled, false},
+        {"object inactive", Lock::ObjectInactive, false},
+        {"parent inactive", Lock::ParentInactive, false},
+        {"locked group on its own object", Lock::GroupHere, false},
+        {"locked group two levels up", Lock::GroupAbove, false},
+        {"open group above", Lock::GroupAboveOpen, true},
+        {"locked group whose component is disabled", Lock::GroupAboveLockedButDisabledComponent, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& screen = GameObject::Create("Screen");
+        GameObject& row = GameObject::Create("Row", &screen.transform());
+        GameObject& object = GameObject::Create("Button", &row.transform());
+        engine::Button& button = object.AddComponent<engine::Button>();
+        int clicks = 0;
+        button.onClick.AddListener([&] { ++clicks; });
+        switch (c.lock) {
+            case Lock::None: break;
+            case Lock::ButtonOff: button.interactable = false; break;
+            case Lock::ButtonDisabled: button.setEnabled(false); break;
+            case Lock::ObjectInactive: object.SetActive(false); break;
+            case Lock::ParentInactive: screen.SetActive(false); break;
+            case Lock::GroupHere: object.AddComponent<engine::CanvasGroup>().interactable = false; break;
+            case Lock::GroupAbove: screen.AddComponent<engine::CanvasGroup>().interactable = false; break;
+            case Lock::GroupAboveOpen: screen.AddComponent<engine::CanvasGroup>(); break;
+            case Lock::GroupAboveLockedButDisabledComponent: {
+                auto& group = screen.AddComponent<engine::CanvasGroup>();
+                group.interactable = false;
+                group.setEnabled(false);
+                break;
+            }
+        }
+        EXPECT_EQ(button.Click(), c.clicks);
+        EXPECT_EQ(clicks, c.clicks ? 1 : 0);
+    }
+}
+
+TEST_F(UiWidgetsTest, CanvasGroupAlphaMultipliesAndAnyLockedGroupAboveLocks) {
+    GameObject& root = GameObject::Create("Root");
+    auto& top = root.AddComponent<engine::CanvasGroup>();
+    GameObject& middle = GameObject::Create("Middle", &root.transform());  // no group here
+    GameObject& leaf = GameObject::Create("Leaf", &middle.transform());
+    auto& inner = leaf.AddComponent<engine::CanvasGroup>();
+    top.alpha = 0.5f;
+    inner.alpha = 0.4f;
+    EXPECT_FLOAT_EQ(inner.EffectiveAlpha(), 0.2f);
+    EXPECT_FLOAT_EQ(top.EffectiveAlpha(), 0.5f);
+    EXPECT_TRUE(inner.EffectiveInteractable());
+
+    top.interactable = false;
+    EXPECT_FALSE(inner.EffectiveInteractable());
+    EXPECT_TRUE(inner.interactable);
+    top.setEnabled(false);  // a disabled group above has no say
+    EXPECT_TRUE(inner.EffectiveInteractable());
+    EXPECT_FLOAT_EQ(inner.EffectiveAlpha(), 0.4f);
+}
+
+class UiTemplateTest : public rr::test::EngineTest {
+protected:
+    UiTemplateTest() { engine::RegisterUiComponents(registry_); }
+    GameObject& Build(const nlohmann::json& document) {
+        return engine::BuildObjectTemplate(document, "Hud", "ui/Hud.prefab.json", registry_);
+    }
+    engine::ComponentRegistry registry_;
+};
+
+TEST_F(UiTemplateTest, ReadsEveryWidgetsFields) {
+    const auto document = nlohmann::json::parse(R"({
+        "components": [
+            {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+             "anchoredPosition": [0, -10], "sizeDelta": [0, 120]},
+            {"type": "CanvasGroup", "alpha": 0.25, "interactable": false, "blocksRaycasts": false}
+        ],
+        "children": [
+            {"name": "Bar", "components": [{"type": "Slider", "minValue": 0, "maxValue": 2, "value": 5,
+                                            "fillColor": [1, 0, 0]}]},
+            {"name": "Score", "components": [{"type": "Text", "text": "0"}]},
+            {"name": "Star", "components": [{"type": "Image", "sprite": "star", "color": [1, 1, 0, 0.5],
+                                             "fillMethod": "Radial360", "fillAmount": 0.75}]},
+            {"name": "Play", "components": [{"type": "Button", "interactable": false}]}
+        ]})");
+    GameObject& hud = Build(document);
+    auto* rect = hud.GetComponent<RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    ExpectRect(rect->rect(), {0, 1790}, {1080, 1910});
+    auto* group = hud.GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FLOAT_EQ(group->alpha, 0.25f);
+    EXPECT_FALSE(group->interactable);
+    EXPECT_FALSE(group->blocksRaycasts);
+
+    auto* slider = hud.transform().Find("Bar")->gameObject().GetComponent<engine::Slider>();
+    ASSERT_NE(slider, nullptr);
+    EXPECT_FLOAT_EQ(slider->value(), 2.0f);  // clamped into the range given before it
+    EXPECT_EQ(slider->fillColor, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(hud.transform().Find("Score")->gameObject().GetComponent<engine::Text>()->text, "0");
+    auto* image = hud.transform().Find("Star")->gameObject().GetComponent<engine::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->sprite, "star");
+    EXPECT_EQ(image->fillMethod, engine::Image::FillMethod::Radial360);
+    EXPECT_FLOAT_EQ(image->fillAmount, 0.75f);
+    EXPECT_FLOAT_EQ(image->color.w, 0.5f);
+    EXPECT_FALSE(hud.transform().Find("Play")->gameObject().GetComponent<engine::Button>()->interactable);
+}
+
+TEST_F(UiTemplateTest, BadFieldsNameTheMemberInTheError) {
+    const struct {
+        const char* component;
+        const char* member;
+    } cases[] = {
+        {R"({"type": "RectTransform", "pivot": [0.5]})", "/components/0/pivot"},
+        {R"({"type": "RectTransform", "sizeDelta": [-10, 10]})", "/components/0/sizeDelta"},
+        {R"({"type": "CanvasGroup", "alpha": 1.5})", "/components/0/alpha"},
+        {R"({"type": "Image", "fillMethod": "Spiral"})", "/components/0/fillMethod"},
+        {R"({"type": "Image", "fillAmount": -0.1})", "/components/0/fillAmount"},
+        {R"({"type": "Slider", "minValue": 2, "maxValue": 1})", "/components/0/maxValue"},
+        {R"({"type": "Button", "interactible": true})", "/components/0/interactible"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.component);
+        const auto document = nlohmann::json{{"components", nlohmann::json::array({nlohmann::json::parse(c.component)})}};
+        try {
+            Build(document);
+            ADD_FAILURE() << "no error";
+        } catch (const engine::AssetError& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr("ui/Hud.prefab.json"));
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(c.member));
+        }
+    }
+}
+
+}  // namespace
