@@ -8,13 +8,20 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
 
+class GameObject;
 class Transform;
 
 using AnimationClipPtr = std::shared_ptr<const AnimationClip>;
@@ -43,6 +50,9 @@ private:
     float weight_ = 0.0f;
     float fadeFrom_ = 0.0f, fadeTo_ = 0.0f, fadeElapsed_ = 0.0f, fadeDuration_ = 0.0f;
     bool endReported_ = false;
+    bool endPending_ = false;       // reached its end in this step; onEnd runs after posing
+    std::uint32_t generation_ = 0;  // bumped whenever the state is given a clip
+    std::vector<int> bindings_;     // per track of the clip: its bone slot in the player, or -1
 };
 
 class AnimationPlayer final : public Component {
@@ -74,9 +84,27 @@ protected:
     void FixedUpdate() override;
 
 private:
+    // A bone the clips name, found once under the player's object (empty when there is none), with
+    // the blend being summed for it in the current step.
+    struct BoneSlot {
+        std::string name;
+        Ref<GameObject> bone;
+        glm::quat rotationSum{0.0f, 0.0f, 0.0f, 0.0f};
+        float rotationWeight = 0.0f;
+        glm::vec3 positionSum{0.0f};
+        float positionWeight = 0.0f;
+    };
+
+    AnimationState* Acquire(const AnimationClipPtr& clip);
+    void Bind(AnimationState& state);
+    int SlotFor(const std::string& bone);
+    void Drop(std::size_t index);
     void ApplyPose();
+    void RunEndCallbacks();
 
     std::vector<std::unique_ptr<AnimationState>> states_;
+    std::vector<std::unique_ptr<AnimationState>> spare_;  // dropped states, reused for new clips
+    std::vector<BoneSlot> bones_;
     AnimationState* current_ = nullptr;
 };
 

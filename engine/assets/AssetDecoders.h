@@ -23,8 +23,11 @@ std::string ReadFileBytes(const std::filesystem::path& file);
 std::shared_ptr<const TextAsset> DecodeText(std::string name, std::string bytes, bool dropByteOrderMark);
 /// A JSON document (a leading byte-order mark is allowed).
 nlohmann::json ParseJson(std::string_view text);
-/// An animation clip from its JSON: {"length": seconds above 0, "name": optional}. Other members
-/// (the key poses) belong to the animation player and are not read here.
+/// An animation clip from its JSON:
+///   {"length": seconds above 0, "name": optional, "loop": optional (false),
+///    "bones": optional {"Hips": {"rotation": [[t, x, y, z], ...], "position": [[t, x, y, z], ...]}, ...}}
+/// Rotation keys are local Euler degrees, position keys local positions; times rise within the
+/// length. A clip without "bones" only has a length. Other top-level members are ignored.
 std::shared_ptr<const AnimationClip> DecodeAnimationClip(const std::string& assetName, std::string_view text);
 
 }  // namespace engine::asset_detail
