@@ -15,7 +15,18 @@ void CameraFollow::TakeOffset() {
     _hasOffset = true;
 }
 
+void CameraFollow::SetTarget(engine::Transform* runner) {
+    target = runner;
+    _targetObject = runner ? &runner->gameObject() : nullptr;
+    _watchesTarget = runner != nullptr;
+    if (target && !_hasOffset) TakeOffset();
+}
+
 void CameraFollow::FixedUpdate() {
+    if (_watchesTarget && !_targetObject) {
+        target = nullptr;
+        _watchesTarget = false;
+    }
     if (!target) return;
     // A target given after the camera woke: measure the offset now rather than jump onto it.
     if (!_hasOffset) TakeOffset();

@@ -8,7 +8,10 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Object.h"
+
 namespace engine {
+class GameObject;
 class Transform;
 }
 
@@ -26,6 +29,9 @@ public:
     /// Own position minus the target's, taken when the camera wakes with a target (or at the first
     /// step that has one).
     const glm::vec3& offset() const { return _offset; }
+    /// Follows `runner` from now on and lets go of it when it is destroyed (a revive makes a new
+    /// runner). The offset taken from the first target is kept.
+    void SetTarget(engine::Transform* runner);
 
 protected:
     void Awake() override;
@@ -35,6 +41,8 @@ protected:
 private:
     void TakeOffset();
 
+    engine::Ref<engine::GameObject> _targetObject;  // set by SetTarget: tells when the target is gone
+    bool _watchesTarget = false;
     glm::vec3 _offset{0.0f};
     bool _hasOffset = false;
 };

@@ -8,7 +8,10 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ui/gameplay/EndGamePresenter.h"
+#include "game/ui/gameplay/GameUIPresenter.h"
 #include "game/data/ObjectTemplateDatabase.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SongPlayData.h"
@@ -22,6 +25,7 @@
 #include "game/gameplay/PubSubManager.h"
 #include "game/player/NoteCatcher.h"
 #include "game/player/PlayerScoreSystem.h"
+#include "game/scenes/GameplaySceneBindings.h"
 #include "game/scenes/GameplayScreens.h"
 #include "game/scenes/SceneTheme.h"
 #include "game/song/TextSongData.h"
@@ -141,6 +145,12 @@ GameplaySceneObjects BuildGameplayScene() {
     composer.playerScoreSystem = &score;
     composer.inputNoteIndex = screens.inputNoteIndex;
     composer.cameraFollow = &follow;
+
+    auto& bindings = gameplay.AddComponent<GameplaySceneBindings>();
+    bindings.composer = &composer;
+    bindings.fastForwardButton = screens.fastForwardButton->GetComponent<engine::Button>();
+    bindings.goHomeButton = screens.goHomeButton->GetComponent<engine::Button>();
+    bindings.endGamePresenter = screens.gameUIPresenter->endGamePresenter.get();
 
     // ---- the reloader, and the first level ----
     engine::GameObject& reloaderObject = engine::GameObject::Create("GameplayReloader");

@@ -5,6 +5,8 @@
 
 namespace rr {
 
+void EndGamePresenter::OnEnable() { OnShown.Invoke(); }
+
 void EndGamePresenter::Awake() {
     if (btnPlayAgain) _playAgain = btnPlayAgain->onClick.AddListener([this] { ActionBtnPlayAgain(); });
     if (btnMainMenu) _goHome = btnMainMenu->onClick.AddListener([this] { ActionBtnGoHome(); });

@@ -22,6 +22,8 @@ public:
     engine::Ref<engine::Button> btnMainMenu;   ///< scene data
 
     engine::Event<> OnPlayerRestart;
+    /// Raised each time the screen is shown (the scene binds the result event to it).
+    engine::Event<> OnShown;
 
     void ActionBtnPlayAgain() { OnPlayerRestart.Invoke(); }
     /// Loads the home scene behind the cover.
@@ -29,6 +31,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
     void OnDestroy() override;
     void RemapReferences(const engine::CloneMap& map) override;
 

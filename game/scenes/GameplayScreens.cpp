@@ -1,0 +1,175 @@
+#include "game/scenes/GameplayScreens.h"
+
+#include "engine/anim/AnimationPlayer.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/data/AnimationDatabase.h"
+#include "game/ui/gameplay/EndGamePresenter.h"
+#include "game/ui/gameplay/GachaPresenter.h"
+#include "game/ui/gameplay/GameUIPresenter.h"
+#include "game/ui/gameplay/GameplayPresenter.h"
+#include "game/ui/gameplay/PausePresenter.h"
+#include "game/ui/gameplay/ProgressPresenter.h"
+#include "game/ui/gameplay/RevivePresenter.h"
+
+#include <string>
+
+namespace rr::scenes {
+namespace {
+
+constexpr glm::vec4 kWhite{1.0f};
+constexpr glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
+constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr int kStars = 3;
+// The clip played on a star when it is reached.
+constexpr const char* kStarClip = "StarAchieved";
+
+// An element of the canvas: a template object with its rectangle.
+engine::GameObject& Element(const std::string& name, engine::GameObject& parent, glm::vec2 anchorMin,
+                            glm::vec2 anchorMax, glm::vec2 position, glm::vec2 size) {
+    engine::GameObject& object = engine::GameObject::CreateTemplate(name, &parent.transform());
+    auto& rect = object.AddComponent<engine::RectTransform>();
+    rect.anchorMin = anchorMin;
+    rect.anchorMax = anchorMax;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return object;
+}
+
+// A screen filling the canvas.
+engine::GameObject& Screen(const std::string& name, engine::GameObject& canvas) {
+    return Element(name, canvas, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+}
+
+engine::Text& Label(const std::string& name, engine::GameObject& parent, glm::vec2 anchor, glm::vec2 position,
+                    glm::vec2 size, std::string text) {
+    engine::GameObject& object = Element(name, parent, anchor, anchor, position, size);
+    auto& label = object.AddComponent<engine::Text>();
+    label.text = std::move(text);
+    return label;
+}
+
+engine::Button& MakeButton(const std::string& name, engine::GameObject& parent, glm::vec2 anchor, glm::vec2 position,
+                           glm::vec2 size, glm::vec4 color, std::string text) {
+    engine::GameObject& object = Element(name, parent, anchor, anchor, position, size);
+    auto& image = object.AddComponent<engine::Image>();
+    image.color = color;
+    image.raycastTarget = true;
+    Label("Label", object, {0.5f, 0.5f}, {0.0f, 0.0f}, size, std::move(text));
+    return object.AddComponent<engine::Button>();
+}
+
+GameplayPresenter& BuildHud(engine::GameObject& canvas) {
+    engine::GameObject& screen = Screen("GameplayPresenter", canvas);
+    auto& presenter = screen.AddComponent<GameplayPresenter>();
+    presenter.txtScore = &Label("ScoreText", screen, {0.5f, 1.0f}, {0.0f, -260.0f}, {600.0f, 160.0f}, "0");
+    return presenter;
+}
+
+ProgressPresenter& BuildProgress(engine::GameObject& canvas) {
+    engine::GameObject& screen = Screen("ProgressPresenter", canvas);
+    auto& presenter = screen.AddComponent<ProgressPresenter>();
+    engine::GameObject& bar = Element("ProgressBar", screen, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -120.0f}, {760.0f, 28.0f});
+    auto& slider = bar.AddComponent<engine::Slider>();
+    slider.fillColor = kGold;
+    presenter.sliderProgress = &slider;
+    if (auto* clips = SingletonMono<AnimationDatabase>::Instance()) presenter.starAchievedAnimationClip = clips->GetResource(kStarClip);
+    for (int i = 0; i < kStars; ++i) {
+        // Stars sit on the bar at their thirds; the lit image is shown when the star is reached.
+        const float x = -380.0f + 760.0f * static_cast<float>(i + 1) / kStars;
+        engine::GameObject& slot = Element("Star" + std::to_string(i), bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0.0f}, {84.0f, 84.0f});
+        slot.AddComponent<engine::Image>().color = {1.0f, 1.0f, 1.0f, 0.35f};
+        engine::GameObject& lit = Element("StarIcon", slot, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {84.0f, 84.0f});
+        auto& image = lit.AddComponent<engine::Image>();
+        image.sprite = "Star";
+        image.color = kGold;
+        lit.SetActive(false);
+        presenter.imgActiveStars.emplace_back(&image);
+        presenter.starAnimationComponents.emplace_back(&slot.AddComponent<engine::AnimationPlayer>());
+    }
+    engine::GameObject& light = Element("GemRewardLight", screen, {0.5f, 1.0f}, {0.5f, 1.0f}, {380.0f, -120.0f}, {160.0f, 160.0f});
+    auto& lightImage = light.AddComponent<engine::Image>();
+    lightImage.sprite = "Light";
+    lightImage.color = {1.0f, 0.95f, 0.7f, 0.6f};
+    presenter.imgGemRewardLight = &lightImage;
+    return presenter;
+}
+
+PausePresenter& BuildPause(engine::GameObject& canvas) {
+    engine::GameObject& screen = Screen("PausePresenter", canvas);
+    auto& presenter = screen.AddComponent<PausePresenter>();
+    engine::GameObject& overlay = Screen("PauseOverlay", screen);
+    overlay.AddComponent<engine::Image>().color = kDim;
+    Label("PauseText", overlay, {0.5f, 0.5f}, {0.0f, 80.0f}, {900.0f, 160.0f}, "Touch to continue");
+    overlay.SetActive(false);
+    presenter.canvasPause = &overlay;
+    return presenter;
+}
+
+RevivePresenter& BuildRevive(engine::GameObject& canvas) {
+    engine::GameObject& screen = Screen("RevivePresenter", canvas);
+    screen.AddComponent<engine::Image>().color = kDim;
+    screen.AddComponent<engine::CanvasGroup>();
+    Label("ReviveText", screen, {0.5f, 0.5f}, {0.0f, 240.0f}, {900.0f, 160.0f}, "Continue?");
+    auto& presenter = screen.AddComponent<RevivePresenter>();
+    screen.SetActive(false);
+    return presenter;
+}
+
+GachaPresenter& BuildGacha(engine::GameObject& canvas) {
+    engine::GameObject& screen = Screen("GachaPresenter", canvas);
+    auto& presenter = screen.AddComponent<GachaPresenter>();
+    screen.SetActive(false);
+    return presenter;
+}
+
+EndGamePresenter& BuildEndGame(engine::GameObject& canvas) {
+    engine::GameObject& screen = Screen("EndGamePresenter", canvas);
+    screen.AddComponent<engine::Image>().color = kDim;
+    Label("ResultText", screen, {0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 160.0f}, "");
+    auto& presenter = screen.AddComponent<EndGamePresenter>();
+    presenter.btnPlayAgain =
+        &MakeButton("PlayAgainButton", screen, {0.5f, 0.5f}, {0.0f, -200.0f}, {560.0f, 160.0f}, {0.3f, 0.75f, 0.4f, 1.0f}, "Play again");
+    presenter.btnMainMenu =
+        &MakeButton("HomeButton", screen, {0.5f, 0.5f}, {0.0f, -420.0f}, {560.0f, 140.0f}, {0.35f, 0.45f, 0.8f, 1.0f}, "Home");
+    screen.SetActive(false);
+    return presenter;
+}
+
+}  // namespace
+
+GameplayScreens BuildGameplayScreens(engine::GameObject& gameplay) {
+    GameplayScreens screens;
+    engine::GameObject& canvas = engine::GameObject::CreateTemplate("GameCanvas", &gameplay.transform());
+    canvas.AddComponent<engine::RectTransform>();
+    auto& rect = *canvas.GetComponent<engine::RectTransform>();
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {1.0f, 1.0f};
+    rect.sizeDelta = {0.0f, 0.0f};
+    auto& ui = canvas.AddComponent<GameUIPresenter>();
+    ui.gameplayPresenter = &BuildHud(canvas);
+    ui.progressPresenter = &BuildProgress(canvas);
+    ui.pausePresenter = &BuildPause(canvas);
+    ui.revivePresenter = &BuildRevive(canvas);
+    ui.gachaPresenter = &BuildGacha(canvas);
+    ui.endGamePresenter = &BuildEndGame(canvas);
+    screens.gameUIPresenter = &ui;
+
+    // Developer controls: the start note, a jump to the typed note, and home.
+    engine::GameObject& developer = Element("Developer", canvas, {0.0f, 0.0f}, {0.0f, 0.0f}, {160.0f, 120.0f}, {260.0f, 90.0f});
+    screens.inputNoteIndex = &Label("NoteIndex", developer, {0.5f, 0.5f}, {0.0f, 0.0f}, {260.0f, 90.0f}, "0");
+    screens.fastForwardButton =
+        &MakeButton("JumpButton", developer, {0.5f, 0.5f}, {240.0f, 0.0f}, {180.0f, 90.0f}, {0.4f, 0.4f, 0.4f, 0.8f}, "Jump")
+             .gameObject();
+    screens.goHomeButton =
+        &MakeButton("HomeButton", canvas, {1.0f, 1.0f}, {-110.0f, -110.0f}, {140.0f, 140.0f}, {0.2f, 0.2f, 0.25f, 0.7f}, "Home")
+             .gameObject();
+    return screens;
+}
+
+}  // namespace rr::scenes
