@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
         engine::Log::Error("Cannot create the data folder " + options.dataDir.string() + ": " + ec.message());
         return 1;
     }
-    const std::uint32_t seed = options.seed.value_or(rr::TimeBasedSeed());
+    const std::uint32_t seed = options.seed.value_or(rr::detail::TimeBasedSeed());
     rr::OpUtils::Seed(seed);
     rr::ComputationUtilities::Seed(seed);
     if (!options.headless && rr::app::DisplayAvailable())

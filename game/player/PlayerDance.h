@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "game/gameplay/IParticleWrapper.h"
 #include "game/gameplay/pool/ObjectPool.h"
 #include "game/player/PlayerDeath.h"
 #include "game/player/TriggerType.h"

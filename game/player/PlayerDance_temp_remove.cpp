@@ -6,17 +6,7 @@
 #include "game/gameplay/IParticleWrapper.h"
 #include "game/player/PlayerDance.h"
 
-namespace engine {
 
-AnimationPlayer::AnimationPlayer(const AnimationPlayer& other)
-    : Component(other),
-      applyRootMotion(other.applyRootMotion),
-      updateInFixedStep(other.updateInFixedStep),
-      alwaysAnimate(other.alwaysAnimate) {}
-void AnimationPlayer::Update() {}
-void AnimationPlayer::FixedUpdate() {}
-
-}  // namespace engine
 
 namespace rr {
 

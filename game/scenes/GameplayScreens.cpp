@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/core/SingletonMono.h"
 #include "game/data/AnimationDatabase.h"
 #include "game/ui/gameplay/EndGamePresenter.h"
 #include "game/ui/gameplay/GachaPresenter.h"

@@ -1,0 +1,239 @@
+// The composer on songs of our own: where a level starts, the end padding, the developer jump,
+// pausing, and a song without notes. The run-wide services come from the real loading scene; the
+// song is made here and put in as the current song.
+
+#include "engine/assets/TextAsset.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
+#include "game/data/MemoryStorage.h"
+#include "game/data/PlayerData.h"
+#include "game/data/SongContent.h"
+#include "game/data/SongPlayData.h"
+#include "game/gameplay/GameplayComposer.h"
+#include "game/gameplay/MapGenerator.h"
+#include "game/gameplay/MapSetting.h"
+#include "game/gameplay/MusicSystem.h"
+#include "game/scenes/GameplayScene.h"
+#include "game/scenes/LoadingRun.h"
+#include "game/scenes/LoadingScene.h"
+#include "game/services/AnalyticService.h"
+#include "game/song/SongData.h"
+#include "tests/support/TempFolder.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace rr {
+namespace {
+
+using State = GameplayComposer::State;
+
+// A song of `count` flat notes a second apart from `firstTime` on; the notes in `linked` link to
+// the next.
+std::string SongText(int count, const std::set<int>& linked = {}, float firstTime = 1.0f) {
+    std::string text = "id\tname\ttime";
+    for (int i = 0; i < count; ++i) {
+        text += fmt::format(
+            "\n{}\tn\t{}\t0\t0\t0\t0\t0\t0\tB\tFlatPlatform\t{}\t0.5\tMusicNote\t0.1\t0.05\t0.1\t1\tLanding\t1\tRunStart"
+            "\t1\tRunLoop\t1\tRunEnd\t1\tJumpOff\t1\tAirBegin\t1\tAirLoop\t1\tDie",
+            i, firstTime + static_cast<float>(i), linked.count(i) ? 1 : 0);
+    }
+    return text;
+}
+
+class ComposerTest : public ::testing::Test {
+protected:
+    ComposerTest() : data_("composer"), engine_(Config(data_.path())) {
+        engine::Log::SetConsoleEnabled(false);
+        scenes::RegisterLoadingScene(engine_);
+        scenes::RegisterGameplayScene(engine_);
+        const scenes::LoadingRun loading = scenes::RunLoadingScene(engine_, 6000, false);
+        if (!loading.completed) throw std::runtime_error("the loading scene did not complete");
+    }
+    ~ComposerTest() override { engine::Log::SetConsoleEnabled(true); }
+
+    static engine::EngineConfig Config(const std::filesystem::path& dir) {
+        engine::EngineConfig config;
+        config.fixedFrameTime = 1.0 / 60.0;
+        config.persistentDataPath = dir;
+        config.streamingAssetsPath = RR_BUILT_ASSETS_DIR;
+        return config;
+    }
+
+    // Makes a song of our own the current one; the music clip, when given, lasts `clipSeconds`.
+    void UseSong(const std::string& text, float clipSeconds = 0.0f) {
+        auto* playerData = SingletonMono<PlayerData>::Instance();
+        auto setting = std::make_shared<MapSetting>(*playerData->listSongPlayData.front()->songSetting);
+        setting->songData = std::make_shared<engine::TextAsset>("TestSong", text);
+        if (clipSeconds > 0.0f) {
+            std::vector<float> silence(static_cast<std::size_t>(clipSeconds * 1000.0f), 0.0f);
+            setting->music = engine::AudioClip::FromPcm("TestMusic", std::move(silence), 1, 1000);
+        }
+        auto song = std::make_shared<SongPlayData>(playerData->listSongPlayData.front()->songContent);
+        song->songSetting = setting;
+        playerData->currentSongPlayData = song;
+    }
+
+    // Opens the gameplay scene; `resume` is stored as the resume note index first when given.
+    GameplayComposer* Open(std::optional<int> resume = std::nullopt) {
+        engine_.scenes().CancelPendingLoads();
+        engine_.scenes().LoadScene(std::string(scenes::kGameplaySceneName));
+        if (resume) Scene().Save<std::int32_t>(GameplayComposer::kLastPlayedNoteIndexKey, *resume);
+        engine_.RunFrame();
+        return scenes::CurrentComposer();
+    }
+
+    MemoryDictionaryStorage& Scene() { return SingletonMono<MemoryStorage>::Instance()->scene; }
+
+    test::TempFolder data_;
+    engine::Engine engine_;
+};
+
+struct StartCase {
+    std::set<int> linked;
+    std::optional<int> resume;
+    int expectedStart;
+};
+
+class ComposerStart : public ComposerTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(ComposerStart, BuildsFromTheFirstNoteOfTheChainHoldingTheResumeIndex) {
+    UseSong(SongText(70, GetParam().linked));
+    GameplayComposer* composer = Open(GetParam().resume);
+    ASSERT_NE(composer, nullptr);
+    ASSERT_TRUE(composer->composed());
+    EXPECT_EQ(composer->startNoteIndex(), GetParam().expectedStart);
+    EXPECT_EQ(composer->inputNoteIndex->text, std::to_string(GetParam().expectedStart));
+    EXPECT_EQ(composer->state(), State::Ready);
+    // The start note lies kStartTimePadding × kLengthFactor in front of the runner, and the music
+    // waits there.
+    const MapSetting& s = *composer->mapSetting;
+    const float noteTime = SongData::Instance()->notes[static_cast<std::size_t>(GetParam().expectedStart)].time;
+    const float depth = composer->mapGenerator->transform().position().z + s.TrackDepth(noteTime);
+    EXPECT_NEAR(depth, s.kStartTimePadding * s.kLengthFactor, 1e-3f);
+    EXPECT_FLOAT_EQ(composer->musicSystem->GetTime(), noteTime);
+}
+
+std::set<int> Range(int from, int to) {
+    std::set<int> r;
+    for (int i = from; i <= to; ++i) r.insert(i);
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ComposerStart,
+    ::testing::Values(StartCase{Range(53, 57), 57, 53},  // inside a chain: its first note
+                      StartCase{Range(53, 56), 57, 57},  // 57 ends a chain: it starts a platform of its own
+                      StartCase{Range(0, 4), 3, 0},      // a chain from note 0
+                      StartCase{{}, -5, 0},              // a negative developer jump
+                      StartCase{{}, std::nullopt, 0},    // nothing stored
+                      StartCase{{}, 70, 69},             // a death after the last note: the last note
+                      StartCase{Range(66, 68), 70, 69}));  // ... also when it ends a chain
+
+TEST_F(ComposerTest, EndPaddingIsWhatIsLeftOfTheClipAfterTheLastNoteAtMostTheLimit) {
+    struct Case {
+        int notes;
+        float firstTime, expected;  // with a 100 s clip and kMaxEndTimePadding 1
+    };
+    for (const Case c : {Case{99, 1.5f, 0.7f}, Case{98, 1.0f, 1.0f}}) {
+        UseSong(SongText(c.notes, {}, c.firstTime), 100.0f);
+        GameplayComposer* composer = Open();
+        ASSERT_TRUE(composer->composed());
+        ASSERT_FLOAT_EQ(composer->mapSetting->kMaxEndTimePadding, 1.0f);
+        EXPECT_NEAR(composer->musicSystem->endTimePadding, c.expected, 1e-4f) << c.notes;
+        EXPECT_NEAR(composer->mapGenerator->endTimePadding, c.expected, 1e-4f);
+    }
+}
+
+TEST_F(ComposerTest, ASongWithoutNotesIsRefusedBeforeAnyTrackIsBuilt) {
+    UseSong("id\tname\ttime");
+    std::vector<std::string> errors;
+    const auto sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(text);
+    });
+    GameplayComposer* composer = Open();
+    engine::Log::RemoveSink(sink);
+    ASSERT_NE(composer, nullptr);
+    EXPECT_FALSE(composer->composed());
+    EXPECT_EQ(composer->mapGenerator->transform().childCount(), 0);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().find("has no notes"), std::string::npos) << errors.front();
+}
+
+TEST_F(ComposerTest, TheDeveloperJumpStoresOnlyANoteIndexThatParsesAndExists) {
+    struct Case {
+        const char* typed;
+        int stored;
+    };
+    for (const Case c : {Case{"12", 12}, Case{"-3", -3}, Case{"abc", 5}, Case{"70", 5}, Case{"7x", 5}, Case{"", 5}}) {
+        UseSong(SongText(70));
+        GameplayComposer* composer = Open(5);
+        ASSERT_TRUE(composer->composed());
+        composer->inputNoteIndex->text = c.typed;
+        composer->FastFoward();
+        EXPECT_EQ(Scene().Load<std::int32_t>(GameplayComposer::kLastPlayedNoteIndexKey, 0), c.stored) << c.typed;
+        // The revive happens in every case: a new composer builds from the stored note.
+        for (int frame = 0; frame < 5 && scenes::CurrentComposer() == composer; ++frame) engine_.RunFrame();
+        engine_.RunFrame();
+        ASSERT_NE(scenes::CurrentComposer(), composer) << c.typed;
+        EXPECT_EQ(scenes::CurrentComposer()->startNoteIndex(), std::max(0, c.stored)) << c.typed;
+    }
+}
+
+TEST_F(ComposerTest, TouchesMoveTheStatesAndPausingBeforeTheMusicLeavesItAlone) {
+    UseSong(SongText(20));
+    GameplayComposer* composer = Open();
+    ASSERT_TRUE(composer->composed());
+    int plays = 0, pauses = 0, unpauses = 0;
+    composer->OnPlay.AddListener([&] { ++plays; });
+    composer->OnPause.AddListener([&] { ++pauses; });
+    composer->OnUnPause.AddListener([&] { ++unpauses; });
+    SingletonMono<PlayerData>::Instance()->playerRecord.numberOfSongCompleted = 0;  // the tutorial
+
+    composer->OnTouchEnded();  // Ready: nothing
+    EXPECT_EQ(composer->state(), State::Ready);
+    composer->OnTouchBegin();
+    EXPECT_EQ(composer->state(), State::Play);
+    composer->OnTouchEnded();  // before the begin trigger: the music was never started
+    EXPECT_EQ(composer->state(), State::Pause);
+    EXPECT_FALSE(composer->musicShouldBeStarted());
+    EXPECT_EQ(engine_.time().timeScale, 0.0);
+    const float track = composer->mapGenerator->transform().position().z;
+    engine_.RunFrames(10);
+    EXPECT_EQ(composer->mapGenerator->transform().position().z, track);
+    composer->OnTouchBegin();
+    EXPECT_EQ(composer->state(), State::Play);
+    EXPECT_EQ(engine_.time().timeScale, 1.0);
+    EXPECT_EQ(plays, 1);  // resuming does not play again
+    EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(unpauses, 1);
+    engine_.RunFrames(10);
+    EXPECT_LT(composer->mapGenerator->transform().position().z, track);
+}
+
+TEST_F(ComposerTest, TheNumberedStartEventIsLoggedOncePerSceneLoadNotOnRevive) {
+    UseSong(SongText(20));
+    GameplayComposer* composer = Open();
+    ASSERT_TRUE(composer->composed());
+    composer->Revive();
+    for (int frame = 0; frame < 5; ++frame) engine_.RunFrame();
+    ASSERT_NE(scenes::CurrentComposer(), composer);
+    Open();  // a scene load: the next play count
+    const auto& events = AnalyticService::Instance()->engineAnalytics().events();
+    std::vector<std::string> starts;
+    for (const auto& e : events)
+        if (e.name.rfind("song_start_", 0) == 0) starts.push_back(e.name);
+    EXPECT_EQ(starts, (std::vector<std::string>{"song_start_1", "song_start_2"}));
+}
+
+}  // namespace
+}  // namespace rr
