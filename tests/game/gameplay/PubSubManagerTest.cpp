@@ -1,0 +1,81 @@
+// The event wiring of the gameplay object: every listener connected once, in the fixed order, and
+// a rebuilt gameplay object wired exactly like the first.
+
+#include "tests/game/gameplay/GameplaySceneRig.h"
+
+#include "game/gameplay/GameplayComposer.h"
+#include "game/gameplay/MusicSystem.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerDance.h"
+#include "game/player/PlayerEntity.h"
+#include "game/player/PlayerScoreSystem.h"
+#include "game/player/PlayerSensor.h"
+#include "game/player/PlayerWin.h"
+#include "game/ui/gameplay/GameUIPresenter.h"
+#include "game/ui/gameplay/RevivePresenter.h"
+
+#include <gtest/gtest.h>
+
+namespace rr {
+namespace {
+
+using WiringTest = test::GameplaySceneRig;
+
+// How many listeners each wired event has (the wiring's own; the scene binds none of these).
+std::vector<std::size_t> ListenerCounts(GameplayComposer& c) {
+    PlayerEntity& runner = *c.existingPlayerEntity();
+    return {runner.playerSensor()->OnPlayerEnterTrigger.ListenerCount(),
+            runner.playerSensor()->OnPlayerStayInTrigger.ListenerCount(),
+            runner.playerSensor()->OnPlayerLeaveTrigger.ListenerCount(),
+            c.playerScoreSystem->OnScoreChanged.ListenerCount(),
+            c.playerScoreSystem->OnStarChanged.ListenerCount(),
+            c.musicSystem->OnMusicNoteIndexChanged.ListenerCount(),
+            c.OnPlay.ListenerCount(),
+            c.OnPause.ListenerCount(),
+            c.OnUnPause.ListenerCount(),
+            c.gamePresenter->revivePresenter->OnPlayerReviveValidated.ListenerCount(),
+            c.gamePresenter->revivePresenter->OnPlayerReviveCanceled.ListenerCount(),
+            runner.playerController()->OnTouchBegin.ListenerCount(),
+            runner.playerController()->OnTouchEnded.ListenerCount(),
+            runner.playerDeath()->OnPlayerDeath.ListenerCount(),
+            runner.playerWin()->OnStop.ListenerCount(),
+            runner.playerWin()->OnWin.ListenerCount(),
+            runner.playerDance()->OnWinAnimCompleted.ListenerCount()};
+}
+
+TEST_F(WiringTest, ConnectsEveryEventOnceAndARebuiltLevelTheSame) {
+    UseSong(test::SongText(30));
+    GameplayComposer* first = Open();
+    ASSERT_TRUE(first->composed());
+    const std::vector<std::size_t> expected = {7, 1, 3, 1, 1, 3, 1, 1, 1, 1, 1, 1, 1, 6, 2, 2, 2};
+    EXPECT_EQ(ListenerCounts(*first), expected);
+
+    first->Revive();
+    for (int frame = 0; frame < 5 && scenes::CurrentComposer() == first; ++frame) engine_.RunFrame();
+    engine_.RunFrame();
+    GameplayComposer* again = scenes::CurrentComposer();
+    ASSERT_NE(again, first);
+    ASSERT_TRUE(again->composed());
+    EXPECT_EQ(ListenerCounts(*again), expected);
+}
+
+TEST_F(WiringTest, ADeathStoresTheResumeIndexBeforeTheReviveScreenOpens) {
+    UseSong(test::SongText(30));
+    GameplayComposer* composer = Open(12);
+    ASSERT_TRUE(composer->composed());
+    RevivePresenter& revive = *composer->gamePresenter->revivePresenter;
+    std::optional<int> storedWhenShown;
+    // The revive screen's own listener runs after the composer's: by then the index is stored.
+    composer->existingPlayerEntity()->playerDeath()->OnPlayerDeath.AddListener([&](PlayerDeath::Type) {
+        if (revive.isShown())
+            storedWhenShown = Scene().Load<std::int32_t>(GameplayComposer::kLastPlayedNoteIndexKey, -1);
+    });
+    Scene().Remove(GameplayComposer::kLastPlayedNoteIndexKey);
+    composer->existingPlayerEntity()->playerDeath()->OnPlayerDeath.Invoke(PlayerDeath::Type::InAir);
+    EXPECT_EQ(composer->state(), GameplayComposer::State::Dead);
+    ASSERT_TRUE(storedWhenShown);
+    EXPECT_EQ(*storedWhenShown, composer->musicSystem->CurrentMusicNoteIndex());
+}
+
+}  // namespace
+}  // namespace rr
