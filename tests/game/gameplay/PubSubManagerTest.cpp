@@ -59,22 +59,33 @@ TEST_F(WiringTest, ConnectsEveryEventOnceAndARebuiltLevelTheSame) {
     EXPECT_EQ(ListenerCounts(*again), expected);
 }
 
+// Notes the stored resume index at the moment its object is shown.
+class ShownProbe final : public engine::Component {
+    RR_COMPONENT(ShownProbe)
+public:
+    std::optional<int> storedWhenShown;
+
+protected:
+    void OnEnable() override {
+        storedWhenShown = SingletonMono<MemoryStorage>::Instance()->scene.Load<std::int32_t>(
+            GameplayComposer::kLastPlayedNoteIndexKey, -1);
+    }
+};
+
 TEST_F(WiringTest, ADeathStoresTheResumeIndexBeforeTheReviveScreenOpens) {
     UseSong(test::SongText(30));
-    GameplayComposer* composer = Open(12);
+    GameplayComposer* composer = Open();
     ASSERT_TRUE(composer->composed());
     RevivePresenter& revive = *composer->gamePresenter->revivePresenter;
-    std::optional<int> storedWhenShown;
-    // The revive screen's own listener runs after the composer's: by then the index is stored.
-    composer->existingPlayerEntity()->playerDeath()->OnPlayerDeath.AddListener([&](PlayerDeath::Type) {
-        if (revive.isShown())
-            storedWhenShown = Scene().Load<std::int32_t>(GameplayComposer::kLastPlayedNoteIndexKey, -1);
-    });
-    Scene().Remove(GameplayComposer::kLastPlayedNoteIndexKey);
+    ASSERT_FALSE(revive.isShown());
+    auto& probe = revive.gameObject().AddComponent<ShownProbe>();
+    composer->musicSystem->SetTime(12.5f);  // the music has passed note 11
     composer->existingPlayerEntity()->playerDeath()->OnPlayerDeath.Invoke(PlayerDeath::Type::InAir);
     EXPECT_EQ(composer->state(), GameplayComposer::State::Dead);
-    ASSERT_TRUE(storedWhenShown);
-    EXPECT_EQ(*storedWhenShown, composer->musicSystem->CurrentMusicNoteIndex());
+    EXPECT_TRUE(revive.isShown());
+    ASSERT_TRUE(probe.storedWhenShown);
+    EXPECT_EQ(*probe.storedWhenShown, composer->musicSystem->CurrentMusicNoteIndex());
+    EXPECT_GT(*probe.storedWhenShown, 0);
 }
 
 }  // namespace
