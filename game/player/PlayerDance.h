@@ -22,11 +22,13 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace engine {
 class BoxCollider;
 class Camera;
+class GameObject;
 class Transform;
 }  // namespace engine
 
@@ -91,6 +93,14 @@ private:
     engine::Routine ReleaseParticleDelay(ObjectPool<IParticleWrapper>* pool, IParticleWrapper* particleInstance);
     engine::Routine AnimationChainRoutine(std::vector<engine::AnimationClipPtr> clips, std::vector<float> speed);
     engine::Routine RaiseWinAnimCompletedAfter(float seconds);
+    /// The clip of that name in the animation database, or none.
+    engine::AnimationClipPtr Clip(const std::string& name) const;
+    /// The snap position and angles of the runner on `platform` from its current pose.
+    void Snap(IMapPlatform& platform, glm::vec3& position, glm::vec3& eulerAngle) const;
+    /// A particle effect from `pool` (made from `effect` on first use) at a world pose; nothing
+    /// without a template.
+    void PlayParticle(std::unique_ptr<ObjectPool<IParticleWrapper>>& pool, const engine::GameObject* effect,
+                      const glm::vec3& position, const glm::vec3& eulerAngle);
 
     std::unique_ptr<ObjectPool<IParticleWrapper>> _noteHitParticlePool;
     std::unique_ptr<ObjectPool<IParticleWrapper>> _landingParticlePool;
@@ -100,6 +110,9 @@ private:
     engine::WaitForSeconds maxParticleDuration{1.0f};
     std::vector<engine::RoutineId> animationRoutines;
     std::function<void(bool)> _onPlayAnimationChainCompleted;
+    // The landing effect is still to play when the smoothing runs out (it did not play on entering
+    // the approach volume).
+    bool _landingEffectPending = false;
 };
 
 }  // namespace rr
