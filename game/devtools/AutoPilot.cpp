@@ -26,6 +26,9 @@ namespace {
 constexpr float kArriveEarly = 0.25f;
 // A note this far behind the runner's centre (world units) has been passed.
 constexpr float kPassedDepth = 0.3f;
+// How far beside a wall's centre the runner's centre passes: half the wall zone's width (0.3),
+// half the runner's (0.3) and a margin.
+constexpr float kWallClearance = 0.85f;
 
 bool IsWallNote(const MusicNote& note) { return note.beforeWallTrigger != nullptr; }
 
@@ -115,25 +118,43 @@ std::optional<float> AutoPilot::TargetX(GameplayComposer& composer, float runner
     const float lengthFactor = generator->setting->kLengthFactor;
     const float runnerZ = composer.existingPlayerEntity()->transform().position().z;
 
-    // The nearest note ahead that is there to be caught.
+    // The nearest note ahead that is there to be caught, and the nearest wall ahead.
     const MusicNote* next = nullptr;
     float nextZ = std::numeric_limits<float>::infinity();
+    const MusicNote* wall = nullptr;
+    float wallZ = std::numeric_limits<float>::infinity();
     for (const engine::Transform* child : generator->transform().children()) {
         const engine::GameObject& object = child->gameObject();
         if (!object.activeInHierarchy()) continue;
         const auto* platform = object.GetComponent<IMapPlatform>();
         if (!platform) continue;
         for (const MusicNote* note : platform->musicNotes) {
-            if (!note || IsWallNote(*note)) continue;
+            if (!note) continue;
             const float z = note->transform().position().z - runnerZ;
-            if (z < -kPassedDepth || z >= nextZ) continue;
-            next = note;
-            nextZ = z;
+            if (z < -kPassedDepth) continue;
+            if (IsWallNote(*note)) {
+                if (z < wallZ) wall = note, wallZ = z;
+            } else if (z < nextZ) {
+                next = note, nextZ = z;
+            }
         }
     }
     if (!next) return std::nullopt;
     secondsToTarget = std::max(0.0f, nextZ) / lengthFactor;
-    const float noteX = next->transform().position().x;
+    float noteX = next->transform().position().x;
+    if (wall && wallZ < nextZ) {
+        // A wall comes first: pass it on the side the runner is on, far enough from it; the note
+        // after it is the next target once the wall is behind.
+        const float wallX = wall->transform().position().x;
+        const float away = runnerX - wallX;
+        if (std::abs(away) >= kWallClearance) {
+            noteX = runnerX;
+        } else {
+            const float side = away != 0.0f ? (away > 0.0f ? 1.0f : -1.0f) : (noteX >= wallX ? 1.0f : -1.0f);
+            noteX = wallX + side * kWallClearance;
+        }
+        secondsToTarget = std::max(0.0f, wallZ) / lengthFactor;
+    }
     if (settings_.mode != AutoPilotMode::Sloppy) return noteX;
 
     // Sloppy: a new target is noticed late and missed by a little.

@@ -146,7 +146,8 @@ bool LevelSimulation::Open() {
     engine_.RunFrame();  // the composer composes before the frame's first physics step
     result_.composeSeconds = SecondsSince(composeStart);
     GameplayComposer* c = composer();
-    if (!c || !c->composed()) return fail("the level could not be composed (see the log)");
+    if (!c) return fail("the gameplay scene made no level");
+    if (!c->composed()) return fail("the level could not be composed (see the log)");
 
     result_.songTitle = playerData->currentSongPlayData->songContent->title;
     result_.songID = playerData->currentSongPlayData->songContent->songID;

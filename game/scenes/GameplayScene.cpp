@@ -79,7 +79,11 @@ SceneTheme& MakeTheme(const PlayerData& playerData) {
 std::string ThemeNameForSong(int songID) { return songID % 2 == 0 ? "Meadow" : "Night"; }
 
 GameplayComposer* CurrentComposer() {
-    auto* reloader = GameplayReloader::Instance();
+    // Looked up without making one (the single-instance accessor would make a hidden reloader when
+    // asked outside the gameplay scene), and kept until it goes.
+    static engine::Ref<GameplayReloader> found;
+    if (!found) found = engine::Engine::current().FindObjectOfType<GameplayReloader>();
+    GameplayReloader* reloader = found.get();
     engine::GameObject* gameplay = reloader ? reloader->current() : nullptr;
     return gameplay ? gameplay->GetComponent<GameplayComposer>() : nullptr;
 }
@@ -89,7 +93,9 @@ GameplaySceneObjects BuildGameplayScene() {
     if (!playerData) throw std::runtime_error("the gameplay scene needs the player data loaded");
     GameplaySceneObjects built;
 
-    if (!SongData::Instance()) engine::GameObject::Create("SongData").AddComponent<TextSongData>();
+    // The song's notes, for this scene (the composer loads them).
+    if (!engine::Engine::current().FindObjectOfType<SongData>(true))
+        engine::GameObject::Create("SongData").AddComponent<TextSongData>();
     SceneTheme& theme = MakeTheme(*playerData);
 
     engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");

@@ -40,6 +40,7 @@ void VFXPlatformShockwave::Play(const glm::vec2& startSize, const glm::vec2& str
 
     engine::Sequence seq = engine::tween::NewSequence();
     seq.SetTarget(*this);
+    seq.SetLink(*this);  // a wave destroyed with its platform stops here, its completion unrun
     seq.Insert(0.0f, engine::tween::To(*this, progress_, 1.0f, duration).SetEase(engine::Ease::OutQuad).OnUpdate([this] {
         Step();
     }));

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/core/SingletonMono.h"
 #include "game/data/MemoryStorage.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SongPlayData.h"

@@ -10,12 +10,6 @@
 
 #include <algorithm>
 
-namespace rr {
-// The particle wrapper's own source belongs to the screens' code; until it is linked in, this weak
-// stand-in gives the tests its one out-of-line member (the real one wins once it is there).
-[[gnu::weak]] void IParticleWrapper::RemapReferences(const engine::CloneMap& map) { map.Remap(particle); }
-}  // namespace rr
-
 namespace {
 
 using rr::NoteData;
