@@ -10,6 +10,7 @@
 #include "engine/spline/SplineShape.h"
 #include "engine/spline/SplineSpiral.h"
 #include "engine/spline/SplineTraveller.h"
+#include "engine/ui/UiComponents.h"
 
 #include <nlohmann/json.hpp>
 
@@ -191,6 +192,8 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
         f.Read("autoRebuild", c.autoRebuild);
         f.ReadInRange("segmentsPerUnit", c.segmentsPerUnit, 0.0f, 1000.0f);
     });
+
+    RegisterUiComponents(registry);
 }
 
 }  // namespace engine

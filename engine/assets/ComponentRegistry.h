@@ -60,6 +60,7 @@ private:
 ///   SplineShape  points (a list of [x, y]), closed
 ///   SplineMeshGenerator shapeInput, pathInput (paths of objects of the tree, with a SplineShape and a
 ///                SplinePath), autoRebuild, segmentsPerUnit (0 to 1000)
+///   and the user-interface components (engine/ui/UiComponents.h)
 void RegisterEngineComponents(ComponentRegistry& registry);
 
 template <class T>

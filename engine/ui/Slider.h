@@ -22,7 +22,8 @@ public:
     glm::vec4 fillColor{1.0f};
 
     float value() const { return value_; }
-    /// Clamps into [minValue, maxValue]; raises onValueChanged when the value changes.
+    /// Clamps into [minValue, maxValue] (a NaN reads as minValue); raises onValueChanged when the
+    /// value changes.
     void setValue(float v);
     /// The fill's fraction of the bar, 0 to 1.
     float normalizedValue() const;

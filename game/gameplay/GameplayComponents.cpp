@@ -8,6 +8,7 @@
 #include "engine/spline/SplinePath.h"
 #include "engine/spline/SplineShape.h"
 #include "engine/spline/SplineTraveller.h"
+#include "game/gameplay/ParticleWrapper.h"
 #include "game/gameplay/map/BouncingMove.h"
 #include "game/gameplay/map/DebugLabel.h"
 #include "game/gameplay/map/FlatMapPlatform.h"
@@ -77,6 +78,7 @@ void RegisterGameplayComponents(engine::ComponentRegistry& registry) {
     registry.Register<DebugLabel>([](DebugLabel& l, engine::ComponentFields& f) { f.Read("text", l.text); });
     registry.Register<BouncingMove>();
     registry.Register<SimpleReusableObject>();
+    registry.Register<ParticleWrapper>([](ParticleWrapper& w, engine::ComponentFields& f) { f.ReadReference("particle", w.particle); });
 }
 
 }  // namespace rr

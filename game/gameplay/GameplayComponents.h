@@ -13,6 +13,7 @@
 //   VFXPlatformShockwave spriteStrongWave, spriteWeakWave (SpriteRenderer objects)
 //   GemObject            rotateAxis (3 numbers), rotateSpeed
 //   DebugLabel           text
+//   ParticleWrapper      particle (a ParticleSystem's object)
 //   BouncingMove, SimpleReusableObject: no fields
 // Object paths are relative to the template's root (see engine::ComponentFields::ReadReference).
 

@@ -1,17 +1,21 @@
 // The gameplay view's small components: the camera that follows the runner sideways, the look-at,
 // the camera that draws without fog, and the particle wrapper.
 
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ObjectTemplateReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "game/gameplay/CameraFollow.h"
+#include "game/gameplay/GameplayComponents.h"
 #include "game/gameplay/LookAtTarget.h"
 #include "game/gameplay/NoFogCamera.h"
 #include "game/gameplay/ParticleWrapper.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace rr {
 namespace {
@@ -146,6 +150,20 @@ TEST_F(CameraEffectsTest, ParticleWrapperPlaysItsOwnSystemAlsoInACopy) {
 
     ParticleWrapper& empty = GameObject::Create("Empty").AddComponent<ParticleWrapper>();
     empty.Play();  // no system: nothing to play, nothing breaks
+}
+
+TEST_F(CameraEffectsTest, ParticleWrapperTemplatesNameTheirSystemByPath) {
+    engine::ComponentRegistry registry;
+    RegisterGameplayComponents(registry);
+    registry.Register<engine::ParticleSystem>();
+    const auto document = nlohmann::json::parse(R"({
+        "components": [{"type": "ParticleWrapper", "particle": "Sparks"}],
+        "children": [{"name": "Sparks", "components": [{"type": "ParticleSystem"}]}]})");
+    GameObject& effect = engine::BuildObjectTemplate(document, "HitVFX", "vfx/HitVFX.prefab.json", registry);
+    auto* wrapper = effect.GetComponent<ParticleWrapper>();
+    ASSERT_NE(wrapper, nullptr);
+    ASSERT_NE(wrapper->particle, nullptr);
+    EXPECT_EQ(wrapper->particle->gameObject().name(), "Sparks");
 }
 
 }  // namespace
