@@ -1,5 +1,6 @@
 #include "game/app/LoadHomeSceneAfterLoadingCompleted.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/app/DependenciesAwaitor.h"
@@ -10,7 +11,10 @@ namespace rr {
 
 SceneName LoadHomeSceneAfterLoadingCompleted::FirstScene() {
     const PlayerData* data = SingletonMono<PlayerData>::Instance();
-    return data && data->playerRecord.numberOfSongCompleted >= 1 ? SceneName::Home : SceneName::Gameplay;
+    const bool returning = data && data->playerRecord.numberOfSongCompleted >= 1;
+    // A build without the home scene (the headless game) takes every player into the level.
+    const bool hasHome = engine::Engine::current().scenes().IsRegistered(std::string(ToString(SceneName::Home)));
+    return returning && hasHome ? SceneName::Home : SceneName::Gameplay;
 }
 
 void LoadHomeSceneAfterLoadingCompleted::Awake() {
@@ -21,7 +25,10 @@ void LoadHomeSceneAfterLoadingCompleted::Awake() {
         return;
     }
     _completed = awaitor->OnAllDependenciesCompleted.AddListener([] {
-        if (SimpleSceneLoader* loader = SimpleSceneLoader::Instance()) loader->LoadSceneAsync(FirstScene(), false);
+        const SceneName first = FirstScene();
+        // Tools that run the loading scene on its own register no scene to go on to.
+        if (!engine::Engine::current().scenes().IsRegistered(std::string(ToString(first)))) return;
+        if (SimpleSceneLoader* loader = SimpleSceneLoader::Instance()) loader->LoadSceneAsync(first, false);
     });
 }
 

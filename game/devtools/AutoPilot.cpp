@@ -10,6 +10,7 @@
 #include "game/gameplay/MapSetting.h"
 #include "game/gameplay/map/IMapPlatform.h"
 #include "game/gameplay/map/MusicNote.h"
+#include "game/player/PlayerController.h"
 #include "game/player/PlayerEntity.h"
 #include "game/scenes/GameplayScene.h"
 
@@ -101,14 +102,18 @@ void AutoPilot::Steer(GameplayComposer& composer, engine::RawInput& raw) {
     if (sensitivity == 0.0f) return;
     const float fingerWorldMove = move / (sensitivity * dt * 100.0f);
 
-    // World units per screen pixel in the runner's depth plane.
+    // The controller measures a drag from the world point of its last moving sample, taken with the
+    // camera where it was then (the camera follows the runner, so a finger held still drifts in the
+    // world). Put the finger where, with the camera as it is now, it lies the wanted move beyond that
+    // point: in the runner's depth plane the world x of a screen point is linear in its screen x.
+    const float wantedWorldX = runner->playerController()->prevTouchWorldPos().x + fingerWorldMove;
     const float depth = std::abs(camera->transform().position().z - runner->transform().position().z);
     const float width = static_cast<float>(raw.screenSize.x);
-    const float left = camera->ScreenToWorldPoint({0.0f, raw.screenSize.y * 0.5f, depth}).x;
-    const float right = camera->ScreenToWorldPoint({width, raw.screenSize.y * 0.5f, depth}).x;
+    const float left = camera->ScreenToWorldPoint({0.0f, finger_.y, depth}).x;
+    const float right = camera->ScreenToWorldPoint({width, finger_.y, depth}).x;
     const float unitsPerPixel = (right - left) / width;
     if (unitsPerPixel == 0.0f) return;
-    finger_.x += fingerWorldMove / unitsPerPixel;
+    finger_.x = (wantedWorldX - left) / unitsPerPixel;
     raw.fingers.front().position = finger_;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/data/MemoryStorage.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SongContent.h"
@@ -11,6 +12,7 @@
 #include "game/gameplay/MapGenerator.h"
 #include "game/gameplay/MapSetting.h"
 #include "game/gameplay/MusicSystem.h"
+#include "game/gameplay/map/MusicNote.h"
 #include "game/player/PlayerDance.h"
 #include "game/player/PlayerEntity.h"
 #include "game/player/PlayerScoreSystem.h"
@@ -24,6 +26,8 @@
 #include "game/ui/gameplay/EndGamePresenter.h"
 #include "game/ui/gameplay/GameUIPresenter.h"
 #include "game/ui/gameplay/RevivePresenter.h"
+
+#include <fmt/format.h>
 
 #include <chrono>
 #include <cmath>
@@ -181,14 +185,23 @@ void LevelSimulation::Attach(GameplayComposer& c) {
         (void)c;
     }));
     w.connections.emplace_back(
-        runner.playerSensor()->OnPlayerEnterTrigger.AddListener([this](TriggerType type, engine::BoxCollider&) {
-            if (type == TriggerType::MusicNoteTrigger) ++result_.notesCaught;
+        runner.playerSensor()->OnPlayerEnterTrigger.AddListener([this](TriggerType type, engine::BoxCollider& volume) {
             if (type == TriggerType::AfterLeavePlatformTrigger) ++result_.platformsCompleted;
-            Note(std::string("enter ") + TriggerName(type));
+            if (type != TriggerType::MusicNoteTrigger) {
+                Note(std::string("enter ") + TriggerName(type));
+                return;
+            }
+            ++result_.notesCaught;
+            const MusicNote* note = volume.gameObject().GetComponentInParent<MusicNote>();
+            const int index = note && note->noteData ? SongData::Instance()->notes.IndexOf(note->noteData) : -1;
+            Note(fmt::format("enter MusicNoteTrigger of note {}", index));
         }));
     if (options_.collectEvents) {
         w.connections.emplace_back(runner.playerSensor()->OnPlayerLeaveTrigger.AddListener(
-            [this](TriggerType type, engine::BoxCollider&) { Note(std::string("leave ") + TriggerName(type)); }));
+            [this, &runner](TriggerType type, engine::BoxCollider&) {
+                const glm::vec3 at = runner.transform().position();
+                Note(fmt::format("leave {} (runner at x {:.2f}, y {:.2f})", TriggerName(type), at.x, at.y));
+            }));
         w.connections.emplace_back(c.playerScoreSystem->OnScoreChanged.AddListener(
             [this](std::int32_t score) { Note("score " + std::to_string(score)); }));
         w.connections.emplace_back(c.playerScoreSystem->OnStarChanged.AddListener(
@@ -206,7 +219,8 @@ void LevelSimulation::Attach(GameplayComposer& c) {
         result_.deathNoteIndex = c.musicSystem->CurrentMusicNoteIndex();
         result_.deathNoteIndices.push_back(result_.deathNoteIndex);
         watch_->deathPending = true;
-        Note(std::string("death ") + ToString(type) + " at note " + std::to_string(result_.deathNoteIndex));
+        const glm::vec3 at = watch_->composer->existingPlayerEntity()->transform().position();
+        Note(fmt::format("death {} at note {} (runner at x {:.2f}, y {:.2f})", ToString(type), result_.deathNoteIndex, at.x, at.y));
     }));
 
     if (!w.probe) {

@@ -3,6 +3,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -278,8 +279,18 @@ void GameplayComposer::UnPauseIfNeeded() {
     OnUnPause.Invoke();
 }
 
-void GameplayComposer::OnPlayerEnterTrigger(TriggerType triggerType, engine::BoxCollider&) {
+void GameplayComposer::OnPlayerEnterTrigger(TriggerType triggerType, engine::BoxCollider& collider) {
     if (triggerType != TriggerType::BeginTrigger) return;
+    // The marker stands at the start note's depth. The contact is reported at the physics step
+    // that first reaches it, when the track may already have run a little past it, and the audio
+    // counts from the start of the frame, which lies ahead of the step's time: the music starts at
+    // the song time the track is at, so that every note reaches the runner within a step of its
+    // time in the music.
+    const engine::TimeState& clock = engine::Engine::current().time();
+    const float past = -collider.transform().position().z / mapSetting->kLengthFactor;
+    const float frameAhead = static_cast<float>(clock.time - clock.fixedTime);
+    const NoteData& start = SongData::Instance()->notes[static_cast<std::size_t>(_startNoteIndex)];
+    musicSystem->SetTime(start.time + past + std::max(0.0f, frameAhead));
     musicSystem->PlayMusic();
     _musicShouldBeStarted = true;
 }

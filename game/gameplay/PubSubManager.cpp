@@ -118,35 +118,68 @@ void PubSubManager::Connect() {
     connected_ = true;
 }
 
+namespace {
+
+// The owner of an event if it still lives. Objects destroyed with the gameplay object go first
+// (children before parents), and their events go with them: there is nothing left to clear.
+template <class T>
+T* Alive(T* owner) {
+    return engine::Ref<T>(owner).get();
+}
+
+template <class T, class F>
+void IfAlive(T* owner, F&& clear) {
+    if (T* live = Alive(owner)) clear(*live);
+}
+
+}  // namespace
+
 void PubSubManager::Disconnect() {
     connected_ = false;
-    GameplayComposer& composer = *gameplayComposer;
-    if (PlayerEntity* runner = composer.existingPlayerEntity()) {
-        runner->playerSensor()->OnPlayerEnterTrigger.RemoveAllListeners();
-        runner->playerSensor()->OnPlayerStayInTrigger.RemoveAllListeners();
-        runner->playerSensor()->OnPlayerLeaveTrigger.RemoveAllListeners();
+    GameplayComposer* composer = Alive(gameplayComposer);
+    PlayerEntity* runner = composer ? Alive(composer->existingPlayerEntity()) : nullptr;
+    PlayerSensor* sensor = runner ? Alive(runner->playerSensor()) : nullptr;
+    if (sensor) {
+        sensor->OnPlayerEnterTrigger.RemoveAllListeners();
+        sensor->OnPlayerStayInTrigger.RemoveAllListeners();
+        sensor->OnPlayerLeaveTrigger.RemoveAllListeners();
     }
-    noteCatcher->OnMusicNoteCatched.RemoveAllListeners();
-    noteCatcher->OnDecoratorLeaveCatcher.RemoveAllListeners();
-    scoreSystem->OnScoreChanged.RemoveAllListeners();
-    scoreSystem->OnStarChanged.RemoveAllListeners();
-    musicSystem->OnMusicTimeChanged.RemoveAllListeners();
-    musicSystem->OnMusicNoteIndexChanged.RemoveAllListeners();
-    composer.OnPlay.RemoveAllListeners();
-    composer.OnPause.RemoveAllListeners();
-    composer.OnUnPause.RemoveAllListeners();
-    GameUIPresenter& ui = *gameUIPresenter;
-    ui.revivePresenter->OnPlayerReviveValidated.RemoveAllListeners();
-    ui.revivePresenter->OnPlayerReviveCanceled.RemoveAllListeners();
-    ui.endGamePresenter->OnPlayerRestart.RemoveAllListeners();
-    ui.gachaPresenter->OnGachaCompleted.RemoveAllListeners();
-    if (PlayerEntity* runner = composer.existingPlayerEntity()) {
-        runner->playerController()->OnTouchBegin.RemoveAllListeners();
-        runner->playerController()->OnTouchEnded.RemoveAllListeners();
-        runner->playerDeath()->OnPlayerDeath.RemoveAllListeners();
-        runner->playerWin()->OnWin.RemoveAllListeners();
-        runner->playerWin()->OnStop.RemoveAllListeners();
-        runner->playerDance()->OnWinAnimCompleted.RemoveAllListeners();
+    IfAlive(noteCatcher, [](NoteCatcher& c) {
+        c.OnMusicNoteCatched.RemoveAllListeners();
+        c.OnDecoratorLeaveCatcher.RemoveAllListeners();
+    });
+    IfAlive(scoreSystem, [](PlayerScoreSystem& s) {
+        s.OnScoreChanged.RemoveAllListeners();
+        s.OnStarChanged.RemoveAllListeners();
+    });
+    IfAlive(musicSystem, [](MusicSystem& m) {
+        m.OnMusicTimeChanged.RemoveAllListeners();
+        m.OnMusicNoteIndexChanged.RemoveAllListeners();
+    });
+    if (composer) {
+        composer->OnPlay.RemoveAllListeners();
+        composer->OnPause.RemoveAllListeners();
+        composer->OnUnPause.RemoveAllListeners();
+    }
+    if (GameUIPresenter* ui = Alive(gameUIPresenter)) {
+        IfAlive(ui->revivePresenter.get(), [](RevivePresenter& r) {
+            r.OnPlayerReviveValidated.RemoveAllListeners();
+            r.OnPlayerReviveCanceled.RemoveAllListeners();
+        });
+        IfAlive(ui->endGamePresenter.get(), [](EndGamePresenter& e) { e.OnPlayerRestart.RemoveAllListeners(); });
+        IfAlive(ui->gachaPresenter.get(), [](GachaPresenter& g) { g.OnGachaCompleted.RemoveAllListeners(); });
+    }
+    if (runner) {
+        IfAlive(runner->playerController(), [](PlayerController& c) {
+            c.OnTouchBegin.RemoveAllListeners();
+            c.OnTouchEnded.RemoveAllListeners();
+        });
+        IfAlive(runner->playerDeath(), [](PlayerDeath& d) { d.OnPlayerDeath.RemoveAllListeners(); });
+        IfAlive(runner->playerWin(), [](PlayerWin& w) {
+            w.OnWin.RemoveAllListeners();
+            w.OnStop.RemoveAllListeners();
+        });
+        IfAlive(runner->playerDance(), [](PlayerDance& d) { d.OnWinAnimCompleted.RemoveAllListeners(); });
     }
 }
 

@@ -3,8 +3,14 @@
 #include "engine/core/Engine.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/app/CoverLoadingPresenter.h"
 #include "game/app/DependenciesAwaitor.h"
+#include "game/app/LoadHomeSceneAfterLoadingCompleted.h"
+#include "game/app/SimpleSceneLoader.h"
 #include "game/app/FirebaseFetcher.h"
 #include "game/app/FirebaseManager.h"
 #include "game/app/LoadingPresenter.h"
@@ -42,6 +48,23 @@ void Persistent() {
     engine::DontDestroyOnLoad(object);
 }
 
+// The full-screen cover that hides scene switches, kept across them with its presenter.
+void Cover() {
+    if (!engine::Engine::current().FindObjectsOfType<CoverLoadingPresenter>(true).empty()) return;
+    engine::GameObject& cover = engine::GameObject::Create("CoverLoading");
+    auto& rect = cover.AddComponent<engine::RectTransform>();
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {1.0f, 1.0f};
+    rect.sizeDelta = {0.0f, 0.0f};
+    cover.AddComponent<engine::Image>().color = {0.08f, 0.08f, 0.12f, 1.0f};
+    auto& group = cover.AddComponent<engine::CanvasGroup>();
+    // Made inactive so that its scene reference is set before it wakes (and hides the cover).
+    cover.SetActive(false);
+    cover.AddComponent<CoverLoadingPresenter>().canvasGroup = &group;
+    cover.SetActive(true);
+    engine::DontDestroyOnLoad(cover);
+}
+
 }  // namespace
 
 LoadingSceneObjects BuildLoadingScene() {
@@ -52,6 +75,8 @@ LoadingSceneObjects BuildLoadingScene() {
     Persistent<FirebaseManager>();
     Persistent<AdsSystem>();
     Persistent<PurchaseSystem>();
+    Persistent<SimpleSceneLoader>();
+    Cover();
     // The loaders, in the order the awaitor starts them; their data serves the whole run.
     Persistent<JsonFileDatabase>();
     Persistent<ObjectTemplateDatabase>();
@@ -67,6 +92,8 @@ LoadingSceneObjects BuildLoadingScene() {
     LoadingSceneObjects built;
     engine::GameObject& awaitorObject = engine::GameObject::Create("DependenciesAwaitor");
     built.awaitor = &awaitorObject.AddComponent<DependenciesAwaitor>();
+    // When every loader is done: the home scene, or the level for a player who never finished a song.
+    awaitorObject.AddComponent<LoadHomeSceneAfterLoadingCompleted>();
 
     engine::GameObject& canvas = engine::GameObject::Create("LoadingCanvas");
     engine::GameObject& label = engine::GameObject::Create("LoadingText", &canvas.transform());

@@ -131,7 +131,9 @@ private:
             {&n.animInTheAirLoop, n.animInTheAirLoopSpeed}, {&n.animDie, n.animDieSpeed},
         }};
         for (const auto& [clip, speed] : clips) {
-            if (!OneOf(*clip, names::kNoteClips)) Break(i, "names", "clip \"{}\" is not one the runner ships", *clip);
+            // An empty name is no clip: the runner skips it.
+            if (!clip->empty() && !OneOf(*clip, names::kNoteClips))
+                Break(i, "names", "clip \"{}\" is not one the runner ships", *clip);
             if (speed < limits_.minAnimSpeed - kTol || speed > limits_.maxAnimSpeed + kTol)
                 Break(i, "anim-speed", "clip \"{}\" at speed {}, outside {} to {}", *clip, speed, limits_.minAnimSpeed,
                       limits_.maxAnimSpeed);

@@ -307,6 +307,9 @@ private:
         n.animRunningStart = names::kAnimRunningStart;
         n.animRunningLoop = twisted ? names::kAnimWallRun : names::kAnimRunningLoop;  // running round the spiral
         n.animRunningEnd = names::kAnimRunningEnd;
+        // Round a spiral the runner keeps to its surface: without start and end clips a linked
+        // note there plays its run, not the rise and fall that would lift the runner off it.
+        if (twisted) n.animRunningStart = n.animRunningEnd = "";
         n.animJumpOff = beforeLongJump ? names::kAnimJumpOffSpin : names::kAnimJumpOff;
         n.animInTheAirBegin = names::kAnimInTheAirBegin;
         n.animInTheAirLoop = beforeLongJump ? names::kAnimInTheAirFlip : names::kAnimInTheAirLoop;

@@ -80,6 +80,7 @@ Json ResultJson(const SimulationResult& r, bool withEvents) {
     j["wallSeconds"] = r.wallSeconds;
     j["composeSeconds"] = r.composeSeconds;
     j["maxSyncError"] = r.maxSyncError;
+    j["syncErrors"] = r.syncErrors;
     Json transitions = Json::array();
     for (const auto& t : r.transitions) transitions.push_back({{"time", t.time}, {"from", t.from}, {"to", t.to}});
     j["transitions"] = std::move(transitions);

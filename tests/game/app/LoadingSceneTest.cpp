@@ -61,8 +61,9 @@ TEST_F(LoadingSceneTest, AFirstStartLoadsEverythingAndTheSceneSwitchSavesIt) {
     EXPECT_GT(shop[0]->gemCount, 0);
     EXPECT_EQ(log_.count("Load Shop List JSON: ["), 1);
     const auto events = SingletonMono<AnalyticService>::Instance()->engineAnalytics().events();
-    ASSERT_EQ(events.size(), 5u);  // the new-user gems, then the two free songs
-    EXPECT_EQ(events[0].name, "earn_virtual_currency");
+    ASSERT_EQ(events.size(), 6u);  // the scene opening, the new-user gems, then the two free songs
+    EXPECT_EQ(events[0].name, "scene_loading");
+    EXPECT_EQ(events[1].name, "earn_virtual_currency");
 
     // The progress the screen was given: it starts at 0 and ends with a single 1.
     std::vector<float> progress;
@@ -104,7 +105,10 @@ TEST_F(LoadingSceneTest, ASecondStartReadsTheSavedRecord) {
     EXPECT_EQ(data.currentSongPlayData->songContent->songID, 3);
     EXPECT_EQ(std::chrono::floor<std::chrono::milliseconds>(data.playerRecord.firstOpenTime),
               std::chrono::floor<std::chrono::milliseconds>(firstOpen));
-    EXPECT_TRUE(SingletonMono<AnalyticService>::Instance()->engineAnalytics().events().empty());
+    // Only the scene opening: nothing is earned or unlocked again.
+    const auto& events = SingletonMono<AnalyticService>::Instance()->engineAnalytics().events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name, "scene_loading");
 }
 
 TEST_F(LoadingSceneTest, AMissingArchiveKeepsTheLoadingWaitingAndThePlayerRecordSafe) {

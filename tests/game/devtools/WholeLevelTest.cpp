@@ -66,34 +66,44 @@ TEST_P(PerfectRun, WinsWithThreeStarsAndTheImpliedScore) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedSongs, PerfectRun, ::testing::ValuesIn(test::kShippedSongs));
 
-// The note index of the first platform that a runner which never steers cannot land on: one that
-// lies beside the start line by more than the runner's and the platform's half widths.
+// The first note of the first platform that a runner which never steers cannot land on: one that
+// lies beside the start line by at least the runner's and the platform volume's half widths.
 int FirstUnreachablePlatformNote() {
     const NoteList& notes = SongData::Instance()->notes;
     const float startX = notes.front().xPlatform;
-    constexpr float kReach = 1.2f + 0.3f;  // half a platform and half the runner
+    constexpr float kReach = 1.15f + 0.3f;  // half a platform volume and half the runner
     for (std::size_t i = 1; i < notes.size(); ++i) {
         if (!notes[i - 1].linkWithTheNext && std::abs(notes[i].xPlatform - startX) >= kReach) return static_cast<int>(i);
     }
     return -1;
 }
 
-TEST(WholeLevel, TheIdleRunnerDiesAtTheFirstGapItCannotReach) {
+// A runner that never steers lands on every platform on its line and falls short of the first one
+// beside it: it dies in the air once the music has passed that platform's first note.
+class IdleRun : public ::testing::TestWithParam<int> {};
+
+TEST_P(IdleRun, DiesAtTheFirstGapItCannotReach) {
     SimulationOptions options;
-    options.songID = 2;
+    options.songID = GetParam();
     LevelTestRig rig(LevelTestRig::Pilot(AutoPilotMode::Idle), options);
     const SimulationResult& r = rig.Play();
     ASSERT_EQ(r.outcome, Outcome::Death) << r.error;
     const int gap = FirstUnreachablePlatformNote();
     ASSERT_GT(gap, 0);
     ASSERT_TRUE(r.deathType);
-    // It flies off the platform before the gap and falls short of the one after it: the music is
-    // then between the gap's first note and the one after.
     EXPECT_EQ(*r.deathType, PlayerDeath::Type::InAir);
-    EXPECT_GE(r.deathNoteIndex, gap);
-    EXPECT_LE(r.deathNoteIndex, gap + 2);
+    EXPECT_EQ(r.deathNoteIndex, gap + 1);
     EXPECT_EQ(r.transitions.back().to, "Dead");
+    EXPECT_EQ(r.platformsCompleted, [&] {
+        int platforms = 0;  // every platform before the gap was run to its end
+        const NoteList& notes = SongData::Instance()->notes;
+        for (int i = 0; i < gap; ++i)
+            if (i + 1 >= static_cast<int>(notes.size()) || !notes[static_cast<std::size_t>(i)].linkWithTheNext) ++platforms;
+        return platforms;
+    }());
 }
+
+INSTANTIATE_TEST_SUITE_P(ShippedSongs, IdleRun, ::testing::ValuesIn(test::kShippedSongs));
 
 // Steers off the side of the platform once the music has passed note `atNote`.
 class SteerOffAt final : public engine::InputSource {
@@ -131,7 +141,7 @@ TEST(WholeLevel, ADeathInsideALinkedChainRevivesAtTheChainsFirstNoteKeepingScore
     int inside = -1, chainStart = -1;
     {
         SimulationOptions look;
-        look.songID = 2;
+        look.songID = 4;
         LevelTestRig probe(LevelTestRig::Pilot(AutoPilotMode::Idle), look);
         ASSERT_TRUE(probe.simulation().Open());
         std::tie(inside, chainStart) = NoteInsideAChain();
@@ -139,7 +149,7 @@ TEST(WholeLevel, ADeathInsideALinkedChainRevivesAtTheChainsFirstNoteKeepingScore
     ASSERT_GT(inside, 0) << "the song has no linked chain of four notes";
 
     SimulationOptions options;
-    options.songID = 2;
+    options.songID = 4;  // Drunken Sailor: long linked runs
     options.reviveOnDeath = 1;
     auto input = std::make_shared<SteerOffAt>(inside);
     LevelTestRig rig(input, options);

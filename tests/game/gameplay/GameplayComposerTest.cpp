@@ -123,10 +123,9 @@ TEST_F(ComposerTest, TheDeveloperJumpStoresOnlyANoteIndexThatParsesAndExists) {
         composer->FastFoward();
         EXPECT_EQ(Scene().Load<std::int32_t>(GameplayComposer::kLastPlayedNoteIndexKey, 0), c.stored) << c.typed;
         // The revive happens in every case: a new composer builds from the stored note.
-        for (int frame = 0; frame < 5 && scenes::CurrentComposer() == composer; ++frame) engine_.RunFrame();
-        engine_.RunFrame();
-        ASSERT_NE(scenes::CurrentComposer(), composer) << c.typed;
-        EXPECT_EQ(scenes::CurrentComposer()->startNoteIndex(), std::max(0, c.stored)) << c.typed;
+        GameplayComposer* again = WaitForNewLevel(composer);
+        ASSERT_NE(again, nullptr) << c.typed;
+        EXPECT_EQ(again->startNoteIndex(), std::max(0, c.stored)) << c.typed;
     }
 }
 
@@ -166,8 +165,7 @@ TEST_F(ComposerTest, TheNumberedStartEventIsLoggedOncePerSceneLoadNotOnRevive) {
     GameplayComposer* composer = Open();
     ASSERT_TRUE(composer->composed());
     composer->Revive();
-    for (int frame = 0; frame < 5; ++frame) engine_.RunFrame();
-    ASSERT_NE(scenes::CurrentComposer(), composer);
+    ASSERT_NE(WaitForNewLevel(composer), nullptr);
     Open();  // a scene load: the next play count
     const auto& events = AnalyticService::Instance()->engineAnalytics().events();
     std::vector<std::string> starts;

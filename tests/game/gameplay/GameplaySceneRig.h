@@ -85,6 +85,16 @@ protected:
         return scenes::CurrentComposer();
     }
 
+    // Runs frames until a gameplay object other than `old`'s has composed its level (a revive).
+    GameplayComposer* WaitForNewLevel(const GameplayComposer* old, int maxFrames = 30) {
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            engine_.RunFrame();
+            GameplayComposer* now = scenes::CurrentComposer();
+            if (now && now != old && now->composed()) return now;
+        }
+        return nullptr;
+    }
+
     MemoryDictionaryStorage& Scene() { return SingletonMono<MemoryStorage>::Instance()->scene; }
 
     test::TempFolder data_;

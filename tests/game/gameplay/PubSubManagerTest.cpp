@@ -51,11 +51,8 @@ TEST_F(WiringTest, ConnectsEveryEventOnceAndARebuiltLevelTheSame) {
     EXPECT_EQ(ListenerCounts(*first), expected);
 
     first->Revive();
-    for (int frame = 0; frame < 5 && scenes::CurrentComposer() == first; ++frame) engine_.RunFrame();
-    engine_.RunFrame();
-    GameplayComposer* again = scenes::CurrentComposer();
-    ASSERT_NE(again, first);
-    ASSERT_TRUE(again->composed());
+    GameplayComposer* again = WaitForNewLevel(first);
+    ASSERT_NE(again, nullptr);
     EXPECT_EQ(ListenerCounts(*again), expected);
 }
 
