@@ -14,6 +14,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     CLI::App cli{"Rhythm Runner: land on the beat, catch the notes.\n"
                  "With no display (or with --headless) the autopilot plays and a summary is printed."};
     cli.add_flag("--headless", out.headless, "Run without a window, even where there is a display");
+    cli.add_flag("--verbose", out.verbose, "Show the game's log on the console (it always goes to rhythm-runner.log in the data folder)");
     std::uint32_t seed = 0;
     auto* seedOption = cli.add_option("--seed", seed, "Seed of the random generator, for repeatable runs");
     std::string dataDir;

@@ -21,6 +21,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 #include <memory>
 #include <system_error>
 
@@ -55,6 +57,17 @@ int main(int argc, char** argv) {
     if (ec) {
         engine::Log::Error("Cannot create the data folder " + options.dataDir.string() + ": " + ec.message());
         return 1;
+    }
+    // The game's log goes to a file in the data folder (the console shows the progress line and
+    // the summary); errors are shown as well. --verbose keeps the whole log on the console.
+    std::ofstream logFile;
+    if (!options.verbose) {
+        logFile.open(options.dataDir / "rhythm-runner.log", std::ios::trunc);
+        engine::Log::SetConsoleEnabled(false);
+        engine::Log::AddSink([&logFile](engine::LogLevel level, std::string_view text) {
+            if (logFile) logFile << '[' << engine::ToString(level) << "] " << text << '\n';
+            if (level == engine::LogLevel::Error) std::fprintf(stderr, "error: %.*s\n", static_cast<int>(text.size()), text.data());
+        });
     }
     const std::uint32_t seed = options.seed.value_or(rr::detail::TimeBasedSeed());
     rr::OpUtils::Seed(seed);
@@ -113,8 +126,9 @@ int main(int argc, char** argv) {
     if (recorder) recorder->Flush();
     std::string outcome = rr::ToString(r.outcome);
     if (r.deathType) outcome += fmt::format(" ({} at note {})", rr::ToString(*r.deathType), r.deathNoteIndex);
+    if (logFile) logFile.flush();
     std::printf("Summary: %s: %s. Score %d, stars %d of 3, notes caught %d, platforms completed %d of %d; "
-                "%.1f s of song played in %llu frames (%.2f s of wall-clock time).\n",
+                "%.1f s of game time in %llu frames (%.2f s of wall-clock time).\n",
                 r.songTitle.c_str(), outcome.c_str(), r.score, r.stars, r.notesCaught, r.platformsCompleted,
                 std::max(0, r.platformCount - 1), r.simulatedSeconds, static_cast<unsigned long long>(r.frames),
                 r.wallSeconds);

@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/spline/SplineMeshGenerator.h"
 #include "engine/spline/SplinePath.h"
@@ -150,6 +151,19 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
         ReadVec2(f, "size", c.size);
         if (c.size.x < 0.0f || c.size.y < 0.0f) f.Fail("size", "must not be negative");
         f.ReadColor("color", c.color);
+    });
+
+    registry.Register<ParticleSystem>([](ParticleSystem& c, ComponentFields& f) {
+        f.Read("burstCount", c.burstCount);
+        if (c.burstCount < 0 || c.burstCount > 1000) f.Fail("burstCount", "must be 0 to 1000");
+        f.ReadInRange("lifetime", c.lifetime, 0.01f, 60.0f);
+        f.ReadInRange("startSpeed", c.startSpeed, 0.0f, 1000.0f);
+        f.ReadInRange("startSize", c.startSize, 0.0f, 100.0f);
+        f.ReadInRange("coneAngle", c.coneAngle, 0.0f, 180.0f);
+        f.ReadInRange("gravity", c.gravity, -1000.0f, 1000.0f);
+        f.ReadInRange("drag", c.drag, 0.0f, 100.0f);
+        f.ReadColor("startColor", c.startColor);
+        f.ReadColor("endColor", c.endColor);
     });
 
     registry.Register<SplinePath>([](SplinePath& c, ComponentFields& f) {

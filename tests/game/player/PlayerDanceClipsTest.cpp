@@ -62,8 +62,10 @@ TEST_F(ShippedClips, EveryClipLoadsAndMovesOnlyTheRigsBones) {
         SCOPED_TRACE(name);
         EXPECT_EQ(clip->name(), name);
         EXPECT_FALSE(clip->tracks().empty());
+        // The one clip that is not the runner's: the spin of a star of the progress bar.
+        const bool star = name == "StarAchieved";
         for (const engine::BoneTrack& track : clip->tracks()) {
-            EXPECT_TRUE(bones.contains(track.bone)) << track.bone;
+            EXPECT_TRUE(star ? track.bone == "StarIcon" : bones.contains(track.bone)) << track.bone;
             if (track.bone != "Hips") {
                 EXPECT_TRUE(track.positions.empty()) << track.bone;
             }
