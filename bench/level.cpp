@@ -2,7 +2,8 @@
 // gameplay scene, the perfect autopilot playing from the first touch to the result screen.
 // Reports simulated seconds per wall-clock second (goal: at least 1,000), heap allocations per
 // frame once the level has run for ten seconds, until the stop trigger (goal: none), and the
-// wall-clock time of composing the level (goal: well under 10 ms).
+// wall-clock time of composing the level (goal: well under 10 ms), and of building the gameplay
+// scene before it (which decodes the song's audio once).
 
 #include "bench/AllocationCounter.h"
 #include "bench/ShippedAssets.h"
@@ -25,7 +26,7 @@ constexpr int kLongestSong = 1;  // Greensleeves, 134 s
 
 void BM_WholeLevel(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
-    double simulated = 0.0, wall = 0.0, compose = 0.0;
+    double simulated = 0.0, wall = 0.0, compose = 0.0, scene = 0.0;
     double steadyFrames = 0.0, steadyAllocations = 0.0;
     int runs = 0;
     for (auto _ : state) {
@@ -63,11 +64,13 @@ void BM_WholeLevel(benchmark::State& state) {
         simulated += r.simulatedSeconds;
         wall += r.wallSeconds;
         compose += r.composeSeconds;
+        scene += r.sceneSeconds;
         ++runs;
         state.ResumeTiming();
     }
     state.counters["times_real_time"] = wall > 0 ? simulated / wall : 0.0;
     state.counters["compose_ms"] = runs ? compose / runs * 1000.0 : 0.0;
+    state.counters["scene_ms"] = runs ? scene / runs * 1000.0 : 0.0;
     state.counters["allocs_per_steady_frame"] = steadyFrames > 0 ? steadyAllocations / steadyFrames : 0.0;
     state.counters["simulated_s"] = runs ? simulated / runs : 0.0;
 }

@@ -87,7 +87,13 @@ void Transform::setPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    // Kept until this transform or a parent changes, like the world matrix: the trigger pass asks
+    // every collider's rotation every step.
+    if (rotationDirty_) {
+        worldRotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+        rotationDirty_ = false;
+    }
+    return worldRotation_;
 }
 
 void Transform::setRotation(const glm::quat& q) {
@@ -128,6 +134,7 @@ void Transform::setLocalScale(const glm::vec3& s) {
 void Transform::MarkDirty() {
     ++version_;
     worldDirty_ = true;
+    rotationDirty_ = true;
     for (Transform* child : children_) child->MarkDirty();
 }
 

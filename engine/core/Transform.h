@@ -106,6 +106,8 @@ private:
 
     mutable glm::mat4 world_{1.0f};
     mutable bool worldDirty_ = true;
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool rotationDirty_ = true;
     std::uint64_t version_ = 0;
 };
 

@@ -56,7 +56,7 @@ AutoPilot::AutoPilot(AutoPilotSettings settings) : settings_(settings), random_(
 void AutoPilot::Poll(engine::RawInput& raw) {
     GameplayComposer* composer = scenes::CurrentComposer();
     if (!composer || !composer->composed()) return;  // nothing to play yet: the finger stays as it is
-    if (composer != composer_) {
+    if (composer != composer_.get()) {
         // A new level (the first, or one rebuilt by a revive): a fresh touch starts it.
         if (fingerDown_ && !liftedForRevive_) {
             raw.fingers.clear();

@@ -13,6 +13,7 @@
 // After a revive (a new composer) it lifts the finger for a frame and touches again.
 // Does not: press buttons of the screens (the simulation answers the revive and result screens).
 
+#include "engine/core/Object.h"
 #include "engine/input/Input.h"
 
 #include <cstdint>
@@ -56,7 +57,9 @@ private:
 
     AutoPilotSettings settings_;
     std::mt19937 random_;
-    const GameplayComposer* composer_ = nullptr;  // the level the finger belongs to
+    // The level the finger belongs to. Held by Ref: a rebuilt level's composer may take the old
+    // one's address, and only the Ref tells them apart.
+    engine::Ref<GameplayComposer> composer_;
     int touches_ = 0;
     bool fingerDown_ = false;
     bool liftedForRevive_ = false;

@@ -87,7 +87,8 @@ const char* ToString(SimulationResult::Outcome outcome) {
 
 // What the simulation listens to on the live level. The connections go with the watch.
 struct LevelSimulation::Watch {
-    GameplayComposer* composer = nullptr;
+    // By Ref: a rebuilt level's composer may take the old one's address.
+    engine::Ref<GameplayComposer> composer;
     std::vector<engine::ScopedConnection> connections;
     bool deathPending = false;
     int nextSyncNote = 0;
@@ -139,7 +140,9 @@ bool LevelSimulation::Open() {
     engine_.scenes().CancelPendingLoads();
     if (auto* analytics = AnalyticService::Instance()) analyticsStart_ = analytics->engineAnalytics().events().size();
     try {
+        const auto sceneStart = Clock::now();
         engine_.scenes().LoadScene(std::string(scenes::kGameplaySceneName));
+        result_.sceneSeconds = SecondsSince(sceneStart);
     } catch (const std::exception& e) {
         return fail(std::string("the gameplay scene could not be built: ") + e.what());
     }
@@ -181,17 +184,18 @@ void LevelSimulation::Attach(GameplayComposer& c) {
     w.connections.emplace_back(c.OnStateChanged.AddListener([this, &c](GameplayComposer::State state) {
         const std::string from = result_.transitions.empty() ? "Ready" : result_.transitions.back().to;
         result_.transitions.push_back({engine_.time().time - levelStart_, from, ToString(state)});
-        Note(std::string("state ") + ToString(state));
+        if (options_.collectEvents) Note(std::string("state ") + ToString(state));
         (void)c;
     }));
     w.connections.emplace_back(
         runner.playerSensor()->OnPlayerEnterTrigger.AddListener([this](TriggerType type, engine::BoxCollider& volume) {
             if (type == TriggerType::AfterLeavePlatformTrigger) ++result_.platformsCompleted;
+            if (type == TriggerType::MusicNoteTrigger) ++result_.notesCaught;
+            if (!options_.collectEvents) return;  // the texts below cost allocations: only when asked
             if (type != TriggerType::MusicNoteTrigger) {
                 Note(std::string("enter ") + TriggerName(type));
                 return;
             }
-            ++result_.notesCaught;
             const MusicNote* note = volume.gameObject().GetComponentInParent<MusicNote>();
             const int index = note && note->noteData ? SongData::Instance()->notes.IndexOf(note->noteData) : -1;
             Note(fmt::format("enter MusicNoteTrigger of note {}", index));
@@ -220,7 +224,7 @@ void LevelSimulation::Attach(GameplayComposer& c) {
         result_.deathNoteIndices.push_back(result_.deathNoteIndex);
         watch_->deathPending = true;
         const glm::vec3 at = watch_->composer->existingPlayerEntity()->transform().position();
-        Note(fmt::format("death {} at note {} (runner at x {:.2f}, y {:.2f})", ToString(type), result_.deathNoteIndex, at.x, at.y));
+        if (options_.collectEvents) Note(fmt::format("death {} at note {} (runner at x {:.2f}, y {:.2f})", ToString(type), result_.deathNoteIndex, at.x, at.y));
     }));
 
     if (!w.probe) {
@@ -233,7 +237,7 @@ void LevelSimulation::Attach(GameplayComposer& c) {
 void LevelSimulation::StepSync() {
     Watch& w = *watch_;
     GameplayComposer* c = composer();
-    if (!c || c != w.composer || !c->musicShouldBeStarted()) return;
+    if (!c || c != w.composer.get() || !c->musicShouldBeStarted()) return;
     const NoteList& notes = SongData::Instance()->notes;
     const MapSetting& setting = *c->mapSetting;
     const float trackZ = c->mapGenerator->transform().position().z;
@@ -258,8 +262,8 @@ const SimulationResult& LevelSimulation::Run() {
     while (!ended_ && engine_.time().time - levelStart_ < options_.maxSeconds && !engine_.quitRequested()) {
         engine_.RunFrame();
         GameplayComposer* c = composer();
-        if (c && c != watch_->composer && c->composed()) Attach(*c);
-        if (c && c == watch_->composer) {
+        if (c && c != watch_->composer.get() && c->composed()) Attach(*c);
+        if (c && c == watch_->composer.get()) {
             GameUIPresenter* ui = c->gamePresenter;
             if (watch_->deathPending && c->state() == GameplayComposer::State::Dead) {
                 watch_->deathPending = false;

@@ -70,6 +70,7 @@ struct SimulationResult {
     std::uint64_t frames = 0;
     double simulatedSeconds = 0.0;
     double wallSeconds = 0.0;
+    double sceneSeconds = 0.0;               ///< wall-clock seconds building the gameplay scene took
     double composeSeconds = 0.0;             ///< wall-clock seconds the first composition took
     std::vector<StateTransition> transitions;
     std::vector<std::pair<std::string, AnalyticParams>> analytics;

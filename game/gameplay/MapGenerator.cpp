@@ -98,7 +98,19 @@ void MapGenerator::SetupPool() {
     const MapSetting& s = Setting();
     delayBeforeRetrievePlatform = engine::WaitForSeconds{s.kDelayBeforeRetrievePlatform};
     delayBeforeRetrieveDecorator = engine::WaitForSeconds{s.kDelayBeforeRetrievePlatform};
-    for (const NoteData& note : songData()) {
+    // The longest platform of each template in the song, track units: the copies made now are
+    // sized to it once, so that building the track later never grows their meshes.
+    std::map<std::string, float, std::less<>> longest;
+    const NoteList& notes = songData();
+    for (std::size_t first = 0; first < notes.size();) {
+        std::size_t last = first;
+        while (last + 1 < notes.size() && notes[last].linkWithTheNext) ++last;
+        const float seconds = notes[last].time - notes[first].time + 2.0f * s.kPaddingTimeLengthForShortPlatform;
+        float& length = longest[notes[first].platformTemplateName];
+        length = std::max(length, seconds * L());
+        first = last + 1;
+    }
+    for (const NoteData& note : notes) {
         if (dictPlatformPool.find(note.platformTemplateName) != dictPlatformPool.end()) continue;
         IPool<IMapPlatform>& pool = PlatformPool(note.platformTemplateName);
         // Made now and put far out of sight, so the level's first builds only take copies.
@@ -109,9 +121,22 @@ void MapGenerator::SetupPool() {
             p.z = -10000.0f;
             copy->transform().setPosition(p);
             copy->transform().SetParent(&transform(), true);
+            copy->SetLength(longest[note.platformTemplateName]);
             copies.push_back(copy);
         }
         for (IMapPlatform* copy : copies) pool.releaseReusable(copy);
+    }
+    // Every decoration tile kind has copies waiting: the strip picks its kinds at random.
+    if (themeSetting) {
+        std::vector<IMapDecorator*> tiles;
+        for (const engine::Ref<engine::GameObject>& templ : themeSetting->Decorators) {
+            if (!templ || dictDecoratorPool.find(templ->name()) != dictDecoratorPool.end()) continue;
+            IPool<IMapDecorator>& pool =
+                PoolFor(dictDecoratorPool, templ->name(), "decoration tile", [&]() -> engine::GameObject& { return *templ; });
+            tiles.clear();
+            for (std::int32_t i = 0; i < s.kMapDecoratorPreloadCount; ++i) tiles.push_back(pool.attainReusable());
+            for (IMapDecorator* tile : tiles) pool.releaseReusable(tile);
+        }
     }
 }
 

@@ -219,8 +219,10 @@ void PlayerDance::OnEnter_AfterLeavePlatformTrigger(engine::BoxCollider& other) 
                  transform().position(), angles);
     // A one-note platform showed its beat on landing; the first platform was never landed on.
     if (platform->musicNotes.size() > 1 || platform->isFirstPlatform) platform->PlayBeatVFX();
-    PlayAnimationChain({Clip(last.animJumpOff), Clip(last.animInTheAirBegin), Clip(last.animInTheAirLoop)},
-                       {last.animJumpOffSpeed, last.animInTheAirBeginSpeed, last.animInTheAirLoopSpeed}, nullptr);
+    const std::array<engine::AnimationClipPtr, 3> clips = {Clip(last.animJumpOff), Clip(last.animInTheAirBegin),
+                                                           Clip(last.animInTheAirLoop)};
+    const std::array<float, 3> speeds = {last.animJumpOffSpeed, last.animInTheAirBeginSpeed, last.animInTheAirLoopSpeed};
+    PlayAnimationChain(clips, speeds, nullptr);
 }
 
 void PlayerDance::OnEnter_BeforeEnterMuiscNoteTrigger(engine::BoxCollider& other) {
@@ -250,8 +252,10 @@ void PlayerDance::OnEnter_BeforeEnterMuiscNoteTrigger(engine::BoxCollider& other
             });
         }
     }
-    PlayAnimationChain({start, loop, end},
-                       {note->animRunningStartSpeed, note->animRunningLoopSpeed, note->animRunningEndSpeed}, nullptr);
+    const std::array<engine::AnimationClipPtr, 3> clips = {start, loop, end};
+    const std::array<float, 3> speeds = {note->animRunningStartSpeed, note->animRunningLoopSpeed,
+                                         note->animRunningEndSpeed};
+    PlayAnimationChain(clips, speeds, nullptr);
 }
 
 // ---- animation ----
@@ -275,22 +279,26 @@ void PlayerDance::PlaySingleAnim(const engine::AnimationClipPtr& clip, float spe
     state->onEnd = std::move(onCompleted);
 }
 
-void PlayerDance::PlayAnimationChain(std::vector<engine::AnimationClipPtr> clips, std::vector<float> speed,
+void PlayerDance::PlayAnimationChain(std::span<const engine::AnimationClipPtr> clips, std::span<const float> speed,
                                      std::function<void(bool)> onCompleted) {
     if (auto replaced = std::exchange(_onPlayAnimationChainCompleted, nullptr)) replaced(false);
     _onPlayAnimationChainCompleted = std::move(onCompleted);
     for (const engine::RoutineId id : animationRoutines) StopCoroutine(id);
     animationRoutines.clear();
-    animationRoutines.push_back(StartCoroutine(AnimationChainRoutine(std::move(clips), std::move(speed))));
+    // The running chain's routine is stopped: its clips can be replaced. Kept in buffers that keep
+    // their room, so a chain costs no allocation once the first ones have played.
+    _chainClips.assign(clips.begin(), clips.end());
+    _chainSpeeds.assign(speed.begin(), speed.end());
+    animationRoutines.push_back(StartCoroutine(AnimationChainRoutine()));
 }
 
-engine::Routine PlayerDance::AnimationChainRoutine(std::vector<engine::AnimationClipPtr> clips, std::vector<float> speed) {
+engine::Routine PlayerDance::AnimationChainRoutine() {
     const float blend = mapSetting ? mapSetting->kMaxBlendingAnimDuration : 0.0f;
     engine::WaitForSeconds wait;
-    for (std::size_t i = 0; i < clips.size(); ++i) {
-        const engine::AnimationClipPtr& clip = clips[i];
+    for (std::size_t i = 0; i < _chainClips.size(); ++i) {
+        const engine::AnimationClipPtr clip = _chainClips[i];
         if (!clip) continue;
-        const float wanted = i < speed.size() ? speed[i] : 1.0f;
+        const float wanted = i < _chainSpeeds.size() ? _chainSpeeds[i] : 1.0f;
         const float s = mapSetting ? AnimationExtensions::GetAnimScaledSpeed(wanted, mapSetting->kLengthFactor,
                                                                              mapSetting->kDefaultLengthFactor)
                                    : wanted;
@@ -322,11 +330,13 @@ void PlayerDance::PlayRunAnimOfTheFirstNote() {
 }
 
 void PlayerDance::PlayLandingAnims(const NoteData& firstNote) {
-    PlayAnimationChain({Clip(firstNote.animLanding), Clip(firstNote.animRunningStart), Clip(firstNote.animRunningLoop),
-                        Clip(firstNote.animRunningEnd), Clip(firstNote.animRunningLoop)},
-                       {firstNote.animLandingSpeed, firstNote.animRunningStartSpeed, firstNote.animRunningLoopSpeed,
-                        firstNote.animRunningEndSpeed, firstNote.animRunningLoopSpeed},
-                       nullptr);
+    const std::array<engine::AnimationClipPtr, 5> clips = {Clip(firstNote.animLanding), Clip(firstNote.animRunningStart),
+                                                           Clip(firstNote.animRunningLoop), Clip(firstNote.animRunningEnd),
+                                                           Clip(firstNote.animRunningLoop)};
+    const std::array<float, 5> speeds = {firstNote.animLandingSpeed, firstNote.animRunningStartSpeed,
+                                         firstNote.animRunningLoopSpeed, firstNote.animRunningEndSpeed,
+                                         firstNote.animRunningLoopSpeed};
+    PlayAnimationChain(clips, speeds, nullptr);
 }
 
 void PlayerDance::OnPlayerDeath(PlayerDeath::Type deathType) {
@@ -338,8 +348,7 @@ void PlayerDance::OnPlayerDeath(PlayerDeath::Type deathType) {
         case PlayerDeath::Type::InAir: clips = &mapSetting->defaultDieAnim; break;
         case PlayerDeath::Type::Wall: clips = &mapSetting->wallDieAnim; break;
     }
-    PlayAnimationChain(std::vector<engine::AnimationClipPtr>(clips->begin(), clips->end()),
-                       std::vector<float>(clips->size(), 1.0f), nullptr);
+    PlayAnimationChain(*clips, {}, nullptr);  // every speed 1
 }
 
 void PlayerDance::PlayWinAnimOnWin() {
@@ -356,8 +365,7 @@ void PlayerDance::PlayWinAnimOnWin() {
     Append(chain, s.beforeWinAnimChainLoop);
     Append(chain, s.beforeWinAnimChainEnd);
     for (const auto& entry : keyed) chain.push_back(entry.second);
-    const std::size_t count = chain.size();
-    PlayAnimationChain(std::move(chain), std::vector<float>(count, 1.0f), nullptr);
+    PlayAnimationChain(chain, {}, nullptr);  // every speed 1
 
     // Turn round to face the camera during the loop part; lengths as authored.
     const float startLength = AnimationExtensions::GetTotalAnimLength(s.beforeWinAnimChainStart);

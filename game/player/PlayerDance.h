@@ -66,7 +66,8 @@ public:
 
     // ---- animation ----
     void PlaySingleAnim(const engine::AnimationClipPtr& clip, float speed, std::function<void()> onCompleted);
-    void PlayAnimationChain(std::vector<engine::AnimationClipPtr> clips, std::vector<float> speed,
+    /// `speed` runs beside `clips`; a clip without a speed plays at 1.
+    void PlayAnimationChain(std::span<const engine::AnimationClipPtr> clips, std::span<const float> speed,
                             std::function<void(bool)> onCompleted);
     void PlayIdleAnim();
     void PlayRunAnimOfTheFirstNote();
@@ -91,7 +92,7 @@ private:
     void OnStayIn_BeforeEnterPlatformTrigger(engine::BoxCollider& other);
     void PlayLandingVFX(IMapPlatform& thePlatform, const glm::vec3& snapAngle);
     engine::Routine ReleaseParticleDelay(ObjectPool<IParticleWrapper>* pool, IParticleWrapper* particleInstance);
-    engine::Routine AnimationChainRoutine(std::vector<engine::AnimationClipPtr> clips, std::vector<float> speed);
+    engine::Routine AnimationChainRoutine();
     engine::Routine RaiseWinAnimCompletedAfter(float seconds);
     /// The clip of that name in the animation database, or none.
     engine::AnimationClipPtr Clip(const std::string& name) const;
@@ -110,6 +111,8 @@ private:
     engine::WaitForSeconds maxParticleDuration{1.0f};
     std::vector<engine::RoutineId> animationRoutines;
     std::function<void(bool)> _onPlayAnimationChainCompleted;
+    std::vector<engine::AnimationClipPtr> _chainClips;  // the running chain's clips and speeds
+    std::vector<float> _chainSpeeds;
     // The landing effect is still to play when the smoothing runs out (it did not play on entering
     // the approach volume).
     bool _landingEffectPending = false;

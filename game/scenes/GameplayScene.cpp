@@ -1,5 +1,6 @@
 #include "game/scenes/GameplayScene.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +21,7 @@
 #include "game/gameplay/GameplayComposer.h"
 #include "game/gameplay/GameplayReloader.h"
 #include "game/gameplay/MapGenerator.h"
+#include "game/gameplay/MapSetting.h"
 #include "game/gameplay/MapSettingLoader.h"
 #include "game/gameplay/MusicSystem.h"
 #include "game/gameplay/PubSubManager.h"
@@ -94,6 +96,12 @@ GameplaySceneObjects BuildGameplayScene() {
     GameplaySceneObjects built;
 
     // The song's notes, for this scene (the composer loads them).
+    // The song's audio is decoded with the scene (once: the clip keeps its samples), so that making
+    // the level, and making it again on a revive, does not wait for it.
+    if (playerData->currentSongPlayData && playerData->currentSongPlayData->songSetting &&
+        playerData->currentSongPlayData->songSetting->music)
+        playerData->currentSongPlayData->songSetting->music->Prepare();
+
     if (!engine::Engine::current().FindObjectOfType<SongData>(true))
         engine::GameObject::Create("SongData").AddComponent<TextSongData>();
     SceneTheme& theme = MakeTheme(*playerData);

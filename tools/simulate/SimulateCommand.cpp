@@ -78,6 +78,7 @@ Json ResultJson(const SimulationResult& r, bool withEvents) {
     j["frames"] = r.frames;
     j["simulatedSeconds"] = r.simulatedSeconds;
     j["wallSeconds"] = r.wallSeconds;
+    j["sceneSeconds"] = r.sceneSeconds;
     j["composeSeconds"] = r.composeSeconds;
     j["maxSyncError"] = r.maxSyncError;
     j["syncErrors"] = r.syncErrors;

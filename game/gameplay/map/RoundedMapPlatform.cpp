@@ -50,7 +50,7 @@ void RoundedMapPlatform::PlayBeatVFX() {
     t.setLocalPosition({anchor.x, anchor.y, head / 2.0f});
     if (tfVFX) t.setLocalRotation(tfVFX->localRotation());
 
-    const GameSetting defaults;
+    static const GameSetting defaults;  // until the settings are loaded; made once
     const GameSetting* setting = GameSetting::Instance();
     const GameSetting& g = setting ? *setting : defaults;
     const float m = g.miscShockWaveMargin;

@@ -11,6 +11,7 @@
 #include "game/gameplay/MapElementNames.h"
 #include "game/gameplay/MapSetting.h"
 #include "game/song/SongData.h"
+#include "tests/support/BuiltGameConfig.h"
 #include "tests/support/TempFolder.h"
 
 #include <memory>
@@ -24,7 +25,7 @@ class LevelTestRig {
 public:
     explicit LevelTestRig(std::shared_ptr<engine::InputSource> input, SimulationOptions options = {},
                           std::uint32_t seed = 1)
-        : data_("level"), engine_(Config(data_.path())) {
+        : data_("level"), engine_(BuiltGameConfig(data_.path())) {
         OpUtils::Seed(seed);
         ComputationUtilities::Seed(seed);
         simulation_ = std::make_unique<LevelSimulation>(engine_, std::move(input), std::move(options));
@@ -65,14 +66,6 @@ public:
     }
 
 private:
-    static engine::EngineConfig Config(const std::filesystem::path& dataDir) {
-        engine::EngineConfig config;
-        config.fixedFrameTime = 1.0 / 60.0;
-        config.persistentDataPath = dataDir;
-        config.streamingAssetsPath = RR_BUILT_ASSETS_DIR;
-        return config;
-    }
-
     TempFolder data_;
     engine::Engine engine_;
     std::unique_ptr<LevelSimulation> simulation_;

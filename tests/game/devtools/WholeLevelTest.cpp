@@ -157,12 +157,13 @@ TEST(WholeLevel, ADeathInsideALinkedChainRevivesAtTheChainsFirstNoteKeepingScore
     int scoreAtDeath = -1, starsAtDeath = -1;
     // Play until the revived level is composed.
     engine::Engine& engine = rig.engine();
-    GameplayComposer* first = rig.simulation().composer();
+    // By Ref: the revived level's composer may take the first one's address.
+    const engine::Ref<GameplayComposer> first(rig.simulation().composer());
     bool revived = false;
     for (int frame = 0; frame < 60 * 200 && !revived; ++frame) {
         engine.RunFrame();
         GameplayComposer* c = rig.simulation().composer();
-        if (c == first && c->state() == State::Dead && scoreAtDeath < 0) {
+        if (first && c == first.get() && c->state() == State::Dead && scoreAtDeath < 0) {
             scoreAtDeath = c->playerScoreSystem->Score();
             starsAtDeath = c->playerScoreSystem->Stars();
             const int stored = SingletonMono<MemoryStorage>::Instance()->scene.Load<std::int32_t>(
@@ -170,7 +171,7 @@ TEST(WholeLevel, ADeathInsideALinkedChainRevivesAtTheChainsFirstNoteKeepingScore
             EXPECT_GE(stored, chainStart);
             c->gamePresenter->revivePresenter->Revive();
         }
-        if (c && c != first && c->composed()) revived = true;
+        if (c && !first && c->composed()) revived = true;
     }
     ASSERT_TRUE(revived);
     GameplayComposer* again = rig.simulation().composer();
@@ -191,16 +192,18 @@ TEST(WholeLevel, RestartAfterADeathCarriesTheRestartCountAndClearsTheScore) {
     LevelTestRig rig(LevelTestRig::Pilot(AutoPilotMode::Idle), options);
     const SimulationResult& r = rig.Play();
     ASSERT_EQ(r.outcome, Outcome::Death);
-    GameplayComposer* dead = rig.simulation().composer();
+    const engine::Ref<GameplayComposer> dead(rig.simulation().composer());
     ASSERT_EQ(dead->state(), State::Dead);
     ASSERT_GT(dead->playerScoreSystem->Score(), 0);
     dead->gamePresenter->endGamePresenter->ActionBtnPlayAgain();
     engine::Engine& engine = rig.engine();
-    for (int frame = 0; frame < 10 && rig.simulation().composer() == dead; ++frame) engine.RunFrame();
-    engine.RunFrame();
+    // The scene reloads at the next frame; the new level composes in the frame after.
+    for (int frame = 0; frame < 10 && (dead || !rig.simulation().composer() || !rig.simulation().composer()->composed());
+         ++frame)
+        engine.RunFrame();
     GameplayComposer* fresh = rig.simulation().composer();
+    ASSERT_FALSE(dead);
     ASSERT_NE(fresh, nullptr);
-    ASSERT_NE(fresh, dead);
     ASSERT_TRUE(fresh->composed());
     const auto& scene = SingletonMono<MemoryStorage>::Instance()->scene;
     EXPECT_EQ(scene.Load<std::int32_t>(GameplayComposer::kRestartCountKey, 0), 1);

@@ -16,9 +16,11 @@
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/LoadingRun.h"
 #include "game/scenes/LoadingScene.h"
+#include "tests/support/BuiltGameConfig.h"
 #include "tests/support/TempFolder.h"
 
 #include <fmt/format.h>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -45,22 +47,14 @@ inline std::string SongText(int count, const std::set<int>& linked = {}, float f
 
 class GameplaySceneRig : public ::testing::Test {
 protected:
-    GameplaySceneRig() : data_("composer"), engine_(Config(data_.path())) {
-        engine::Log::SetConsoleEnabled(false);
+    GameplaySceneRig() : data_("composer"), engine_(BuiltGameConfig(data_.path())) {
+        engine::Log::SetConsoleEnabled(std::getenv("RR_TEST_LOG") != nullptr);
         scenes::RegisterLoadingScene(engine_);
         scenes::RegisterGameplayScene(engine_);
         const scenes::LoadingRun loading = scenes::RunLoadingScene(engine_, 6000, false);
         if (!loading.completed) throw std::runtime_error("the loading scene did not complete");
     }
     ~GameplaySceneRig() override { engine::Log::SetConsoleEnabled(true); }
-
-    static engine::EngineConfig Config(const std::filesystem::path& dir) {
-        engine::EngineConfig config;
-        config.fixedFrameTime = 1.0 / 60.0;
-        config.persistentDataPath = dir;
-        config.streamingAssetsPath = RR_BUILT_ASSETS_DIR;
-        return config;
-    }
 
     // Makes a song of our own the current one; the music clip, when given, lasts `clipSeconds`.
     void UseSong(const std::string& text, float clipSeconds = 0.0f) {
@@ -86,11 +80,13 @@ protected:
     }
 
     // Runs frames until a gameplay object other than `old`'s has composed its level (a revive).
-    GameplayComposer* WaitForNewLevel(const GameplayComposer* old, int maxFrames = 30) {
+    // (The new composer may take the old one's address: the old one's Ref tells them apart.)
+    GameplayComposer* WaitForNewLevel(GameplayComposer* old, int maxFrames = 30) {
+        const engine::Ref<GameplayComposer> before(old);
         for (int frame = 0; frame < maxFrames; ++frame) {
             engine_.RunFrame();
             GameplayComposer* now = scenes::CurrentComposer();
-            if (now && now != old && now->composed()) return now;
+            if (now && (!before || now != before.get()) && now->composed()) return now;
         }
         return nullptr;
     }

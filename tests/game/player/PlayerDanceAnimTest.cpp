@@ -20,6 +20,9 @@
 
 namespace {
 
+using Clips = std::vector<engine::AnimationClipPtr>;
+using Speeds = std::vector<float>;
+
 using engine::AnimationClipPtr;
 using rr::NoteData;
 using ::testing::ElementsAre;
@@ -77,7 +80,7 @@ TEST_F(PlayerDanceAnim, AChainStartsEachClipBeforeTheLastEndsAndCompletesAfterTh
         float completedAt = -1.0f;
         bool result = false;
         const float start = engine::Time::time();
-        dance->PlayAnimationChain(chain, {1, 1, 1}, [&](bool ran) {
+        dance->PlayAnimationChain(chain, Speeds{1, 1, 1}, [&](bool ran) {
             completedAt = engine::Time::time() - start;
             result = ran;
         });
@@ -95,11 +98,11 @@ TEST_F(PlayerDanceAnim, AChainStartsEachClipBeforeTheLastEndsAndCompletesAfterTh
 
 TEST_F(PlayerDanceAnim, AbsentClipsAreSkippedAndAnAllAbsentChainCompletesAtOnce) {
     int told = 0;
-    dance->PlayAnimationChain({nullptr, nullptr}, {1, 1}, [&](bool ran) { told += ran ? 1 : 100; });
+    dance->PlayAnimationChain(Clips{nullptr, nullptr}, Speeds{1, 1}, [&](bool ran) { told += ran ? 1 : 100; });
     EXPECT_EQ(told, 1);
     EXPECT_EQ(CurrentClip(), nullptr);
 
-    dance->PlayAnimationChain({nullptr, AddClip("B", 0.5f), nullptr}, {1, 1, 1}, nullptr);
+    dance->PlayAnimationChain(Clips{nullptr, AddClip("B", 0.5f), nullptr}, Speeds{1, 1, 1}, nullptr);
     EXPECT_EQ(CurrentClip()->name(), "B");
 }
 
@@ -107,11 +110,11 @@ TEST_F(PlayerDanceAnim, AReplacedChainIsToldFalseBeforeTheNewChainPlays) {
     const auto a = AddClip("A", 1.0f);
     const auto b = AddClip("B", 1.0f);
     std::vector<std::string> journal;
-    dance->PlayAnimationChain({a, a}, {1, 1}, [&](bool ran) {
+    dance->PlayAnimationChain(Clips{a, a}, Speeds{1, 1}, [&](bool ran) {
         journal.push_back(std::string("old ") + (ran ? "true" : "false") + " while " + CurrentClip()->name());
     });
     Frames(10);
-    dance->PlayAnimationChain({b}, {1}, [&](bool ran) { journal.push_back(std::string("new ") + (ran ? "true" : "false")); });
+    dance->PlayAnimationChain(Clips{b}, Speeds{1}, [&](bool ran) { journal.push_back(std::string("new ") + (ran ? "true" : "false")); });
     Watch(2.0f);
     EXPECT_THAT(journal, ElementsAre("old false while A", "new true"));
     EXPECT_EQ(CurrentClip()->name(), "B");  // the old routine is stopped: A never comes back
