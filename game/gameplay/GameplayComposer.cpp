@@ -124,6 +124,12 @@ PlayerEntity* GameplayComposer::playerEntity() {
 
 void GameplayComposer::Start() { Compose(); }
 
+void GameplayComposer::OnDestroy() {
+    // A level left while paused (its scene unloaded, say) must not leave the game's clock stopped
+    // for whatever comes next.
+    if (_state == State::Pause) engine::Engine::current().time().timeScale = 1.0;
+}
+
 void GameplayComposer::Compose() {
     PlayerData& playerData = ThePlayerData();
     // 1. The song of this play, and the level's own copy of its tuning record.

@@ -109,6 +109,7 @@ public:
 protected:
     void Start() override;
     void FixedUpdate() override;
+    void OnDestroy() override;
     void RemapReferences(const engine::CloneMap& map) override;
 
 private:

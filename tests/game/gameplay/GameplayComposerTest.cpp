@@ -160,6 +160,23 @@ TEST_F(ComposerTest, TouchesMoveTheStatesAndPausingBeforeTheMusicLeavesItAlone) 
     EXPECT_LT(composer->mapGenerator->transform().position().z, track);
 }
 
+TEST_F(ComposerTest, LeavingALevelWhilePausedStartsTheClockAgain) {
+    UseSong(SongText(20));
+    GameplayComposer* composer = Open();
+    ASSERT_TRUE(composer->composed());
+    SingletonMono<PlayerData>::Instance()->playerRecord.numberOfSongCompleted = 0;
+    composer->OnTouchBegin();
+    composer->OnTouchEnded();
+    ASSERT_EQ(engine_.time().timeScale, 0.0);
+    GameplayComposer* next = Open();  // the scene is left and opened again
+    ASSERT_TRUE(next->composed());
+    EXPECT_EQ(engine_.time().timeScale, 1.0);
+    const float track = next->mapGenerator->transform().position().z;
+    next->OnTouchBegin();
+    engine_.RunFrames(10);
+    EXPECT_LT(next->mapGenerator->transform().position().z, track);
+}
+
 TEST_F(ComposerTest, TheNumberedStartEventIsLoggedOncePerSceneLoadNotOnRevive) {
     UseSong(SongText(20));
     GameplayComposer* composer = Open();
