@@ -23,7 +23,6 @@
 namespace rr::scenes {
 namespace {
 
-constexpr glm::vec4 kWhite{1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
 constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr int kStars = 3;
