@@ -181,11 +181,10 @@ void LevelSimulation::Attach(GameplayComposer& c) {
     result_.startNoteIndices.push_back(c.startNoteIndex());
     PlayerEntity& runner = *c.existingPlayerEntity();
 
-    w.connections.emplace_back(c.OnStateChanged.AddListener([this, &c](GameplayComposer::State state) {
+    w.connections.emplace_back(c.OnStateChanged.AddListener([this](GameplayComposer::State state) {
         const std::string from = result_.transitions.empty() ? "Ready" : result_.transitions.back().to;
         result_.transitions.push_back({engine_.time().time - levelStart_, from, ToString(state)});
         if (options_.collectEvents) Note(std::string("state ") + ToString(state));
-        (void)c;
     }));
     w.connections.emplace_back(
         runner.playerSensor()->OnPlayerEnterTrigger.AddListener([this](TriggerType type, engine::BoxCollider& volume) {
