@@ -22,4 +22,13 @@ void AContent::ReadBaseJson(const nlohmann::json& in) {
     JsonRecord::Read(in, "isOneTimeBuy", isOneTimeBuy);
 }
 
+const char* ToString(AContent::PricingModel model) {
+    switch (model) {
+        case AContent::PricingModel::Free: return "Free";
+        case AContent::PricingModel::WatchAdToUnlock: return "WatchAdToUnlock";
+        case AContent::PricingModel::SpendGemToUnlock: return "SpendGemToUnlock";
+    }
+    return "Unknown";
+}
+
 }  // namespace rr

@@ -36,4 +36,7 @@ public:
     void ReadBaseJson(const nlohmann::json& in);
 };
 
+/// "Free", "WatchAdToUnlock", "SpendGemToUnlock".
+const char* ToString(AContent::PricingModel model);
+
 }  // namespace rr

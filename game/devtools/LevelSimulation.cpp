@@ -43,23 +43,6 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-const char* TriggerName(TriggerType type) {
-    switch (type) {
-        case TriggerType::BeforeWallTrigger: return "BeforeWallTrigger";
-        case TriggerType::BeforeEnterMusicNoteTrigger: return "BeforeEnterMusicNoteTrigger";
-        case TriggerType::MusicNoteTrigger: return "MusicNoteTrigger";
-        case TriggerType::BeforeEnterPlatformTrigger: return "BeforeEnterPlatformTrigger";
-        case TriggerType::PlatformTrigger: return "PlatformTrigger";
-        case TriggerType::AfterLeavePlatformTrigger: return "AfterLeavePlatformTrigger";
-        case TriggerType::DeathTrigger: return "DeathTrigger";
-        case TriggerType::WinTrigger: return "WinTrigger";
-        case TriggerType::StopTrigger: return "StopTrigger";
-        case TriggerType::BeginTrigger: return "BeginTrigger";
-        case TriggerType::Undefined: return "Undefined";
-    }
-    return "Unknown";
-}
-
 // Measures, every physics step, where the song's notes are on the moving track; a note that has
 // reached the runner gives the music's distance from its time.
 class SyncProbe final : public engine::Component {
@@ -192,7 +175,7 @@ void LevelSimulation::Attach(GameplayComposer& c) {
             if (type == TriggerType::MusicNoteTrigger) ++result_.notesCaught;
             if (!options_.collectEvents) return;  // the texts below cost allocations: only when asked
             if (type != TriggerType::MusicNoteTrigger) {
-                Note(std::string("enter ") + TriggerName(type));
+                Note(std::string("enter ") + ToString(type));
                 return;
             }
             const MusicNote* note = volume.gameObject().GetComponentInParent<MusicNote>();
@@ -203,7 +186,7 @@ void LevelSimulation::Attach(GameplayComposer& c) {
         w.connections.emplace_back(runner.playerSensor()->OnPlayerLeaveTrigger.AddListener(
             [this, &runner](TriggerType type, engine::BoxCollider&) {
                 const glm::vec3 at = runner.transform().position();
-                Note(fmt::format("leave {} (runner at x {:.2f}, y {:.2f})", TriggerName(type), at.x, at.y));
+                Note(fmt::format("leave {} (runner at x {:.2f}, y {:.2f})", ToString(type), at.x, at.y));
             }));
         w.connections.emplace_back(c.playerScoreSystem->OnScoreChanged.AddListener(
             [this](std::int32_t score) { Note("score " + std::to_string(score)); }));

@@ -66,11 +66,9 @@ MapSetting TrackRig::LoadMapSetting(const std::filesystem::path& file) const {
 }
 
 ThemeSetting TrackRig::LoadTheme(const std::string& name) const {
-    const std::filesystem::path file =
-        engine_.streamingAssetsPath() / "AssetBundle" / "Android" / "themes" / (name + ".json");
     AssetLookup lookup;
     lookup.objectTemplate = [this](const std::string& n) { return templates_->GetResource(n); };
-    return MapSettingLoader::LoadThemeSetting(std::string_view(ReadText(file, "theme")), name, lookup);
+    return MapSettingLoader::LoadShippedTheme(engine_.streamingAssetsPath(), name, lookup);
 }
 
 MapGenerator& TrackRig::Build(std::string_view songText, MapSetting setting, ThemeSetting theme, float endTimePadding) {

@@ -58,15 +58,6 @@ void LogEvent(std::string_view name, AnalyticParams params) {
     if (auto* analytics = AnalyticService::Instance()) analytics->LogEvent(name, std::move(params), kModule);
 }
 
-const char* PricingModelName(AContent::PricingModel model) {
-    switch (model) {
-        case AContent::PricingModel::Free: return "Free";
-        case AContent::PricingModel::WatchAdToUnlock: return "WatchAdToUnlock";
-        case AContent::PricingModel::SpendGemToUnlock: return "SpendGemToUnlock";
-    }
-    return "Unknown";
-}
-
 PlayerData& ThePlayerData() {
     auto* data = SingletonMono<PlayerData>::Instance();
     if (!data) throw std::runtime_error("the gameplay needs the player data, and there is none");
@@ -361,7 +352,7 @@ void GameplayComposer::Restart() {
     const PlayerData& playerData = ThePlayerData();
     LogEvent("song_start", {{"song_id", SongId()},
                             {"song_title", SongTitle()},
-                            {"unlock", std::string(PricingModelName(_songPlayData->songContent->pricingModel))},
+                            {"unlock", std::string(ToString(_songPlayData->songContent->pricingModel))},
                             {"place", std::string("replay")},
                             {"player_song_completed_count", playerData.playerRecord.numberOfSongCompleted},
                             {"play_day", playerData.playerRecord.PlayerPlayDay()}});

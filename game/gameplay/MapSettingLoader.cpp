@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -173,6 +176,16 @@ MapSetting MapSettingLoader::LoadMapSetting(const json& object, const std::strin
 
 ThemeSetting MapSettingLoader::LoadThemeSetting(std::string_view jsonText, const std::string& name, const AssetLookup& assets) {
     return LoadThemeSetting(Parse(jsonText, "theme '" + name + "'"), name, assets);
+}
+
+ThemeSetting MapSettingLoader::LoadShippedTheme(const std::filesystem::path& streamingAssets, const std::string& name,
+                                               const AssetLookup& assets) {
+    const std::filesystem::path file = streamingAssets / "AssetBundle" / "Android" / "themes" / (name + ".json");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error(file.string() + ": no theme there");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return LoadThemeSetting(std::string_view(text.str()), name, assets);
 }
 
 ThemeSetting MapSettingLoader::LoadThemeSetting(const json& object, const std::string& name, const AssetLookup& assets) {

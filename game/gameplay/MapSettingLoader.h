@@ -17,6 +17,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -48,6 +49,10 @@ public:
     /// A theme named `name` from its JSON text.
     static ThemeSetting LoadThemeSetting(std::string_view jsonText, const std::string& name, const AssetLookup& assets);
     static ThemeSetting LoadThemeSetting(const nlohmann::json& json, const std::string& name, const AssetLookup& assets);
+    /// The shipped theme `name`: AssetBundle/Android/themes/<name>.json under the streaming-assets
+    /// folder. std::runtime_error when there is no such file.
+    static ThemeSetting LoadShippedTheme(const std::filesystem::path& streamingAssets, const std::string& name,
+                                         const AssetLookup& assets);
 };
 
 }  // namespace rr

@@ -21,4 +21,22 @@ enum class TriggerType : std::int32_t {
     Undefined = 10,                   ///< any other layer
 };
 
+/// The kind's name ("PlatformTrigger", ...), for logs and tools.
+constexpr const char* ToString(TriggerType type) {
+    switch (type) {
+        case TriggerType::BeforeWallTrigger: return "BeforeWallTrigger";
+        case TriggerType::BeforeEnterMusicNoteTrigger: return "BeforeEnterMusicNoteTrigger";
+        case TriggerType::MusicNoteTrigger: return "MusicNoteTrigger";
+        case TriggerType::BeforeEnterPlatformTrigger: return "BeforeEnterPlatformTrigger";
+        case TriggerType::PlatformTrigger: return "PlatformTrigger";
+        case TriggerType::AfterLeavePlatformTrigger: return "AfterLeavePlatformTrigger";
+        case TriggerType::DeathTrigger: return "DeathTrigger";
+        case TriggerType::WinTrigger: return "WinTrigger";
+        case TriggerType::StopTrigger: return "StopTrigger";
+        case TriggerType::BeginTrigger: return "BeginTrigger";
+        case TriggerType::Undefined: return "Undefined";
+    }
+    return "Undefined";
+}
+
 }  // namespace rr

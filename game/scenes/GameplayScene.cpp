@@ -32,8 +32,6 @@
 #include "game/scenes/SceneTheme.h"
 #include "game/song/TextSongData.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace rr::scenes {
@@ -64,15 +62,10 @@ SceneTheme& MakeTheme(const PlayerData& playerData) {
                            ? playerData.currentSongPlayData->songContent->songID
                            : 0;
     const std::string name = ThemeNameForSong(songID);
-    const auto file = engine::Engine::current().streamingAssetsPath() / "AssetBundle" / "Android" / "themes" / (name + ".json");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(file.string() + ": the theme is missing");
-    std::ostringstream text;
-    text << in.rdbuf();
     AssetLookup lookup;
     lookup.objectTemplate = [](const std::string& n) { return Templates().GetResource(n); };
     SceneTheme& holder = engine::GameObject::Create("Theme").AddComponent<SceneTheme>();
-    holder.theme = MapSettingLoader::LoadThemeSetting(std::string_view(text.str()), name, lookup);
+    holder.theme = MapSettingLoader::LoadShippedTheme(engine::Engine::current().streamingAssetsPath(), name, lookup);
     return holder;
 }
 
