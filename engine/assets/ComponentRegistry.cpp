@@ -144,6 +144,11 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
                     {"Quad", PrimitiveType::Quad}});
         c.setPrimitive(primitive);
         f.ReadColor("color", c.color);
+        f.Read("emission", c.emission);
+        if (!(c.emission >= 0.0f && c.emission <= 1.0f)) f.Fail("emission", "must be 0 to 1");
+        f.Read("glowSize", c.glowSize);
+        if (!(c.glowSize >= 0.0f && c.glowSize <= 100.0f)) f.Fail("glowSize", "must be 0 to 100");
+        f.ReadColor("glowColor", c.glowColor);
     });
 
     registry.Register<SpriteRenderer>([](SpriteRenderer& c, ComponentFields& f) {

@@ -22,6 +22,8 @@ public:
     float nearClipPlane = 0.3f;   ///< world units
     float farClipPlane = 1000.0f;
     glm::vec4 backgroundColor{0.5f, 0.7f, 0.9f, 1.0f};
+    /// Cameras draw in order of depth, lowest first (equal depths: in creation order).
+    int depth = 0;
 
     /// Width ÷ height of the screen.
     float aspect() const;

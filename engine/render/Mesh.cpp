@@ -1,8 +1,48 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
+
+std::uint64_t Mesh::NextId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+Mesh::Mesh() : id_(NextId()) {}
+
+Mesh::Mesh(const Mesh& other)
+    : vertices(other.vertices), normals(other.normals), uvs(other.uvs), indices(other.indices), bounds(other.bounds),
+      revision_(other.revision_), id_(NextId()) {}
+
+Mesh& Mesh::operator=(const Mesh& other) {
+    if (this != &other) {
+        vertices = other.vertices;
+        normals = other.normals;
+        uvs = other.uvs;
+        indices = other.indices;
+        bounds = other.bounds;
+        MarkChanged();
+    }
+    return *this;
+}
+
+Mesh::Mesh(Mesh&& other) noexcept
+    : vertices(std::move(other.vertices)), normals(std::move(other.normals)), uvs(std::move(other.uvs)),
+      indices(std::move(other.indices)), bounds(other.bounds), revision_(other.revision_), id_(NextId()) {}
+
+Mesh& Mesh::operator=(Mesh&& other) noexcept {
+    if (this != &other) {
+        vertices = std::move(other.vertices);
+        normals = std::move(other.normals);
+        uvs = std::move(other.uvs);
+        indices = std::move(other.indices);
+        bounds = other.bounds;
+        MarkChanged();
+    }
+    return *this;
+}
 
 void Mesh::Clear() {
     vertices.clear();

@@ -34,6 +34,16 @@ public:
     /// Bumps revision(): the renderer uploads a mesh again when its revision moved on.
     void MarkChanged() { ++revision_; }
     std::uint64_t revision() const { return revision_; }
+    /// Unique for the process (a copy gets its own): a renderer's cache key that an address reused
+    /// by a later mesh cannot fool.
+    std::uint64_t id() const { return id_; }
+
+    Mesh();
+    Mesh(const Mesh& other);
+    Mesh& operator=(const Mesh& other);
+    Mesh(Mesh&& other) noexcept;
+    Mesh& operator=(Mesh&& other) noexcept;
+    ~Mesh() = default;
 
     std::size_t triangleCount() const { return indices.size() / 3; }
     /// What makes the mesh unfit to draw (normals or uvs not one per vertex, an index past the last
@@ -41,7 +51,10 @@ public:
     std::string Validate() const;
 
 private:
+    static std::uint64_t NextId();
+
     std::uint64_t revision_ = 0;
+    std::uint64_t id_;
 };
 
 }  // namespace engine

@@ -23,6 +23,9 @@ public:
     MeshRenderer(const MeshRenderer& other);
 
     glm::vec4 color{1.0f};  ///< linear red, green, blue, alpha, each 0 to 1
+    float emission = 0.0f;  ///< 0: lit by the scene's light; 1: its full colour whatever the light
+    float glowSize = 0.0f;  ///< >0: a soft halo of this diameter (world units) around the object's position
+    glm::vec4 glowColor{1.0f, 1.0f, 1.0f, 0.6f};
 
     PrimitiveType primitive() const { return primitive_; }
     /// Shows the shared primitive mesh (None: nothing) and drops any own mesh.

@@ -58,7 +58,16 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         f.Read("raycastTarget", c.raycastTarget);
     });
 
-    registry.Register<Text>([](Text& c, ComponentFields& f) { f.Read("text", c.text); });
+    registry.Register<Text>([](Text& c, ComponentFields& f) {
+        f.Read("text", c.text);
+        f.Read("fontSize", c.fontSize);
+        if (!(c.fontSize > 0.0f && c.fontSize <= 1000.0f)) f.Fail("fontSize", "must be above 0 and at most 1000");
+        f.ReadColor("color", c.color);
+        f.ReadEnum("alignment", c.alignment,
+                   {{"Left", Text::Alignment::Left}, {"Center", Text::Alignment::Center}, {"Right", Text::Alignment::Right}});
+        f.Read("bold", c.bold);
+        f.Read("shadow", c.shadow);
+    });
 
     registry.Register<Slider>([](Slider& c, ComponentFields& f) {
         f.Read("minValue", c.minValue);
