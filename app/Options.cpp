@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 
 #ifndef RR_ASSETS_DIR
@@ -29,14 +30,38 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--record", record, "Record the input of the run to this file (replay it with rr-tool simulate --replay)");
     cli.add_option("--scene", out.scene, "Open a developer scene instead of the game: SampleReadContents")
         ->check(CLI::IsMember({"SampleReadContents"}));
+    std::string windowSize;
+    cli.add_option("--window-size", windowSize, "Size of the window, WIDTHxHEIGHT (default 540x960)");
+    std::string screenshot;
+    auto* screenshotOption =
+        cli.add_option("--screenshot", screenshot, "Save the frame drawn at the song time --at as a PNG file (implies the perfect autopilot unless --autopilot says otherwise)");
+    cli.add_option("--at", out.screenshotAt, "Song time in seconds of the --screenshot frame (default 0: the level as it opens)")
+        ->check(CLI::Range(0.0, 3600.0));
+    cli.add_flag("--exit-after-screenshot", out.exitAfterScreenshot, "Quit once the --screenshot is saved");
+    bool noVsync = false;
+    cli.add_flag("--no-vsync", noVsync, "Do not wait for the display between frames");
     try {
         cli.parse(argc, argv);
+        if (!windowSize.empty()) {
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            if (std::sscanf(windowSize.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 64 ||
+                h < 64 || w > 8192 || h > 8192)
+                throw CLI::ValidationError("--window-size", "must be WIDTHxHEIGHT, each 64 to 8192: " + windowSize);
+            out.windowWidth = w;
+            out.windowHeight = h;
+        }
+        if (*screenshotOption && screenshot.empty()) throw CLI::ValidationError("--screenshot", "needs a file name");
+        if (out.exitAfterScreenshot && screenshot.empty())
+            throw CLI::ValidationError("--exit-after-screenshot", "needs --screenshot PATH");
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
     if (*seedOption) out.seed = seed;
     if (*songOption) out.song = song;
     if (!record.empty()) out.record = record;
+    if (!screenshot.empty()) out.screenshot = screenshot;
+    out.vsync = !noVsync;
     out.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     out.assetsDir = assetsDir.empty() ? std::filesystem::path(RR_ASSETS_DIR) : std::filesystem::path(assetsDir);
     return std::nullopt;

@@ -18,6 +18,13 @@ struct Options {
     std::string autopilot;                  // --autopilot MODE: perfect, idle or sloppy ("" = the default)
     std::filesystem::path record;           // --record FILE: record the run's input
     std::string scene;                      // --scene NAME: a developer scene instead of the game
+    // The window
+    int windowWidth = 540;                  // --window-size WxH: the window's size (window units)
+    int windowHeight = 960;
+    std::filesystem::path screenshot;       // --screenshot PATH: save the frame drawn at --at as a PNG
+    double screenshotAt = 0.0;              // --at SECONDS: the song time of that frame
+    bool exitAfterScreenshot = false;       // --exit-after-screenshot: quit once it is saved
+    bool vsync = true;                      // --no-vsync: draw as fast as the machine allows
 };
 
 /// Parses argv. Returns the exit code to end with when the program should stop now (help, a bad

@@ -158,6 +158,9 @@ GameplaySceneObjects BuildGameplayScene() {
     bindings.fastForwardButton = screens.fastForwardButton->GetComponent<engine::Button>();
     bindings.goHomeButton = screens.goHomeButton->GetComponent<engine::Button>();
     bindings.endGamePresenter = screens.gameUIPresenter->endGamePresenter.get();
+    bindings.revivePresenter = screens.gameUIPresenter->revivePresenter.get();
+    bindings.reviveButton = screens.reviveButton;
+    bindings.giveUpButton = screens.giveUpButton;
 
     // ---- the reloader, and the first level ----
     engine::GameObject& reloaderObject = engine::GameObject::Create("GameplayReloader");

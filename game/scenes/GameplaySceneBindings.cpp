@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "game/gameplay/GameplayComposer.h"
 #include "game/ui/gameplay/EndGamePresenter.h"
+#include "game/ui/gameplay/RevivePresenter.h"
 
 namespace rr::scenes {
 
@@ -12,9 +13,17 @@ void GameplaySceneBindings::RemapReferences(const engine::CloneMap& map) {
     fastForwardButton = map.Find(fastForwardButton);
     goHomeButton = map.Find(goHomeButton);
     endGamePresenter = map.Find(endGamePresenter);
+    revivePresenter = map.Find(revivePresenter);
+    reviveButton = map.Find(reviveButton);
+    giveUpButton = map.Find(giveUpButton);
 }
 
 void GameplaySceneBindings::Awake() {
+    if (revivePresenter) {
+        RevivePresenter* revive = revivePresenter;
+        if (reviveButton) reviveButton->onClick.Bind([revive] { revive->Revive(); });
+        if (giveUpButton) giveUpButton->onClick.Bind([revive] { revive->Cancel(); });
+    }
     if (!composer) return;
     GameplayComposer* c = composer;
     if (fastForwardButton) fastForwardButton->onClick.Bind([c] { c->FastFoward(); });

@@ -1,6 +1,7 @@
 #pragma once
 // GameplaySceneBindings: the scene's own links between the gameplay object's buttons and screens
-// and the composer's operations (the developer jump, the home button, the result screen shown).
+// and the composer's operations (the developer jump, the home button, the result screen shown) and
+// the revive offer's two buttons.
 // They are bound listeners: the wiring's clean-up at destruction leaves them alone, and each copy
 // of the gameplay template binds its own.
 
@@ -14,6 +15,7 @@ namespace rr {
 
 class EndGamePresenter;
 class GameplayComposer;
+class RevivePresenter;
 
 namespace scenes {
 
@@ -24,6 +26,9 @@ public:
     engine::Button* fastForwardButton = nullptr;
     engine::Button* goHomeButton = nullptr;
     EndGamePresenter* endGamePresenter = nullptr;
+    RevivePresenter* revivePresenter = nullptr;
+    engine::Button* reviveButton = nullptr;
+    engine::Button* giveUpButton = nullptr;
 
 protected:
     void Awake() override;

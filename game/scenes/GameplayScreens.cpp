@@ -28,6 +28,10 @@ constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr int kStars = 3;
 // The clip played on a star when it is reached.
 constexpr const char* kStarClip = "StarAchieved";
+// The game's own sprites (sprites/ui).
+constexpr const char* kPanelSprite = "Panel";
+constexpr glm::vec4 kGreen{0.30f, 0.78f, 0.42f, 1.0f};
+constexpr glm::vec4 kBlue{0.33f, 0.47f, 0.86f, 1.0f};
 
 // An element of the canvas: a template object with its rectangle.
 engine::GameObject& Element(const std::string& name, engine::GameObject& parent, glm::vec2 anchorMin,
@@ -47,27 +51,30 @@ engine::GameObject& Screen(const std::string& name, engine::GameObject& canvas) 
 }
 
 engine::Text& Label(const std::string& name, engine::GameObject& parent, glm::vec2 anchor, glm::vec2 position,
-                    glm::vec2 size, std::string text) {
+                    glm::vec2 size, std::string text, float fontSize = 72.0f) {
     engine::GameObject& object = Element(name, parent, anchor, anchor, position, size);
     auto& label = object.AddComponent<engine::Text>();
     label.text = std::move(text);
+    label.fontSize = fontSize;
     return label;
 }
 
+// A button: a panel (or an icon) that takes taps, with its label.
 engine::Button& MakeButton(const std::string& name, engine::GameObject& parent, glm::vec2 anchor, glm::vec2 position,
-                           glm::vec2 size, glm::vec4 color, std::string text) {
+                           glm::vec2 size, glm::vec4 color, std::string text, const char* sprite = kPanelSprite) {
     engine::GameObject& object = Element(name, parent, anchor, anchor, position, size);
     auto& image = object.AddComponent<engine::Image>();
+    image.sprite = sprite;
     image.color = color;
     image.raycastTarget = true;
-    Label("Label", object, {0.5f, 0.5f}, {0.0f, 0.0f}, size, std::move(text));
+    if (!text.empty()) Label("Label", object, {0.5f, 0.5f}, {0.0f, 4.0f}, size * 0.86f, std::move(text), size.y * 0.42f);
     return object.AddComponent<engine::Button>();
 }
 
 GameplayPresenter& BuildHud(engine::GameObject& canvas) {
     engine::GameObject& screen = Screen("GameplayPresenter", canvas);
     auto& presenter = screen.AddComponent<GameplayPresenter>();
-    presenter.txtScore = &Label("ScoreText", screen, {0.5f, 1.0f}, {0.0f, -260.0f}, {600.0f, 160.0f}, "0");
+    presenter.txtScore = &Label("ScoreText", screen, {0.5f, 1.0f}, {0.0f, -270.0f}, {700.0f, 170.0f}, "0", 150.0f);
     return presenter;
 }
 
@@ -83,7 +90,9 @@ ProgressPresenter& BuildProgress(engine::GameObject& canvas) {
         // Stars sit on the bar at their thirds; the lit image is shown when the star is reached.
         const float x = -380.0f + 760.0f * static_cast<float>(i + 1) / kStars;
         engine::GameObject& slot = Element("Star" + std::to_string(i), bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0.0f}, {84.0f, 84.0f});
-        slot.AddComponent<engine::Image>().color = {1.0f, 1.0f, 1.0f, 0.35f};
+        auto& empty = slot.AddComponent<engine::Image>();
+        empty.sprite = "StarEmpty";
+        empty.color = {1.0f, 1.0f, 1.0f, 0.55f};
         engine::GameObject& lit = Element("StarIcon", slot, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {84.0f, 84.0f});
         auto& image = lit.AddComponent<engine::Image>();
         image.sprite = "Star";
@@ -105,18 +114,21 @@ PausePresenter& BuildPause(engine::GameObject& canvas) {
     auto& presenter = screen.AddComponent<PausePresenter>();
     engine::GameObject& overlay = Screen("PauseOverlay", screen);
     overlay.AddComponent<engine::Image>().color = kDim;
-    Label("PauseText", overlay, {0.5f, 0.5f}, {0.0f, 80.0f}, {900.0f, 160.0f}, "Touch to continue");
+    Label("PauseText", overlay, {0.5f, 0.5f}, {0.0f, 80.0f}, {900.0f, 160.0f}, "Touch to continue", 96.0f);
     overlay.SetActive(false);
     presenter.canvasPause = &overlay;
     return presenter;
 }
 
-RevivePresenter& BuildRevive(engine::GameObject& canvas) {
+RevivePresenter& BuildRevive(engine::GameObject& canvas, engine::Button*& revive, engine::Button*& giveUp) {
     engine::GameObject& screen = Screen("RevivePresenter", canvas);
     screen.AddComponent<engine::Image>().color = kDim;
     screen.AddComponent<engine::CanvasGroup>();
-    Label("ReviveText", screen, {0.5f, 0.5f}, {0.0f, 240.0f}, {900.0f, 160.0f}, "Continue?");
+    Label("ReviveText", screen, {0.5f, 0.5f}, {0.0f, 300.0f}, {900.0f, 180.0f}, "Continue?", 130.0f);
     auto& presenter = screen.AddComponent<RevivePresenter>();
+    revive = &MakeButton("ReviveButton", screen, {0.5f, 0.5f}, {0.0f, -60.0f}, {600.0f, 180.0f}, kGreen, "Revive");
+    giveUp = &MakeButton("NoThanksButton", screen, {0.5f, 0.5f}, {0.0f, -300.0f}, {420.0f, 120.0f}, {1.0f, 1.0f, 1.0f, 0.0f},
+                         "No thanks", "");
     screen.SetActive(false);
     return presenter;
 }
@@ -131,12 +143,12 @@ GachaPresenter& BuildGacha(engine::GameObject& canvas) {
 EndGamePresenter& BuildEndGame(engine::GameObject& canvas) {
     engine::GameObject& screen = Screen("EndGamePresenter", canvas);
     screen.AddComponent<engine::Image>().color = kDim;
-    Label("ResultText", screen, {0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 160.0f}, "");
+    Label("ResultText", screen, {0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 160.0f}, "", 110.0f);
     auto& presenter = screen.AddComponent<EndGamePresenter>();
     presenter.btnPlayAgain =
-        &MakeButton("PlayAgainButton", screen, {0.5f, 0.5f}, {0.0f, -200.0f}, {560.0f, 160.0f}, {0.3f, 0.75f, 0.4f, 1.0f}, "Play again");
+        &MakeButton("PlayAgainButton", screen, {0.5f, 0.5f}, {0.0f, -200.0f}, {600.0f, 180.0f}, kGreen, "Play again");
     presenter.btnMainMenu =
-        &MakeButton("HomeButton", screen, {0.5f, 0.5f}, {0.0f, -420.0f}, {560.0f, 140.0f}, {0.35f, 0.45f, 0.8f, 1.0f}, "Home");
+        &MakeButton("HomeButton", screen, {0.5f, 0.5f}, {0.0f, -430.0f}, {600.0f, 160.0f}, kBlue, "Home");
     screen.SetActive(false);
     return presenter;
 }
@@ -155,19 +167,20 @@ GameplayScreens BuildGameplayScreens(engine::GameObject& gameplay) {
     ui.gameplayPresenter = &BuildHud(canvas);
     ui.progressPresenter = &BuildProgress(canvas);
     ui.pausePresenter = &BuildPause(canvas);
-    ui.revivePresenter = &BuildRevive(canvas);
+    ui.revivePresenter = &BuildRevive(canvas, screens.reviveButton, screens.giveUpButton);
     ui.gachaPresenter = &BuildGacha(canvas);
     ui.endGamePresenter = &BuildEndGame(canvas);
     screens.gameUIPresenter = &ui;
 
-    // Developer controls: the start note, a jump to the typed note, and home.
-    engine::GameObject& developer = Element("Developer", canvas, {0.0f, 0.0f}, {0.0f, 0.0f}, {160.0f, 120.0f}, {260.0f, 90.0f});
-    screens.inputNoteIndex = &Label("NoteIndex", developer, {0.5f, 0.5f}, {0.0f, 0.0f}, {260.0f, 90.0f}, "0");
+    // Developer controls, small in the bottom left: the start note and a jump to it; and home.
+    engine::GameObject& developer = Element("Developer", canvas, {0.0f, 0.0f}, {0.0f, 0.0f}, {130.0f, 70.0f}, {200.0f, 70.0f});
+    developer.AddComponent<engine::CanvasGroup>().alpha = 0.6f;
+    screens.inputNoteIndex = &Label("NoteIndex", developer, {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 70.0f}, "0", 44.0f);
     screens.fastForwardButton =
-        &MakeButton("JumpButton", developer, {0.5f, 0.5f}, {240.0f, 0.0f}, {180.0f, 90.0f}, {0.4f, 0.4f, 0.4f, 0.8f}, "Jump")
+        &MakeButton("JumpButton", developer, {0.5f, 0.5f}, {180.0f, 0.0f}, {150.0f, 70.0f}, {0.3f, 0.3f, 0.35f, 0.8f}, "Jump")
              .gameObject();
     screens.goHomeButton =
-        &MakeButton("HomeButton", canvas, {1.0f, 1.0f}, {-110.0f, -110.0f}, {140.0f, 140.0f}, {0.2f, 0.2f, 0.25f, 0.7f}, "Home")
+        &MakeButton("HomeButton", canvas, {1.0f, 1.0f}, {-100.0f, -100.0f}, {110.0f, 110.0f}, {1.0f, 1.0f, 1.0f, 0.85f}, "", "Home")
              .gameObject();
     return screens;
 }

@@ -5,6 +5,7 @@
 // Layout is on the 1080 x 1920 reference canvas.
 
 namespace engine {
+class Button;
 class GameObject;
 class Text;
 }  // namespace engine
@@ -20,6 +21,8 @@ struct GameplayScreens {
     engine::Text* inputNoteIndex = nullptr;   ///< the developer field showing the start note
     engine::GameObject* fastForwardButton = nullptr;  ///< the developer jump button
     engine::GameObject* goHomeButton = nullptr;       ///< the HUD's home button
+    engine::Button* reviveButton = nullptr;           ///< the revive offer's "take it"
+    engine::Button* giveUpButton = nullptr;           ///< and its "no thanks"
 };
 
 /// Builds the screens under `gameplay` (a template).

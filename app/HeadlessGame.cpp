@@ -1,0 +1,69 @@
+#include "app/HeadlessGame.h"
+
+#include "app/GameInput.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/devtools/LevelSimulation.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace rr::app {
+namespace {
+
+std::string Stars(int stars) {
+    std::string s;
+    for (int i = 0; i < 3; ++i) s += i < stars ? "*" : ".";
+    return s;
+}
+
+}  // namespace
+
+int RunHeadlessGame(engine::Engine& engine, const Options& options, std::uint32_t seed) {
+    GameInput made = MakeGameInput(options, seed, nullptr);
+    if (!made.input) return 1;
+    std::shared_ptr<engine::InputSource> input = made.input;
+    const rr::AutoPilotMode mode = made.mode;
+    auto& recorder = made.recorder;
+    const bool live = isatty(fileno(stdout)) != 0;
+    double nextReport = 0.0;
+    rr::SimulationOptions simulation;
+    simulation.songID = options.song;
+    simulation.onFrame = [&](const rr::LevelSimulation& level) {
+        const double now = level.engine().time().unscaledTime;
+        if (now < nextReport) return;
+        // On a terminal one line is rewritten in place; in a log a line every ten seconds.
+        nextReport = now + (live ? 0.25 : 10.0);
+        const rr::SimulationResult& r = level.result();
+        std::printf("%s  %s  %5.1f %%  score %6d  stars %s  notes %4d%s", live ? "\r" : "", r.songTitle.c_str(),
+                    level.progress() * 100.0, r.score, Stars(r.stars).c_str(), r.notesCaught, live ? "" : "\n");
+        std::fflush(stdout);
+    };
+    rr::LevelSimulation level(engine, input, simulation);
+    if (!level.Open()) {
+        engine::Log::Error(level.result().error);
+        return 1;
+    }
+    std::printf("Rhythm Runner (headless): the %s autopilot plays \"%s\".\n", rr::ToString(mode),
+                level.result().songTitle.c_str());
+    const rr::SimulationResult& r = level.Run();
+    if (live) std::printf("\n");
+    if (recorder) recorder->Flush();
+    std::string outcome = rr::ToString(r.outcome);
+    if (r.deathType) outcome += fmt::format(" ({} at note {})", rr::ToString(*r.deathType), r.deathNoteIndex);
+    std::printf("Summary: %s: %s. Score %d, stars %d of 3, notes caught %d, platforms completed %d of %d; "
+                "%.1f s of game time in %llu frames (%.2f s of wall-clock time).\n",
+                r.songTitle.c_str(), outcome.c_str(), r.score, r.stars, r.notesCaught, r.platformsCompleted,
+                std::max(0, r.platformCount - 1), r.simulatedSeconds, static_cast<unsigned long long>(r.frames),
+                r.wallSeconds);
+    // Quitting flushes the player's progress, as the game does when it closes.
+    engine.Quit();
+    return r.outcome == rr::SimulationResult::Outcome::Win || r.outcome == rr::SimulationResult::Outcome::Death ? 0 : 1;
+}
+
+}  // namespace rr::app

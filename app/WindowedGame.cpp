@@ -1,0 +1,172 @@
+#include "app/WindowedGame.h"
+
+#include "app/GameInput.h"
+#include "engine/audio/SdlAudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/GlBackend.h"
+#include "engine/ui/UiInput.h"
+#include "engine/window/SdlWindow.h"
+#include "game/devtools/InputRecording.h"
+#include "game/devtools/LevelSimulation.h"
+#include "game/gameplay/GameplayComposer.h"
+#include "game/gameplay/MusicSystem.h"
+#include "game/scenes/GameplayScene.h"
+
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+namespace rr::app {
+namespace {
+
+// The autopilot plans its touches in the screen's pixels; it is told the window's drawable size.
+class WindowSizedInput final : public engine::InputSource {
+public:
+    WindowSizedInput(std::shared_ptr<engine::InputSource> inner, const engine::SdlWindow& window)
+        : inner_(std::move(inner)), window_(window) {}
+    void Poll(engine::RawInput& raw) override {
+        raw.screenSize = window_.drawableSize();
+        inner_->Poll(raw);
+        raw.screenSize = window_.drawableSize();
+    }
+
+private:
+    std::shared_ptr<engine::InputSource> inner_;
+    const engine::SdlWindow& window_;
+};
+
+// Saves the frame drawn once the song reaches the asked time.
+class Screenshot {
+public:
+    Screenshot(std::filesystem::path path, double at) : path_(std::move(path)), at_(at) {}
+    bool wanted() const { return !path_.empty(); }
+    bool taken() const { return taken_; }
+    bool failed() const { return failed_; }
+
+    void OnFrameDrawn(engine::RenderBackend& backend) {
+        if (!wanted() || taken_ || failed_) return;
+        GameplayComposer* composer = scenes::CurrentComposer();
+        if (!composer || !composer->composed() || !composer->musicSystem) return;
+        if (at_ > 0.0 && composer->musicSystem->GetTime() < at_) return;
+        engine::FramePixels pixels;
+        if (!backend.ReadPixels(pixels)) {
+            Fail("the frame could not be read back");
+            return;
+        }
+        if (const std::string error = engine::WritePng(path_, pixels); !error.empty()) {
+            Fail(error);
+            return;
+        }
+        taken_ = true;
+        std::printf("Saved the frame at song time %.2f s (%d x %d) to %s\n", composer->musicSystem->GetTime(), pixels.width,
+                    pixels.height, path_.string().c_str());
+    }
+
+private:
+    void Fail(const std::string& why) {
+        failed_ = true;
+        engine::Log::Error("The screenshot " + path_.string() + " could not be saved: " + why);
+    }
+
+    std::filesystem::path path_;
+    double at_;
+    bool taken_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+std::optional<int> RunWindowedGame(const Options& options, std::uint32_t seed, std::string& whyNot) {
+    engine::SdlWindowSettings windowSettings;
+    windowSettings.size = {options.windowWidth, options.windowHeight};
+    windowSettings.vsync = options.vsync;
+    std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::Open(windowSettings, whyNot);
+    if (!window) return std::nullopt;
+    std::unique_ptr<engine::GlBackend> backend = engine::GlBackend::Create(*window, whyNot);
+    if (!backend) return std::nullopt;
+    engine::Log::Info("Window open: " + window->glDescription());
+
+    // A screenshot run is repeatable: the fixed frame clock and the silent virtual audio device.
+    Screenshot screenshot(options.screenshot, options.screenshotAt);
+    engine::EngineConfig config;
+    if (screenshot.wanted()) {
+        config.fixedFrameTime = 1.0 / 60.0;
+    } else {
+        config.fixedFrameTime = std::nullopt;
+    }
+    config.persistentDataPath = options.dataDir;
+    config.streamingAssetsPath = options.assetsDir;
+    engine::Engine engine(config);
+    // With vsync the display paces the frames; the cap only stops a display that does not wait
+    // (a virtual one) from spinning.
+    if (!screenshot.wanted() && options.vsync) engine.time().targetFrameRate = 120;
+    if (!screenshot.wanted()) {
+        std::string audioError;
+        if (auto device = engine::SdlAudioDevice::Open(audioError)) {
+            engine::Log::Info(std::string("Audio output: ") + std::string(device->name()));
+            engine.SetAudioDevice(std::move(device));
+        } else {
+            engine::Log::Warning("No audio output (" + audioError + "); the game plays silently.");
+        }
+    }
+
+    Options playing = options;
+    if (screenshot.wanted() && playing.autopilot.empty()) playing.autopilot = "perfect";
+    GameInput made = MakeGameInput(playing, seed, window->input());
+    if (!made.input) return 1;
+    std::shared_ptr<engine::InputSource> input = made.input;
+    if (made.autopilot) input = std::make_shared<WindowSizedInput>(input, *window);
+
+    // Each frame: the window's events first (the next frame's input reads them), then taps on the
+    // screens' buttons, then the drawing.
+    const int pumpHook = engine.AddFrameHook(engine::FramePhase::Render, [&window, &engine] {
+        window->PumpEvents();
+        if (window->closeRequested() && !engine.quitRequested()) engine.Quit();
+    });
+    engine::UiInput uiInput(engine);
+    engine::Renderer renderer(engine, *backend);
+    const std::filesystem::path sprites = options.assetsDir / "AssetBundle" / "Android" / "sprites";
+    renderer.SetSpriteSource(engine::SpriteFolderSource({sprites / "ui", sprites / "characteravatar"}));
+    renderer.SetFrameDrawnCallback([&](engine::RenderBackend& b) {
+        screenshot.OnFrameDrawn(b);
+        if ((screenshot.taken() || screenshot.failed()) && options.exitAfterScreenshot && !engine.quitRequested()) engine.Quit();
+    });
+
+    SimulationOptions simulation;
+    simulation.songID = options.song;
+    simulation.maxSeconds = 1e9;  // a window plays until it is closed
+    LevelSimulation level(engine, input, simulation);
+    if (!level.Open()) {
+        engine.RemoveFrameHook(pumpHook);
+        engine::Log::Error(level.result().error);
+        return 1;
+    }
+    if (made.autopilot)
+        std::printf("Rhythm Runner: the %s autopilot plays \"%s\". Close the window to quit.\n", ToString(made.mode),
+                    level.result().songTitle.c_str());
+    else
+        std::printf("Rhythm Runner: \"%s\". Click (or touch) to start, drag sideways to steer. Close the window to quit.\n",
+                    level.result().songTitle.c_str());
+    std::fflush(stdout);
+
+    if (made.autopilot) level.Run();  // through the closing screens, as a player would
+    // A screenshot that the level's end passed by will not come.
+    const bool givingUp = screenshot.wanted() && options.exitAfterScreenshot && !screenshot.taken();
+    while (!givingUp && !engine.quitRequested()) engine.RunFrame();
+
+    if (made.recorder) made.recorder->Flush();
+    engine.RemoveFrameHook(pumpHook);
+    if (screenshot.wanted() && !screenshot.taken()) {
+        if (!screenshot.failed())
+            engine::Log::Error("The screenshot was not taken: the song never reached " + std::to_string(options.screenshotAt) + " s");
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace rr::app
