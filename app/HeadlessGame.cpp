@@ -3,6 +3,7 @@
 #include "app/GameInput.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/devtools/InputRecording.h"
 #include "game/devtools/LevelSimulation.h"
 
 #include <fmt/format.h>

@@ -132,7 +132,7 @@ std::optional<int> RunWindowedGame(const Options& options, std::uint32_t seed, s
     engine::Renderer renderer(engine, *backend);
     const std::filesystem::path sprites = options.assetsDir / "AssetBundle" / "Android" / "sprites";
     renderer.SetSpriteSource(engine::SpriteFolderSource({sprites / "ui", sprites / "characteravatar"}));
-    renderer.SetFrameDrawnCallback([&](engine::RenderBackend& b) {
+    renderer.onFrameDrawn.AddListener([&](engine::RenderBackend& b) {
         screenshot.OnFrameDrawn(b);
         if ((screenshot.taken() || screenshot.failed()) && options.exitAfterScreenshot && !engine.quitRequested()) engine.Quit();
     });
