@@ -102,8 +102,20 @@ void Renderer::LoadFontsOnce() {
     canvas_.SetFonts(bold_.get(), book_.get());
 }
 
-void Renderer::CollectScene(bool gather) {
+void Renderer::FindCameras() {
     cameras_.clear();
+    for (Camera* camera : Camera::allEnabled())
+        if (&camera->gameObject().engine() == engine_) cameras_.push_back(camera);
+    // By depth, then the order they were made (an insertion sort: few cameras, and no scratch
+    // memory as std::stable_sort would take).
+    const auto before = [](const Camera* a, const Camera* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a->instanceId() < b->instanceId();
+    };
+    for (std::size_t i = 1; i < cameras_.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(cameras_[j], cameras_[j - 1]); --j) std::swap(cameras_[j], cameras_[j - 1]);
+}
+
+void Renderer::CollectScene() {
     meshRenderers_.clear();
     spriteRenderers_.clear();
     particleSystems_.clear();
@@ -112,12 +124,7 @@ void Renderer::CollectScene(bool gather) {
         if (object->isTemplate() || !object->alive() || !object->activeInHierarchy()) continue;
         for (const auto& c : object->components()) {
             if (!c->enabled()) continue;
-            Component* component = c.get();
-            if (auto* camera = dynamic_cast<Camera*>(component)) {
-                cameras_.push_back(camera);
-                continue;
-            }
-            if (!gather) continue;
+            const Component* component = c.get();
             if (const auto* mesh = dynamic_cast<const MeshRenderer*>(component)) {
                 meshRenderers_.push_back(mesh);
             } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component)) {
@@ -131,11 +138,6 @@ void Renderer::CollectScene(bool gather) {
             }
         }
     }
-    // In order of depth; equal depths keep their creation order (an insertion sort: few cameras,
-    // and no scratch memory as std::stable_sort would take).
-    for (std::size_t i = 1; i < cameras_.size(); ++i)
-        for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
-            std::swap(cameras_[j], cameras_[j - 1]);
 }
 
 void Renderer::GatherPass(const Camera& camera, CameraPass& pass) {
@@ -184,11 +186,10 @@ void Renderer::GatherPass(const Camera& camera, CameraPass& pass) {
 }
 
 void Renderer::DrawFrame() {
-    const bool gather = backend_->drawsFrames();
-    CollectScene(gather);
+    FindCameras();
     frame_.Clear();
-    if (!gather) {
-        // Headless: nothing is drawn, but what listens to the cameras still hears them.
+    if (!backend_->drawsFrames()) {
+        // Headless: nothing is gathered, but what listens to the cameras still hears them.
         frame_.passes.clear();
         for (Camera* camera : cameras_) {
             camera->onPreRender.Invoke();
@@ -197,6 +198,7 @@ void Renderer::DrawFrame() {
         return;
     }
 
+    CollectScene();
     const Input& input = engine_->input();
     frame_.size = {std::max(1, input.screenWidth()), std::max(1, input.screenHeight())};
     const RenderSettings& settings = RenderSettings::current();

@@ -2,19 +2,22 @@
 // Renderer: turns the scene into a RenderFrame every frame and hands it to a backend. It runs as a
 // Render-phase frame hook of the engine (added when made, removed when destroyed), and each frame:
 //   1. walks the engine's objects once (creation order; templates, dead and inactive objects left
-//      out), noting the enabled cameras, mesh and sprite renderers, particle systems and UI roots;
-//   2. takes the frame size from the input's screen size and the sky from RenderSettings;
-//   3. for each camera in order of depth (equal depths: creation order) raises onPreRender, reads
-//      RenderSettings (fog, its colour and range, the light, the ambient light) into the camera's
-//      pass, gathers the pass and raises onPostRender, so a listener that switches a setting for
-//      its own camera affects that pass only;
+//      out), noting the enabled mesh and sprite renderers, particle systems and UI roots;
+//   2. takes the frame size from the input's screen size and the sky from RenderSettings (the
+//      cameras' backgroundColor is not used: the sky is scene-wide);
+//   3. for each enabled camera on an active object (Camera::allEnabled) in order of depth (equal
+//      depths: the order they were made) raises onPreRender, reads RenderSettings (fog, its colour
+//      and range, the light, the ambient light) into the camera's pass, gathers the pass and
+//      raises onPostRender, so a listener that switches a setting for its own camera affects that
+//      pass only;
 //   4. gathers the user interface (CanvasRenderer) over everything;
 //   5. has the backend Render the frame, raises onFrameDrawn, and has the backend Present it.
 // A pass holds every mesh renderer's mesh at its object's localToWorldMatrix whose world bounds
 // touch the camera's view, an additive glow billboard for each mesh renderer with a glowSize,
 // every sprite renderer's quad (scaled by its size), and a billboard for every live particle
 // (its colour from startColor to endColor over its life, its size shrinking to nothing by the end).
-// When the backend does not draw frames (headless runs) only the cameras' events are raised.
+// When the backend does not draw frames (headless runs) only the cameras' events are raised; the
+// scene is not walked at all.
 // The frame's lists are reused, so a steady scene costs no allocation per frame.
 // Does not: own the backend or the engine (both must outlive it) or draw anything itself.
 
@@ -64,7 +67,8 @@ public:
 
 private:
     void DrawFrame();
-    void CollectScene(bool gather);
+    void FindCameras();
+    void CollectScene();
     void GatherPass(const Camera& camera, CameraPass& pass);
     void LoadFontsOnce();
 

@@ -100,6 +100,18 @@ TEST_F(RendererFrameTest, CamerasDrawByDepthThenCreationAndAListenerSwitchesFogF
     EXPECT_TRUE(RenderSettings::current().fog);
     EXPECT_EQ(backend_.framesRendered(), 1u);
     EXPECT_EQ(backend_.framesPresented(), 1u);
+
+    // A copy keeps the depth and, made last, draws last among its equals; a disabled camera is
+    // left out from the frame it is disabled in.
+    Camera& copy = engine::Instantiate(late);
+    copy.transform().setPosition({0, 0, 5});
+    front.setEnabled(false);
+    const engine::RenderFrame& again = Draw();
+    EXPECT_EQ(copy.depth, 2);
+    ASSERT_EQ(again.passes.size(), 3u);
+    EXPECT_FLOAT_EQ(again.passes[0].position.z, 1.0f);
+    EXPECT_FLOAT_EQ(again.passes[1].position.z, 2.0f);
+    EXPECT_FLOAT_EQ(again.passes[2].position.z, 5.0f);
 }
 
 TEST_F(RendererFrameTest, APassHoldsWhatTheCameraSeesAndSkipsWhatIsOff) {
