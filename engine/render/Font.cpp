@@ -19,8 +19,11 @@ constexpr int kPadding = 2;
 
 std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& file) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        throw FontError("font '" + file.string() + "': no such file (install the package fonts-dejavu-core)");
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        const bool dejaVu = file.filename().string().starts_with("DejaVu");
+        throw FontError("font '" + file.string() + "': no such file" +
+                        (dejaVu ? " (the Debian package fonts-dejavu-core has it)" : ""));
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) throw FontError("font '" + file.string() + "': cannot be opened");
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
