@@ -9,13 +9,33 @@
 #include <algorithm>
 
 namespace engine {
+namespace {
+
+std::vector<Camera*>& EnabledCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+}  // namespace
+
+const std::vector<Camera*>& Camera::allEnabled() { return EnabledCameras(); }
+
+void Camera::OnEnable() {
+    auto& cameras = EnabledCameras();
+    if (std::find(cameras.begin(), cameras.end(), this) == cameras.end()) cameras.push_back(this);
+}
+
+void Camera::OnDisable() { std::erase(EnabledCameras(), this); }
+
+Camera::~Camera() { std::erase(EnabledCameras(), this); }
 
 Camera::Camera(const Camera& other)
     : Component(other),
       fieldOfView(other.fieldOfView),
       nearClipPlane(other.nearClipPlane),
       farClipPlane(other.farClipPlane),
-      backgroundColor(other.backgroundColor) {}
+      backgroundColor(other.backgroundColor),
+      depth(other.depth) {}
 
 glm::ivec2 Camera::screenSize() const {
     const Input& input = Engine::current().input();

@@ -10,6 +10,8 @@
 
 #include <glm/glm.hpp>
 
+#include <vector>
+
 namespace engine {
 
 class Camera final : public Component {
@@ -17,6 +19,7 @@ class Camera final : public Component {
 public:
     Camera() = default;
     Camera(const Camera& other);  // copies the settings; the events start without listeners
+    ~Camera() override;
 
     float fieldOfView = 60.0f;    ///< vertical, degrees
     float nearClipPlane = 0.3f;   ///< world units
@@ -40,6 +43,14 @@ public:
     /// Raised by the renderer just before and just after it draws with this camera.
     Event<> onPreRender;
     Event<> onPostRender;
+
+    /// Every camera that is enabled on an active object, of every engine, in the order they were
+    /// enabled (the renderer finds its cameras here without walking the scene).
+    static const std::vector<Camera*>& allEnabled();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -7,6 +7,9 @@ namespace engine {
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
     : Component(other),
       color(other.color),
+      emission(other.emission),
+      glowSize(other.glowSize),
+      glowColor(other.glowColor),
       primitive_(other.primitive_),
       ownMesh_(other.ownMesh_ ? std::make_unique<Mesh>(*other.ownMesh_) : nullptr) {}
 

@@ -19,7 +19,7 @@ class MeshRenderer final : public Component {
     RR_COMPONENT(MeshRenderer)
 public:
     MeshRenderer() = default;
-    /// Colour and primitive; an own mesh is copied, so the copy edits its own.
+    /// Colour, emission, glow and primitive; an own mesh is copied, so the copy edits its own.
     MeshRenderer(const MeshRenderer& other);
 
     glm::vec4 color{1.0f};  ///< linear red, green, blue, alpha, each 0 to 1

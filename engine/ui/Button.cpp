@@ -3,21 +3,22 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 
-#include <vector>
-
 namespace engine {
 
 Button::Button(const Button& other) : Component(other), interactable(other.interactable) {}
 
-bool Button::Click() {
+bool Button::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;
     // Any enabled group on the button's object or above that is not interactable holds taps back.
-    for (const Transform* t = &transform(); t; t = t->parent()) {
-        std::vector<CanvasGroup*> groups;
-        t->gameObject().GetComponents(groups);
-        for (const CanvasGroup* g : groups)
-            if (g->enabled() && !g->interactable) return false;
-    }
+    for (const Transform* t = &transform(); t; t = t->parent())
+        for (const auto& c : t->gameObject().components())
+            if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && !g->interactable)
+                return false;
+    return true;
+}
+
+bool Button::Click() {
+    if (!IsInteractable()) return false;
     onClick.Invoke();
     return true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Button: a tappable element. The UI input pass (the renderer's window backend) finds the topmost
+// Button: a tappable element. The UI input pass (UiInput, where there is a window) finds the topmost
 // interactable button under a tap on its RectTransform and calls Click(); tests and the autopilot
 // may call Click() themselves.
 // Does not: draw (an Image on the same object shows it) or repeat while held.
@@ -24,6 +24,9 @@ public:
     /// A tap: raises onClick when interactable and active in the hierarchy (and not inside a
     /// CanvasGroup that is not interactable). Returns whether it did.
     bool Click();
+    /// Whether a tap would be taken now: interactable, active and enabled, under no group that is
+    /// not interactable.
+    bool IsInteractable() const;
 };
 
 }  // namespace engine

@@ -3,8 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
-#include <vector>
-
 namespace engine {
 namespace {
 
@@ -12,12 +10,9 @@ namespace {
 template <class Visit>
 void ForEachGroupUp(const CanvasGroup& self, Visit visit) {
     visit(self);
-    for (const Transform* t = self.transform().parent(); t; t = t->parent()) {
-        std::vector<CanvasGroup*> groups;
-        t->gameObject().GetComponents(groups);
-        for (const CanvasGroup* g : groups)
-            if (g->enabled()) visit(*g);
-    }
+    for (const Transform* t = self.transform().parent(); t; t = t->parent())
+        for (const auto& c : t->gameObject().components())
+            if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled()) visit(*g);
 }
 
 }  // namespace

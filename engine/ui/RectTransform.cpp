@@ -13,6 +13,10 @@ UiRect RectTransform::rect() const {
             break;
         }
     }
+    return RectIn(parent);
+}
+
+UiRect RectTransform::RectIn(const UiRect& parent) const {
     // The anchors span a part of the parent; sizeDelta grows that span, and the pivot sits at
     // anchoredPosition from the matching point of the span.
     const glm::vec2 anchorLow = parent.min + anchorMin * parent.size();

@@ -3,7 +3,7 @@
 // (fractions of the parent's rectangle), a pivot (fraction of its own), an offset of the pivot from
 // the anchors and a size. The object's Transform still carries its rotation and scale (a punch
 // scales the Transform).
-// Does not: draw or lay out children by itself; RectOf works the rectangle out when asked.
+// Does not: draw or lay out children by itself; rect() works the rectangle out when asked.
 
 #include "engine/core/Component.h"
 
@@ -33,6 +33,9 @@ public:
     /// This element's rectangle on the canvas: the nearest RectTransform among the parents gives the
     /// parent rectangle (none: the whole canvas).
     UiRect rect() const;
+    /// The rectangle this element has inside the parent rectangle `parent` (what rect() works out
+    /// once it has found the parent's).
+    UiRect RectIn(const UiRect& parent) const;
 };
 
 }  // namespace engine

@@ -26,6 +26,8 @@ namespace {
 constexpr glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
 constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr int kStars = 3;
+// The progress bar across the top, clear of the home button in the top left corner.
+constexpr float kBarWidth = 660.0f;
 // The clip played on a star when it is reached.
 constexpr const char* kStarClip = "StarAchieved";
 // The game's own sprites (sprites/ui).
@@ -81,14 +83,14 @@ GameplayPresenter& BuildHud(engine::GameObject& canvas) {
 ProgressPresenter& BuildProgress(engine::GameObject& canvas) {
     engine::GameObject& screen = Screen("ProgressPresenter", canvas);
     auto& presenter = screen.AddComponent<ProgressPresenter>();
-    engine::GameObject& bar = Element("ProgressBar", screen, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -120.0f}, {760.0f, 28.0f});
+    engine::GameObject& bar = Element("ProgressBar", screen, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -120.0f}, {kBarWidth, 28.0f});
     auto& slider = bar.AddComponent<engine::Slider>();
     slider.fillColor = kGold;
     presenter.sliderProgress = &slider;
     if (auto* clips = SingletonMono<AnimationDatabase>::Instance()) presenter.starAchievedAnimationClip = clips->GetResource(kStarClip);
     for (int i = 0; i < kStars; ++i) {
         // Stars sit on the bar at their thirds; the lit image is shown when the star is reached.
-        const float x = -380.0f + 760.0f * static_cast<float>(i + 1) / kStars;
+        const float x = -kBarWidth / 2.0f + kBarWidth * static_cast<float>(i + 1) / kStars;
         engine::GameObject& slot = Element("Star" + std::to_string(i), bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0.0f}, {84.0f, 84.0f});
         auto& empty = slot.AddComponent<engine::Image>();
         empty.sprite = "StarEmpty";
@@ -101,7 +103,7 @@ ProgressPresenter& BuildProgress(engine::GameObject& canvas) {
         presenter.imgActiveStars.emplace_back(&image);
         presenter.starAnimationComponents.emplace_back(&slot.AddComponent<engine::AnimationPlayer>());
     }
-    engine::GameObject& light = Element("GemRewardLight", screen, {0.5f, 1.0f}, {0.5f, 1.0f}, {380.0f, -120.0f}, {160.0f, 160.0f});
+    engine::GameObject& light = Element("GemRewardLight", screen, {0.5f, 1.0f}, {0.5f, 1.0f}, {kBarWidth / 2.0f, -120.0f}, {160.0f, 160.0f});
     auto& lightImage = light.AddComponent<engine::Image>();
     lightImage.sprite = "Light";
     lightImage.color = {1.0f, 0.95f, 0.7f, 0.6f};
@@ -180,7 +182,7 @@ GameplayScreens BuildGameplayScreens(engine::GameObject& gameplay) {
         &MakeButton("JumpButton", developer, {0.5f, 0.5f}, {180.0f, 0.0f}, {150.0f, 70.0f}, {0.3f, 0.3f, 0.35f, 0.8f}, "Jump")
              .gameObject();
     screens.goHomeButton =
-        &MakeButton("HomeButton", canvas, {1.0f, 1.0f}, {-100.0f, -100.0f}, {110.0f, 110.0f}, {1.0f, 1.0f, 1.0f, 0.85f}, "", "Home")
+        &MakeButton("HomeButton", canvas, {0.0f, 1.0f}, {95.0f, -118.0f}, {100.0f, 100.0f}, {1.0f, 1.0f, 1.0f, 0.85f}, "", "Home")
              .gameObject();
     return screens;
 }

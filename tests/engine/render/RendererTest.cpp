@@ -77,11 +77,14 @@ TEST_F(RendererTest, WorldBoundsFollowTheWholeTransformChain) {
     ExpectVec(sprite.worldBounds().extents, {0.70710678f, 1.5f, 0.70710678f}, "sprite extents");
 }
 
-TEST_F(RendererTest, CopiesKeepColourAndPrimitiveAndGetTheirOwnMesh) {
+TEST_F(RendererTest, CopiesKeepTheLookAndPrimitiveAndGetTheirOwnMesh) {
     GameObject& original = GameObject::Create("Tile");
     auto& shared = original.AddComponent<MeshRenderer>();
     shared.setPrimitive(PrimitiveType::RoundedBox);
     shared.color = {0.1f, 0.2f, 0.3f, 0.4f};
+    shared.emission = 0.7f;
+    shared.glowSize = 2.5f;
+    shared.glowColor = {1.0f, 0.5f, 0.0f, 0.3f};
     GameObject& tubeObject = GameObject::Create("Tube");
     auto& built = tubeObject.AddComponent<MeshRenderer>();
     built.ownMesh().vertices = {{1, 2, 3}};
@@ -91,6 +94,9 @@ TEST_F(RendererTest, CopiesKeepColourAndPrimitiveAndGetTheirOwnMesh) {
     EXPECT_EQ(sharedCopy.primitive(), PrimitiveType::RoundedBox);
     EXPECT_EQ(sharedCopy.mesh(), shared.mesh()) << "primitives are shared";
     EXPECT_EQ(sharedCopy.color, shared.color);
+    EXPECT_FLOAT_EQ(sharedCopy.emission, 0.7f);
+    EXPECT_FLOAT_EQ(sharedCopy.glowSize, 2.5f);
+    EXPECT_EQ(sharedCopy.glowColor, shared.glowColor);
 
     auto& builtCopy = engine::Instantiate(built);
     ASSERT_TRUE(builtCopy.hasOwnMesh());

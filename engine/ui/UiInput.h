@@ -1,0 +1,56 @@
+#pragma once
+// UiInput: taps on user-interface buttons, from the engine's input, for games with a real window.
+// Each frame (a Render-phase frame hook; make it before the Renderer so a press shows at once):
+//   - a touch beginning (touch 0, or mouse button 0 going down when no finger is down) is mapped
+//     into canvas pixels (CanvasMapping, as the renderer draws) and the topmost element under it
+//     whose enabled Image is a raycastTarget is found (what lies under a CanvasGroup that does not
+//     block raycasts lets taps through); the Button on it or on its nearest parent with one, if
+//     that button IsInteractable(), is pressed;
+//   - while the touch is held the button shows pressed only while the touch is over it;
+//   - when the touch ends over the same button the button is released and clicked; ending
+//     elsewhere, or being canceled, only releases it.
+// Elements are hit as drawn, rotated and scaled.
+// Does not: scroll, drag sliders, or keep the touch from the game (the runner still sees it).
+// Headless runs and the autopilot call Button::Click() themselves and make no UiInput.
+
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
+namespace engine {
+
+class Engine;
+class GameObject;
+
+class UiInput {
+public:
+    explicit UiInput(Engine& engine);
+    ~UiInput();
+    UiInput(const UiInput&) = delete;
+    UiInput& operator=(const UiInput&) = delete;
+
+    /// The button the current touch went down on (null when none, or once it is gone).
+    Button* heldButton() const { return held_.get(); }
+    /// The interactable button a tap at this window pixel would press, or null.
+    Button* ButtonAt(glm::vec2 pixel);
+
+private:
+    enum class Tracking { None, Finger, Mouse };
+
+    void Poll();
+    void Begin(glm::vec2 pixel);
+    void Hover(glm::vec2 pixel);
+    void End(glm::vec2 pixel, bool click);
+
+    Engine* engine_;
+    int hook_ = 0;
+    Tracking tracking_ = Tracking::None;
+    int finger_ = 0;
+    Ref<Button> held_;
+    std::vector<GameObject*> roots_;  // reused by every hit test
+};
+
+}  // namespace engine

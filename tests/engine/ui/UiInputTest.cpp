@@ -1,0 +1,180 @@
+// Taps on buttons through the window's input: press, release over or away from the button,
+// cancels, groups that lock or let taps through, the topmost of overlapping buttons, turned
+// buttons, the mouse and windows of another shape.
+
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiInput.h"
+#include "tests/support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using engine::Button;
+using engine::GameObject;
+
+class UiInputTest : public rr::test::EngineTest {
+protected:
+    // The window is the canvas at full size unless a test says otherwise, so pixels are canvas pixels.
+    UiInputTest() { input_->SetScreenSize(1080, 1920); }
+
+    // A button centred at `centre` (canvas pixels) of the given size, counting its clicks.
+    Button& MakeButton(const std::string& name, glm::vec2 centre, glm::vec2 size, int& clicks, GameObject* parent = nullptr) {
+        GameObject& object = GameObject::Create(name, parent ? &parent->transform() : nullptr);
+        auto& rect = object.AddComponent<engine::RectTransform>();
+        rect.anchorMin = rect.anchorMax = {0.0f, 0.0f};
+        rect.anchoredPosition = centre;
+        rect.sizeDelta = size;
+        object.AddComponent<engine::Image>().raycastTarget = true;
+        Button& button = object.AddComponent<Button>();
+        button.onClick.AddListener([&clicks] { ++clicks; });
+        return button;
+    }
+
+    void Tap(glm::vec2 at) {
+        input_->TouchDown(0, at);
+        Frames(1);
+        input_->TouchUp(0);
+        Frames(1);
+    }
+
+    engine::UiInput taps_{engine_};
+};
+
+TEST_F(UiInputTest, ATapOnAButtonPressesItThenClicksItOnRelease) {
+    int clicks = 0;
+    Button& button = MakeButton("Play", {540, 960}, {400, 200}, clicks);
+    input_->TouchDown(0, {600, 1000});
+    Frames(1);
+    EXPECT_TRUE(button.pressed);
+    EXPECT_EQ(taps_.heldButton(), &button);
+    EXPECT_EQ(clicks, 0);
+    Frames(5);  // held still
+    EXPECT_TRUE(button.pressed);
+    input_->TouchUp(0);
+    Frames(1);
+    EXPECT_FALSE(button.pressed);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(taps_.heldButton(), nullptr);
+    Tap({100, 100});  // beside it
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiInputTest, ReleasingAwayFromTheButtonOrACancelDoesNotClick) {
+    int clicks = 0;
+    Button& button = MakeButton("Play", {540, 960}, {400, 200}, clicks);
+    input_->TouchDown(0, {540, 960});
+    Frames(1);
+    input_->TouchMove(0, {540, 1300});  // off the button: it no longer looks pressed
+    Frames(1);
+    EXPECT_FALSE(button.pressed);
+    input_->TouchMove(0, {560, 980});  // back on
+    Frames(1);
+    EXPECT_TRUE(button.pressed);
+    input_->TouchMove(0, {540, 1300});
+    Frames(1);
+    input_->TouchUp(0);
+    Frames(1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(button.pressed);
+
+    input_->TouchDown(0, {540, 960});
+    Frames(1);
+    input_->TouchCancel(0);
+    Frames(1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(button.pressed);
+    // The next tap works as usual.
+    Tap({540, 960});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiInputTest, GroupsThatAreNotInteractableHoldTapsAndGroupsThatDoNotBlockLetThemThrough) {
+    int behindClicks = 0;
+    int frontClicks = 0;
+    MakeButton("Behind", {540, 960}, {400, 200}, behindClicks);
+    GameObject& overlay = GameObject::Create("Overlay");
+    auto& rect = overlay.AddComponent<engine::RectTransform>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {0, 0};
+    auto& group = overlay.AddComponent<engine::CanvasGroup>();
+    Button& front = MakeButton("Front", {540, 960}, {400, 200}, frontClicks, &overlay);
+
+    group.interactable = false;  // the front button is locked, and it still covers the one behind
+    Tap({540, 960});
+    EXPECT_EQ(frontClicks, 0);
+    EXPECT_EQ(behindClicks, 0);
+    EXPECT_FALSE(front.pressed);
+
+    group.blocksRaycasts = false;  // now taps pass through the overlay to the button behind
+    Tap({540, 960});
+    EXPECT_EQ(frontClicks, 0);
+    EXPECT_EQ(behindClicks, 1);
+
+    group.interactable = true;
+    group.blocksRaycasts = true;
+    Tap({540, 960});
+    EXPECT_EQ(frontClicks, 1);
+    EXPECT_EQ(behindClicks, 1);
+}
+
+TEST_F(UiInputTest, TheTopmostOfOverlappingButtonsWinsAndALabelChildTapsItsButton) {
+    int lowerClicks = 0;
+    int upperClicks = 0;
+    MakeButton("Lower", {500, 900}, {400, 200}, lowerClicks);
+    Button& upper = MakeButton("Upper", {600, 1000}, {400, 200}, upperClicks);
+    // A raycast image on a child without its own button taps the parent's.
+    GameObject& label = GameObject::Create("Label", &upper.transform());
+    auto& rect = label.AddComponent<engine::RectTransform>();
+    rect.sizeDelta = {100, 100};
+    rect.anchoredPosition = {0, 150};  // above the button's own rectangle
+    label.AddComponent<engine::Image>().raycastTarget = true;
+
+    Tap({550, 950});  // where both overlap
+    EXPECT_EQ(upperClicks, 1);
+    EXPECT_EQ(lowerClicks, 0);
+    Tap({350, 850});  // the lower one alone
+    EXPECT_EQ(lowerClicks, 1);
+    Tap({600, 1150});  // on the child
+    EXPECT_EQ(upperClicks, 2);
+}
+
+TEST_F(UiInputTest, TurnedButtonsAreHitWhereTheyShowAndTheMouseTapsToo) {
+    int clicks = 0;
+    // 400 x 100 at (540, 960), turned upright: it now spans x 490..590, y 760..1160.
+    Button& button = MakeButton("Turned", {540, 960}, {400, 100}, clicks);
+    button.transform().setLocalEulerAngles({0, 0, 90});
+    Tap({700, 960});  // inside the unturned rectangle only
+    EXPECT_EQ(clicks, 0);
+    Tap({540, 1120});  // inside the turned one only
+    EXPECT_EQ(clicks, 1);
+
+    input_->MouseDown({540, 800});
+    Frames(1);
+    EXPECT_TRUE(button.pressed);
+    input_->MouseUp();
+    Frames(1);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(UiInputTest, TapsMapThroughTheCanvasPlacementOfAWideWindow) {
+    // 1000 x 1000: the canvas shows at scale 1000 / 1920, centred with bars left and right.
+    input_->SetScreenSize(1000, 1000);
+    int clicks = 0;
+    MakeButton("Corner", {100, 100}, {200, 200}, clicks);  // canvas (0, 0) to (200, 200)
+    const float scale = 1000.0f / 1920.0f;
+    const float left = (1000.0f - 1080.0f * scale) / 2.0f;
+    Tap({left + 10.0f, 10.0f});
+    EXPECT_EQ(clicks, 1);
+    Tap({left - 10.0f, 10.0f});  // on the bar, off the canvas
+    Tap({left + 210.0f * scale, 10.0f});
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
