@@ -49,7 +49,7 @@ std::set<std::string> PngNames(const fs::path& folder) {
 // The MeshRenderer colour of the object `part` in a runner's template, as 8-bit values.
 std::vector<int> PartColour(const nlohmann::json& object, const std::string& part) {
     if (object.value("name", "") == part)
-        for (const auto& c : object["components"])
+        for (const auto& c : object.at("components"))
             if (c["type"] == "MeshRenderer") {
                 std::vector<int> rgb;
                 for (int i = 0; i < 3; ++i)
@@ -103,7 +103,7 @@ TEST_F(ArtSprites, TheCommittedSpritesAreByteForByteWhatTheToolDraws) {
                 << kCommitted.string() << " --assets-dir " << kSourceAssets.string();
         }
     }
-    EXPECT_THAT(run_->out, HasSubstr("18 sprites in"));
+    EXPECT_THAT(run_->out, HasSubstr(std::to_string(ui.size() + avatars.size()) + " sprites in"));
 
     // Drawing again gives the same bytes, and leaves the files alone.
     const ToolRun again = RunWith({"art", "sprites", "--out", folder_->path().string(), "--assets-dir",

@@ -18,7 +18,7 @@ float Segment(glm::vec2 p, glm::vec2 a, glm::vec2 b, float halfWidth);
 /// A simple polygon (no crossing edges), corners in either order.
 float Polygon(glm::vec2 p, const std::vector<glm::vec2>& corners);
 /// A ring of `radius` and `halfWidth` either side, from angle `from` counter-clockwise to `to`
-/// (radians, from > to is not allowed), with round ends.
+/// (radians; from <= to <= from + 2 pi), with round ends.
 float Arc(glm::vec2 p, glm::vec2 centre, float radius, float halfWidth, float from, float to);
 
 /// The corners of a star of `points` tips: tips at `outer`, notches at `inner` from the centre,
