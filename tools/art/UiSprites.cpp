@@ -95,7 +95,7 @@ Picture Gem() {
     };
     Picture picture(128, 128);
     for (const auto& [corners, shade] : facets)
-        picture.Fill([corners](glm::vec2 p) { return sdf::Polygon(p, corners); }, Grey(shade));
+        picture.Fill([corners = corners](glm::vec2 p) { return sdf::Polygon(p, corners); }, Grey(shade));
     // A sparkle off its top left corner.
     auto sparkle = sdf::StarCorners({-47.0f, 46.0f}, 13.0f, 3.0f, 4);
     picture.Fill([sparkle = std::move(sparkle)](glm::vec2 p) { return sdf::Polygon(p, sparkle); }, kWhite);
