@@ -2,6 +2,7 @@
 
 #include "tools/ReplacingFile.h"
 #include "tools/arrange/ArrangeCommands.h"
+#include "tools/art/ArtCommands.h"
 #include "tools/audio/AudioCommands.h"
 #include "tools/content/ContentCommands.h"
 #include "tools/data/DataCommands.h"
@@ -71,6 +72,7 @@ int RunTool(int argc, const char* const* argv, Streams streams) {
     AddDataCommands(app, command, streams);
     AddTrackCommands(app, command, streams);
     AddSimulateCommand(app, command, streams);
+    AddArtCommands(app, command, streams);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

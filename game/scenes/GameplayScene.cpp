@@ -30,6 +30,7 @@
 #include "game/scenes/GameplaySceneBindings.h"
 #include "game/scenes/GameplayScreens.h"
 #include "game/scenes/SceneTheme.h"
+#include "game/scenes/ThemeLook.h"
 #include "game/song/TextSongData.h"
 
 #include <stdexcept>
@@ -66,6 +67,7 @@ SceneTheme& MakeTheme(const PlayerData& playerData) {
     lookup.objectTemplate = [](const std::string& n) { return Templates().GetResource(n); };
     SceneTheme& holder = engine::GameObject::Create("Theme").AddComponent<SceneTheme>();
     holder.theme = MapSettingLoader::LoadShippedTheme(engine::Engine::current().streamingAssetsPath(), name, lookup);
+    ApplyThemeLook(ThemeLookFor(name));
     return holder;
 }
 

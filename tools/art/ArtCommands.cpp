@@ -1,0 +1,93 @@
+#include "tools/art/ArtCommands.h"
+
+#include "tools/art/AvatarSprites.h"
+#include "tools/art/PngFile.h"
+#include "tools/art/UiSprites.h"
+
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+namespace rr::tool {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SpritesOptions {
+    std::string out;
+    std::string only;
+    std::string assetsDir;
+};
+
+std::string Names(const std::vector<SpriteArt>& sprites) {
+    std::string names;
+    for (const SpriteArt& s : sprites) names += (names.empty() ? "" : ", ") + s.name;
+    return names;
+}
+
+void DrawSprites(const SpritesOptions& options, Streams streams) {
+    std::vector<SpriteArt> sprites = UiSprites();
+    const auto named = [&options](const SpriteArt& s) { return options.only.empty() || s.name == options.only; };
+    const bool onlyUi = !options.only.empty() && std::any_of(sprites.begin(), sprites.end(), named);
+    std::vector<RunnerLook> looks;
+    if (!onlyUi) {
+        looks = ReadRunnerLooks(StreamingAssetsDir(options.assetsDir));
+        for (SpriteArt& avatar : AvatarSprites(looks)) sprites.push_back(std::move(avatar));
+    }
+    std::erase_if(sprites, [&named](const SpriteArt& s) { return !named(s); });
+    if (sprites.empty()) {
+        std::vector<SpriteArt> all = UiSprites();
+        for (SpriteArt& avatar : AvatarSprites(looks)) all.push_back(std::move(avatar));
+        throw ToolError("no sprite is named \"" + options.only + "\"; the sprites are " + Names(all));
+    }
+
+    // Everything is drawn before anything is written.
+    std::vector<std::string> files;
+    for (const SpriteArt& s : sprites) files.push_back(EncodePng(s.picture.Render()));
+
+    int written = 0;
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        const SpriteArt& s = sprites[i];
+        const fs::path folder = fs::path(options.out) / s.folder;
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec) throw ToolError(folder.string() + ": cannot make the folder: " + ec.message());
+        const bool changed = WriteFileAtomically(folder / (s.name + ".png"), files[i]);
+        written += changed ? 1 : 0;
+        std::string note;
+        for (const RunnerLook& look : looks)
+            if (s.folder == "characteravatar" && look.avatarName == s.name)
+                note = fmt::format(" ({}, {})", look.prefabName, AccentName(AccentFor(look)));
+        streams.out << fmt::format("{}/{}.png {} x {}, {} bytes, {}{}\n", s.folder, s.name, s.picture.width(),
+                                   s.picture.height(), files[i].size(), changed ? "written" : "unchanged", note);
+    }
+    streams.out << fmt::format("{} sprite{} in {}: {} written, {} unchanged\n", sprites.size(),
+                               sprites.size() == 1 ? "" : "s", options.out, written,
+                               static_cast<int>(sprites.size()) - written);
+}
+
+}  // namespace
+
+void AddArtCommands(CLI::App& app, std::function<void()>& command, Streams streams) {
+    CLI::App* art = app.add_subcommand("art", "Draw the game's own pictures.");
+    art->require_subcommand(1);
+
+    CLI::App* sprites = art->add_subcommand(
+        "sprites",
+        "Draw the interface sprites into DIR/ui and the characters' avatars into DIR/characteravatar as PNG.");
+    auto options = std::make_shared<SpritesOptions>();
+    sprites->add_option("--out", options->out, "The sprites folder (e.g. assets/AssetBundle/Android/sprites)")
+        ->required();
+    sprites->add_option("--only", options->only, "Draw only the sprite of this name (Star, AvatarPip, ...)");
+    sprites->add_option(
+        "--assets-dir", options->assetsDir,
+        "The streaming-assets folder with the character catalogue and the runners (default: the built one)");
+    sprites->callback(
+        [&command, options, streams] { command = [options, streams] { DrawSprites(*options, streams); }; });
+}
+
+}  // namespace rr::tool
