@@ -3,6 +3,8 @@
 #include "app/GameInput.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/Renderer.h"
 #include "game/devtools/InputRecording.h"
 #include "game/devtools/LevelSimulation.h"
 
@@ -45,6 +47,9 @@ int RunHeadlessGame(engine::Engine& engine, const Options& options, std::uint32_
                     level.progress() * 100.0, r.score, Stars(r.stars).c_str(), r.notesCaught, live ? "" : "\n");
         std::fflush(stdout);
     };
+    // Nothing is drawn, but the cameras go through their drawing events as in a window.
+    engine::NullBackend backend;
+    engine::Renderer renderer(engine, backend);
     rr::LevelSimulation level(engine, input, simulation);
     if (!level.Open()) {
         engine::Log::Error(level.result().error);

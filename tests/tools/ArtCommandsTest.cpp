@@ -27,7 +27,7 @@ using ::testing::HasSubstr;
 const fs::path kSourceAssets = RR_SOURCE_ASSETS_DIR;
 const fs::path kCommitted = kSourceAssets / "AssetBundle" / "Android" / "sprites";
 const std::vector<std::string> kUiNames = {"Star",  "StarEmpty", "Light", "Glow",  "Circle",
-                                           "Panel", "Gem",       "Home",  "Pause", "Replay"};
+                                           "Panel", "Gem",       "Home",  "Pause", "Replay", "shockwave"};
 
 std::shared_ptr<const engine::Sprite> Load(const fs::path& file) {
     const std::string bytes = ReadWholeFile(file);

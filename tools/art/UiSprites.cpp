@@ -64,6 +64,18 @@ Picture Glow() {
     return picture;
 }
 
+// The beat's ring that spreads from a rounded platform: bright at its rim, soft inside and out.
+Picture Shockwave() {
+    Picture picture(256, 256);
+    picture.Wash([](glm::vec2 p) {
+        const float r = glm::length(p);
+        const float rim = std::exp(-((r - 110.0f) / 9.0f) * ((r - 110.0f) / 9.0f));
+        const float inner = 0.25f * sdf::Smooth(40.0f, 110.0f, r) * (r < 110.0f ? 1.0f : 0.0f);
+        return glm::vec4(1.0f, 1.0f, 1.0f, glm::clamp(rim + inner, 0.0f, 1.0f));
+    });
+    return picture;
+}
+
 Picture Circle() {
     Picture picture(128, 128);
     picture.Fill([](glm::vec2 p) { return sdf::Circle(p, {0.0f, 0.0f}, 60.0f); }, kWhite);
@@ -163,6 +175,7 @@ std::vector<SpriteArt> UiSprites() {
     add("Home", Home());
     add("Pause", Pause());
     add("Replay", Replay());
+    add("shockwave", Shockwave());
     return sprites;
 }
 
