@@ -69,6 +69,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowSettings& settings, st
         return nullptr;
     }
     sdl.videoStarted = true;  // from here the destructor undoes what was done
+    // With no display SDL falls back to drivers that show nothing (offscreen draws with EGL
+    // anyway): that is no window for a player, so say so unless one was asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && SDL_strcasecmp(asked, driver.c_str()) == 0)) {
+        error = "no display: only SDL's '" + driver + "' video driver is available (set SDL_VIDEODRIVER=" + driver +
+                " to draw there anyway)";
+        return nullptr;
+    }
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -112,7 +121,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowSettings& settings, st
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
     window->multisamples_ = samples;
-    window->glDescription_ = GlString(GL_VERSION) + ", " + GlString(GL_RENDERER);
+    window->glDescription_ = GlString(GL_VERSION) + ", " + GlString(GL_RENDERER) + " (SDL video: " + driver + ")";
     window->SetVSync(settings.vsync);
     window->UpdateSizes();
     return window;

@@ -28,7 +28,8 @@ struct SdlWindowSettings {
 class SdlWindow {
 public:
     /// Opens the window and its GL context. Null when there is no display or no OpenGL 3.3 core
-    /// context, with the reason in `error` (the game then runs headless).
+    /// context, with the reason in `error` (the game then runs headless). SDL's offscreen and dummy
+    /// video drivers count as no display unless SDL_VIDEODRIVER names them.
     static std::unique_ptr<SdlWindow> Open(const SdlWindowSettings& settings, std::string& error);
 
     /// Only Open makes windows.
@@ -58,7 +59,7 @@ public:
     glm::ivec2 drawableSize() const { return drawableSize_; }
     /// Samples per pixel of the context made (0 when it has no multisampling).
     int multisamples() const { return multisamples_; }
-    /// The GL context's version and renderer, e.g. "4.5 (Core Profile) Mesa 22.3.6, llvmpipe (...)".
+    /// The GL context's version and renderer, e.g. "4.5 (Core Profile) Mesa 22.3.6, llvmpipe (LLVM 15.0.6, 256 bits) (SDL video: x11)".
     const std::string& glDescription() const { return glDescription_; }
 
     /// The window's input source; give it to the engine (Engine::SetInputSource).

@@ -86,9 +86,11 @@ void GlMeshPass::Draw(const CameraPass& pass, GlMeshCache& meshes, std::uint64_t
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    // Meshes are wound clockwise seen from the front, and the view keeps x right and y up, so
+    // front faces are clockwise on the screen; a mirroring model matrix turns that round.
     bool blending = false;
     bool mirrored = false;
-    glFrontFace(GL_CCW);
+    glFrontFace(GL_CW);
 
     namespace attr = shaders::attr;
     constexpr auto kStride = static_cast<GLsizei>(sizeof(Instance));
@@ -103,7 +105,7 @@ void GlMeshPass::Draw(const CameraPass& pass, GlMeshCache& meshes, std::uint64_t
         }
         if (batch.mirrored != mirrored) {
             mirrored = batch.mirrored;
-            glFrontFace(mirrored ? GL_CW : GL_CCW);
+            glFrontFace(mirrored ? GL_CCW : GL_CW);
         }
         glBindVertexArray(mesh->vertexArray.id());
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.id());
@@ -121,7 +123,6 @@ void GlMeshPass::Draw(const CameraPass& pass, GlMeshCache& meshes, std::uint64_t
         stats.triangles += static_cast<int>(batch.count) * (mesh->indexCount / 3);
     }
     glBindVertexArray(0);
-    glFrontFace(GL_CCW);
     glDepthMask(GL_TRUE);
 }
 

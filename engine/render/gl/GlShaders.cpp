@@ -67,9 +67,10 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uCameraPosition - vWorld);
     float sun = max(dot(n, uToLight), 0.0);
-    // Hemisphere: faces turned up get the sky's share of the ambient, faces turned down less,
-    // never none, so the undersides keep their colour.
-    vec3 ambient = uAmbient * mix(0.6, 1.1, 0.5 + 0.5 * n.y);
+    // Hemisphere: faces turned up get the sky's share of the ambient, faces turned down less but
+    // some of the sun bounced off the ground, so the undersides keep their colour.
+    float up = 0.5 + 0.5 * n.y;
+    vec3 ambient = uAmbient * mix(0.7, 1.1, up) + uLightColor * (0.12 * (1.0 - up));
     float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 3.0) * 0.22;
     vec3 lit = vColor.rgb * (ambient + uLightColor * (0.75 * sun)) + rim * mix(vColor.rgb, uLightColor, 0.5);
     vec3 rgb = mix(lit, vColor.rgb, clamp(vEmission, 0.0, 1.0));
