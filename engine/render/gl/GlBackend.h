@@ -6,7 +6,8 @@
 // when their revision moves on); per-frame data goes through buffers reused every frame, so a
 // warmed-up frame allocates nothing. Colours blend as premultiplied alpha.
 // GL stays inside the source files. The window must outlive the backend.
-// Does not: sort or cull what the frame lists, draw shadows, or read textures from files.
+// Does not: cull what the frame lists (it sorts meshes only to batch and blend them), draw shadows,
+// or read textures from files.
 
 #include "engine/render/RenderBackend.h"
 
