@@ -5,11 +5,12 @@
 //                     every frame's meshes (and their glows) are drawn as the scene holds them,
 //                     with a HUD of 60 quads. The frame is gathered here by a plain walk over the
 //                     mesh renderers, a stand-in for the engine's Renderer.
-//   BM_BusyFrame      a made-up frame heavier than a level: 600 meshes of 4 kinds, 40 of them
-//                     blended, 200 billboards, 40 world sprites, 120 UI quads, fog, two cameras.
-// Counters: ms per frame (Render and Present), the slowest 1% of frames, draw calls, meshes and
-// allocations per frame once warmed up. RR_BENCH_PNG=FILE saves the last frame drawn as a picture;
-// RR_BENCH_SAMPLES=N asks for N samples a pixel instead of the window's default 4.
+//   BM_BusyFrame      a made-up frame heavier than a level: 600 meshes (mostly boxes, 60 spheres,
+//                     60 tubes), 40 of them blended, 200 billboards, 40 world sprites, 120 UI
+//                     quads, fog, two cameras.
+// Counters: ms per frame (Render and Present), the slowest 1% of frames, draw calls, meshes,
+// triangles and allocations per frame once warmed up. RR_BENCH_PNG=FILE saves the last frame drawn
+// as a picture; RR_BENCH_SAMPLES=N asks for N samples a pixel instead of the window's default 4.
 // Run under a display: xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/gl_frame
 
 #include "bench/AllocationCounter.h"
@@ -73,6 +74,7 @@ struct Timings {
     std::size_t allocations = 0;
     double drawCalls = 0.0;
     double meshes = 0.0;
+    double triangles = 0.0;
 
     void Draw(engine::GlBackend& backend, const engine::RenderFrame& frame) {
         const std::size_t before = rr::bench::Allocations();
@@ -84,6 +86,7 @@ struct Timings {
         seconds.push_back(took);
         drawCalls += backend.lastStats().drawCalls;
         meshes += backend.lastStats().meshesDrawn;
+        triangles += backend.lastStats().triangles;
     }
     void Report(benchmark::State& state) const {
         if (seconds.size() <= warmUp) return;
@@ -98,6 +101,7 @@ struct Timings {
         state.counters["frames"] = n;
         state.counters["draw_calls"] = drawCalls / n;
         state.counters["meshes"] = meshes / n;
+        state.counters["triangles"] = triangles / n;
         state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(steady.size());
     }
 };
@@ -124,7 +128,8 @@ void AddHud(engine::RenderFrame& frame, const engine::Sprite* atlas) {
         return &frame.ui.back();
     };
     rect({0, 1780}, {1080, 1920}, {0, 0, 0, 0.35f}, nullptr);
-    for (int i = 0; i < 10; ++i) rect({40.0f + i * 100.0f, 1800}, {120.0f + i * 100.0f, 1810}, {1, 1, 1, 0.8f}, nullptr);
+    for (int i = 0; i < 10; ++i)
+        rect({40.0f + i * 100.0f, 1800}, {120.0f + i * 100.0f, 1810}, {1, 1, 1, 0.8f}, nullptr);
     engine::UiQuad* ring = rect({900, 1790}, {1040, 1910}, {1, 0.8f, 0.2f, 1}, nullptr);
     ring->fill = engine::UiFill::Radial360;
     ring->fillAmount = 0.6f;
@@ -151,8 +156,8 @@ void Gather(const engine::Engine& engine, engine::RenderFrame& frame, const engi
     frame.Clear();
     const auto cameras = engine.FindObjectsOfType<engine::Camera>();
     if (cameras.empty()) return;
-    const engine::Camera& camera = **std::min_element(cameras.begin(), cameras.end(),
-                                                      [](auto* a, auto* b) { return a->depth < b->depth; });
+    const engine::Camera& camera =
+        **std::min_element(cameras.begin(), cameras.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
     frame.passes.resize(1);
     engine::CameraPass& pass = frame.passes[0];
     const engine::RenderSettings& settings = engine::RenderSettings::current();
@@ -237,30 +242,39 @@ void BM_BusyFrame(benchmark::State& state) {
         pass.fog = true;
         pass.fogColor = {0.8f, 0.85f, 0.95f, 1.0f};
     }
-    const engine::PrimitiveType kinds[4] = {engine::PrimitiveType::Box, engine::PrimitiveType::RoundedBox,
-                                            engine::PrimitiveType::Sphere, engine::PrimitiveType::Tube};
+    // Mostly boxes, as a track is; one in ten a sphere (notes), one in ten a tube.
+    using P = engine::PrimitiveType;
+    const P kinds[10] = {P::Box,        P::Box,        P::Box,        P::Box,    P::Box,
+                         P::RoundedBox, P::RoundedBox, P::RoundedBox, P::Sphere, P::Tube};
     for (int i = 0; i < 600; ++i) {
         const float z = static_cast<float>(i / 6) * 1.5f;
         const float x = static_cast<float>(i % 6) * 2.5f - 6.25f;
         const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(x, -1.0f + (i % 3) * 0.5f, z)),
                                            glm::vec3(1.8f, 0.4f + (i % 4) * 0.2f, 1.2f));
-        frame.passes[0].meshes.push_back({engine::PrimitiveMesh(kinds[i % 4]), model,
-                                          {0.3f + (i % 5) * 0.1f, 0.5f, 0.9f - (i % 7) * 0.1f, i % 15 == 0 ? 0.6f : 1.0f},
-                                          i % 9 == 0 ? 0.8f : 0.0f});
+        frame.passes[0].meshes.push_back(
+            {engine::PrimitiveMesh(kinds[i % 10]),
+             model,
+             {0.3f + (i % 5) * 0.1f, 0.5f, 0.9f - (i % 7) * 0.1f, i % 15 == 0 ? 0.6f : 1.0f},
+             i % 9 == 0 ? 0.8f : 0.0f});
     }
     for (int i = 0; i < 200; ++i)
-        frame.passes[0].billboards.push_back({{static_cast<float>(i % 10) - 5.0f, 1.0f + (i % 4) * 0.5f, static_cast<float>(i) * 0.7f},
-                                              1.5f, {1.0f, 0.9f, 0.5f, 0.7f},
-                                              i % 2 ? engine::BlendMode::Additive : engine::BlendMode::Alpha});
+        frame.passes[0].billboards.push_back(
+            {{static_cast<float>(i % 10) - 5.0f, 1.0f + (i % 4) * 0.5f, static_cast<float>(i) * 0.7f},
+             1.5f,
+             {1.0f, 0.9f, 0.5f, 0.7f},
+             i % 2 ? engine::BlendMode::Additive : engine::BlendMode::Alpha});
     for (int i = 0; i < 40; ++i) {
         engine::SpriteDraw sprite;
         sprite.sprite = atlas.get();
-        sprite.model = glm::translate(glm::mat4(1.0f), glm::vec3(static_cast<float>(i % 2) * 16.0f - 8.0f, 1.0f, static_cast<float>(i) * 3.0f));
+        sprite.model = glm::translate(
+            glm::mat4(1.0f), glm::vec3(static_cast<float>(i % 2) * 16.0f - 8.0f, 1.0f, static_cast<float>(i) * 3.0f));
         frame.passes[0].sprites.push_back(sprite);
     }
     for (int i = 0; i < 20; ++i)
         frame.passes[1].meshes.push_back({engine::PrimitiveMesh(engine::PrimitiveType::Sphere),
-                                          glm::translate(glm::mat4(1.0f), glm::vec3(0, 1, 2 + i * 0.1f)), {1, 0.4f, 0.3f, 1}, 0.0f});
+                                          glm::translate(glm::mat4(1.0f), glm::vec3(0, 1, 2 + i * 0.1f)),
+                                          {1, 0.4f, 0.3f, 1},
+                                          0.0f});
     AddHud(frame, atlas.get());
     AddHud(frame, atlas.get());
 

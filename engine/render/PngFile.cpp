@@ -30,9 +30,11 @@ std::string WritePng(const std::filesystem::path& path, const FramePixels& pixel
                " pixels cannot be saved";
     const std::size_t expected = static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height) * 4;
     if (pixels.rgba.size() != expected)
-        return what + "the picture has " + std::to_string(pixels.rgba.size()) + " bytes, not " + std::to_string(expected);
+        return what + "the picture has " + std::to_string(pixels.rgba.size()) + " bytes, not " +
+               std::to_string(expected);
     std::string bytes;
-    if (stbi_write_png_to_func(&AppendBytes, &bytes, pixels.width, pixels.height, 4, pixels.rgba.data(), pixels.width * 4) == 0)
+    if (stbi_write_png_to_func(&AppendBytes, &bytes, pixels.width, pixels.height, 4, pixels.rgba.data(),
+                               pixels.width * 4) == 0)
         return what + "the PNG encoder failed";
     const std::string failure = WriteFileAtomically(path, bytes);
     return failure.empty() ? std::string() : what + failure;
@@ -54,12 +56,13 @@ std::string ReadPng(const std::filesystem::path& path, FramePixels& out) {
         return what + "not a picture stb_image reads (" + stbi_failure_reason() + ")";
     if (width > kMaxSide || height > kMaxSide)
         return what + std::to_string(width) + " x " + std::to_string(height) + " pixels is too large";
-    std::unique_ptr<stbi_uc, void (*)(void*)> decoded(stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4),
-                                                       stbi_image_free);
+    std::unique_ptr<stbi_uc, void (*)(void*)> decoded(
+        stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4), stbi_image_free);
     if (!decoded) return what + "cannot decode it (" + stbi_failure_reason() + ")";
     out.width = width;
     out.height = height;
-    out.rgba.assign(decoded.get(), decoded.get() + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    out.rgba.assign(decoded.get(),
+                    decoded.get() + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     return {};
 }
 

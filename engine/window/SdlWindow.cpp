@@ -113,7 +113,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowSettings& settings, st
     GLint profile = 0;
     glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
     if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33 || (profile & GL_CONTEXT_CORE_PROFILE_BIT) == 0) {
-        error = "no OpenGL 3.3 core context: the driver gave " + GlString(GL_VERSION) + " (" + GlString(GL_RENDERER) + ")";
+        error =
+            "no OpenGL 3.3 core context: the driver gave " + GlString(GL_VERSION) + " (" + GlString(GL_RENDERER) + ")";
         return nullptr;
     }
 
@@ -192,10 +193,12 @@ void SdlWindow::PumpEvents() {
                 input.MouseMove(e.motion.which, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                 break;
             case SDL_FINGERDOWN:
-                if (mine(e.tfinger.windowID)) input.FingerDown(e.tfinger.touchId, e.tfinger.fingerId, fingerPosition(e.tfinger));
+                if (mine(e.tfinger.windowID))
+                    input.FingerDown(e.tfinger.touchId, e.tfinger.fingerId, fingerPosition(e.tfinger));
                 break;
             case SDL_FINGERMOTION:
-                if (mine(e.tfinger.windowID)) input.FingerMove(e.tfinger.touchId, e.tfinger.fingerId, fingerPosition(e.tfinger));
+                if (mine(e.tfinger.windowID))
+                    input.FingerMove(e.tfinger.touchId, e.tfinger.fingerId, fingerPosition(e.tfinger));
                 break;
             case SDL_FINGERUP:
                 // Lifted wherever it is: an up is never dropped for the window it was reported for.

@@ -59,7 +59,8 @@ public:
     glm::ivec2 drawableSize() const { return drawableSize_; }
     /// Samples per pixel of the context made (0 when it has no multisampling).
     int multisamples() const { return multisamples_; }
-    /// The GL context's version and renderer, e.g. "4.5 (Core Profile) Mesa 22.3.6, llvmpipe (LLVM 15.0.6, 256 bits) (SDL video: x11)".
+    /// The GL context's version and renderer, e.g. "4.5 (Core Profile) Mesa 22.3.6, llvmpipe (LLVM 15.0.6, 256 bits)
+    /// (SDL video: x11)".
     const std::string& glDescription() const { return glDescription_; }
 
     /// The window's input source; give it to the engine (Engine::SetInputSource).

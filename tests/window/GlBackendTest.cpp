@@ -29,7 +29,9 @@ glm::mat4 Placed(glm::vec3 position, float scale = 1.0f) {
     return glm::scale(glm::translate(glm::mat4(1.0f), position), glm::vec3(scale));
 }
 
-bool Reddish(const Rgb& c) { return c.r > 60 && c.r > 2 * c.g && c.r > 2 * c.b; }
+bool Reddish(const Rgb& c) {
+    return c.r > 60 && c.r > 2 * c.g && c.r > 2 * c.b;
+}
 
 TEST_F(GlBackendTest, TheWindowHasTheContextAskedFor) {
     EXPECT_EQ(window_->drawableSize(), glm::ivec2(kWidth, kHeight));
@@ -91,7 +93,8 @@ TEST_F(GlBackendTest, OnlyFrontFacesShow) {
     frame.passes[0].meshes.push_back({PrimitiveMesh(PrimitiveType::Quad), Placed({0, 0, 5}, 3.0f), green, 1.0f});
     Draw(frame);
     EXPECT_TRUE(Near(Centre(), ToRgb(green), 2));
-    frame.passes[0].meshes[0].model = Placed({0, 0, 5}, 3.0f) * glm::mat4_cast(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+    frame.passes[0].meshes[0].model =
+        Placed({0, 0, 5}, 3.0f) * glm::mat4_cast(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
     Draw(frame);
     EXPECT_TRUE(Near(Centre(), {0, 0, 0}));
 }
@@ -155,7 +158,8 @@ TEST_F(GlBackendTest, UiQuadsLandWhereTheirCornersSay) {
     EXPECT_TRUE(Near(fromBottom(315, 215), {255, 255, 255}));
     EXPECT_TRUE(Near(fromBottom(125, 505), {255, 0, 0}));
     EXPECT_TRUE(Near(fromBottom(315, 505), {0, 255, 0}));
-    for (const glm::ivec2 outside : {glm::ivec2(115, 300), glm::ivec2(325, 300), glm::ivec2(200, 205), glm::ivec2(200, 515)})
+    for (const glm::ivec2 outside :
+         {glm::ivec2(115, 300), glm::ivec2(325, 300), glm::ivec2(200, 205), glm::ivec2(200, 515)})
         EXPECT_TRUE(Near(fromBottom(outside.x, outside.y), {0, 0, 0})) << outside.x << ", " << outside.y;
 
     // Tinted and half transparent over what is below: straight colour, blended once.
@@ -222,8 +226,10 @@ TEST_F(GlBackendTest, EachMeshIsOneInstancedDrawCall) {
     const auto boxes = [](int count, PrimitiveType type) {
         std::vector<MeshDraw> draws;
         for (int i = 0; i < count; ++i)
-            draws.push_back({PrimitiveMesh(type), Placed({float(i % 20) - 10.0f, float(i / 20) - 5.0f, 30.0f}, 0.5f),
-                             {0.5f, 0.5f, 0.9f, 1.0f}, 0.0f});
+            draws.push_back({PrimitiveMesh(type),
+                             Placed({float(i % 20) - 10.0f, float(i / 20) - 5.0f, 30.0f}, 0.5f),
+                             {0.5f, 0.5f, 0.9f, 1.0f},
+                             0.0f});
         return draws;
     };
     engine::RenderFrame frame = Frame();
@@ -255,7 +261,8 @@ TEST_F(GlBackendTest, AChangedMeshIsUploadedAgainAndUnusedOnesAreDropped) {
     engine::Mesh panel = *PrimitiveMesh(PrimitiveType::Quad);
     const std::vector<glm::vec3> unit = panel.vertices;
     const auto place = [&](float centreX) {
-        for (std::size_t i = 0; i < unit.size(); ++i) panel.vertices[i] = {unit[i].x * 1.4f + centreX, unit[i].y * 6.0f, 0.0f};
+        for (std::size_t i = 0; i < unit.size(); ++i)
+            panel.vertices[i] = {unit[i].x * 1.4f + centreX, unit[i].y * 6.0f, 0.0f};
         panel.RecalculateBounds();
     };
     place(-0.8f);

@@ -19,14 +19,17 @@ class GlProgramTest : public rr::test::GlTest {};
 TEST_F(GlProgramTest, CompileAndLinkFailuresSayWhereAndWhy) {
     const char* broken = "#version 330 core\nout vec4 c;\nvoid main() { c = undefinedThing; }\n";
     // The sky's vertex shader writes a float vHeight; this one reads it as a vector.
-    const char* mismatched = "#version 330 core\nin vec3 vHeight;\nout vec4 c;\nvoid main() { c = vec4(vHeight, 1.0); }\n";
+    const char* mismatched =
+        "#version 330 core\nin vec3 vHeight;\nout vec4 c;\nvoid main() { c = vec4(vHeight, 1.0); }\n";
     struct Case {
         const char* vertex;
         const char* fragment;
         std::vector<std::string> says;
     };
     const std::vector<Case> cases{
-        {engine::gl::shaders::kSkyVertex, broken, {"shader program 'test': the fragment shader does not compile: ", "undefinedThing"}},
+        {engine::gl::shaders::kSkyVertex,
+         broken,
+         {"shader program 'test': the fragment shader does not compile: ", "undefinedThing"}},
         {broken, engine::gl::shaders::kSkyFragment, {"the vertex shader does not compile"}},
         {engine::gl::shaders::kSkyVertex, mismatched, {"shader program 'test' does not link: ", "vHeight"}},
     };

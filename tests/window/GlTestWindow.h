@@ -8,9 +8,9 @@
 #include "engine/render/gl/GlBackend.h"
 #include "engine/window/SdlWindow.h"
 
+#include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -90,7 +90,8 @@ protected:
     }
     /// The pixel at column x, row y counted from the top.
     Rgb At(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels_.width) + static_cast<std::size_t>(x)) * 4;
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels_.width) + static_cast<std::size_t>(x)) * 4;
         return {pixels_.rgba.at(i), pixels_.rgba.at(i + 1), pixels_.rgba.at(i + 2)};
     }
     Rgb Centre() const { return At(kWidth / 2, kHeight / 2); }

@@ -44,7 +44,8 @@ void GlMeshCache::Upload(const Mesh& mesh, GlMesh& entry) {
     namespace attr = shaders::attr;
     glBindVertexArray(entry.vertexArray.id());
     glBindBuffer(GL_ARRAY_BUFFER, entry.vertices.id());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(float)), staging_.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(float)), staging_.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(attr::kPosition);
     glVertexAttribPointer(attr::kPosition, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(attr::kNormal);

@@ -30,8 +30,8 @@ void GlMeshPass::Gather(const CameraPass& pass) {
         const MeshDraw& d = pass.meshes[i];
         if (!d.mesh) continue;
         const glm::vec3 offset = glm::vec3(d.model[3]) - pass.position;
-        keys_.push_back({d.mesh, d.mesh->id(), glm::dot(offset, offset), static_cast<std::uint32_t>(i), d.color.w < 1.0f,
-                         glm::determinant(glm::mat3(d.model)) < 0.0f});
+        keys_.push_back({d.mesh, d.mesh->id(), glm::dot(offset, offset), static_cast<std::uint32_t>(i),
+                         d.color.w < 1.0f, glm::determinant(glm::mat3(d.model)) < 0.0f});
     }
     // Opaque by mesh, nearest first; then blended, farthest first. The draw index settles ties,
     // so a frame always draws in the same order.
@@ -60,8 +60,14 @@ void GlMeshPass::Gather(const CameraPass& pass) {
                 continue;
             }
         }
-        batches_.push_back({k.mesh, at, 1, k.transparent, k.mirrored});
+        batches_.push_back({k.mesh, at, 1, k.distance, k.transparent, k.mirrored});
     }
+    // The opaque calls, nearest first; the blended ones keep their far-to-near order.
+    const auto opaqueEnd = std::find_if(batches_.begin(), batches_.end(), [](const Batch& b) { return b.transparent; });
+    std::sort(batches_.begin(), opaqueEnd, [](const Batch& a, const Batch& b) {
+        if (a.nearest != b.nearest) return a.nearest < b.nearest;
+        return a.first < b.first;
+    });
 }
 
 void GlMeshPass::Draw(const CameraPass& pass, GlMeshCache& meshes, std::uint64_t frame, RenderStats& stats) {
@@ -117,7 +123,8 @@ void GlMeshPass::Draw(const CameraPass& pass, GlMeshCache& meshes, std::uint64_t
                               reinterpret_cast<const void*>(base + offsetof(Instance, color)));
         glVertexAttribPointer(attr::kEmission, 1, GL_FLOAT, GL_FALSE, kStride,
                               reinterpret_cast<const void*>(base + offsetof(Instance, emission)));
-        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.count));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.count));
         ++stats.drawCalls;
         stats.meshesDrawn += static_cast<int>(batch.count);
         stats.triangles += static_cast<int>(batch.count) * (mesh->indexCount / 3);

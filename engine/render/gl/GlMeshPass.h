@@ -1,6 +1,7 @@
 #pragma once
-// GlMeshPass: draws a camera pass's meshes. Opaque meshes first, grouped by mesh (nearest first
-// within a mesh) so that each mesh is one instanced draw call; then the ones with alpha below 1,
+// GlMeshPass: draws a camera pass's meshes. Opaque meshes first, grouped by mesh so that each mesh
+// is one instanced draw call (nearest first within a call, and the calls in the order of their
+// nearest instance, so the depth test spares the most shading); then the ones with alpha below 1,
 // farthest first, blended without writing depth. Instances whose model matrix mirrors (negative
 // determinant) go in calls of their own with the front face turned, so culling keeps the outside.
 
@@ -41,6 +42,7 @@ private:
         const Mesh* mesh;
         std::uint32_t first;
         std::uint32_t count;
+        float nearest;  // squared distance of its nearest instance
         bool transparent;
         bool mirrored;
     };

@@ -48,8 +48,8 @@ void GlQuadIndices::Bind(std::size_t quads) {
         const std::uint32_t quad[6] = {first, first + 1, first + 2, first, first + 2, first + 3};
         std::copy(quad, quad + 6, staging_.begin() + static_cast<std::ptrdiff_t>(q * 6));
     }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(std::uint32_t)), staging_.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(std::uint32_t)),
+                 staging_.data(), GL_STATIC_DRAW);
 }
 
 }  // namespace engine::gl

@@ -30,8 +30,8 @@ GLuint Compile(std::string_view name, GLenum stage, const char* source, std::str
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok == GL_TRUE) return shader;
-    error = "shader program '" + std::string(name) + "': the " +
-            (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader does not compile: " + ShaderLog(shader);
+    error = "shader program '" + std::string(name) + "': the " + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+            " shader does not compile: " + ShaderLog(shader);
     glDeleteShader(shader);
     return 0;
 }

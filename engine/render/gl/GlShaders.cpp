@@ -75,7 +75,8 @@ void main() {
     vec3 lit = vColor.rgb * (ambient + uLightColor * (0.75 * sun)) + rim * mix(vColor.rgb, uLightColor, 0.5);
     vec3 rgb = mix(lit, vColor.rgb, clamp(vEmission, 0.0, 1.0));
     if (uFogRange.z > 0.5) {
-        float visible = clamp((uFogRange.y - distance(uCameraPosition, vWorld)) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+        float away = distance(uCameraPosition, vWorld);
+        float visible = clamp((uFogRange.y - away) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
         rgb = mix(uFogColor, rgb, visible);
     }
     outColor = vec4(rgb * vColor.a, vColor.a);

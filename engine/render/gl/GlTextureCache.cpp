@@ -48,8 +48,8 @@ void GlTextureCache::Upload(const Sprite& sprite, Entry& entry) {
     entry.uploaded = false;
     if (sprite.width() > maxSide_ || sprite.height() > maxSide_) {
         Log::Error("OpenGL backend: sprite '" + sprite.name() + "' (" + std::to_string(sprite.width()) + " x " +
-                   std::to_string(sprite.height()) + ") is larger than the largest texture, " + std::to_string(maxSide_) +
-                   " a side; drawn plain");
+                   std::to_string(sprite.height()) + ") is larger than the largest texture, " +
+                   std::to_string(maxSide_) + " a side; drawn plain");
         return;
     }
     // Premultiplied, so that filtering never bleeds the colour of transparent pixels into edges.
@@ -57,12 +57,14 @@ void GlTextureCache::Upload(const Sprite& sprite, Entry& entry) {
     staging_.resize(pixels.size());
     for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
         const unsigned a = pixels[i + 3];
-        for (std::size_t c = 0; c < 3; ++c) staging_[i + c] = static_cast<std::uint8_t>((pixels[i + c] * a + 127) / 255);
+        for (std::size_t c = 0; c < 3; ++c)
+            staging_[i + c] = static_cast<std::uint8_t>((pixels[i + c] * a + 127) / 255);
         staging_[i + 3] = static_cast<std::uint8_t>(a);
     }
     glBindTexture(GL_TEXTURE_2D, entry.texture.id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite.width(), sprite.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, staging_.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite.width(), sprite.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 staging_.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     SetSampling(true);
     entry.uploaded = true;

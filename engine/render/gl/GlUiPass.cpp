@@ -61,7 +61,8 @@ void GlUiPass::Draw(const RenderFrame& frame, GlTextureCache& textures, GlQuadIn
     vertexBuffer_.Upload(vertices_.data(), vertices_.size() * sizeof(Vertex));
     quadIndices.Bind(frame.ui.size());
     program_.Use();
-    glUniform2f(viewport_, static_cast<float>(std::max(frame.size.x, 1)), static_cast<float>(std::max(frame.size.y, 1)));
+    glUniform2f(viewport_, static_cast<float>(std::max(frame.size.x, 1)),
+                static_cast<float>(std::max(frame.size.y, 1)));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -69,8 +70,9 @@ void GlUiPass::Draw(const RenderFrame& frame, GlTextureCache& textures, GlQuadIn
     glActiveTexture(GL_TEXTURE0);
     for (const Run& run : runs_) {
         glBindTexture(GL_TEXTURE_2D, textures.Get(run.texture, frameNumber));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quads * 6), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::size_t>(run.firstQuad) * 6 * sizeof(std::uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(run.quads * 6), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<std::size_t>(run.firstQuad) * 6 * sizeof(std::uint32_t)));
         ++stats.drawCalls;
         stats.triangles += static_cast<int>(run.quads * 2);
     }

@@ -9,7 +9,8 @@ namespace engine::gl {
 
 bool GlWorldQuadPass::Build(std::string& error) {
     if (!spriteProgram_.Build("sprite", shaders::kWorldQuadVertex, shaders::kSpriteFragment, error)) return false;
-    if (!billboardProgram_.Build("billboard", shaders::kWorldQuadVertex, shaders::kBillboardFragment, error)) return false;
+    if (!billboardProgram_.Build("billboard", shaders::kWorldQuadVertex, shaders::kBillboardFragment, error))
+        return false;
     sprite_ = Locate(spriteProgram_);
     billboard_ = Locate(billboardProgram_);
     spriteProgram_.Use();
@@ -20,11 +21,14 @@ bool GlWorldQuadPass::Build(std::string& error) {
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
     constexpr auto kStride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(attr::kPosition);
-    glVertexAttribPointer(attr::kPosition, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(attr::kPosition, 3, GL_FLOAT, GL_FALSE, kStride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(attr::kUv);
-    glVertexAttribPointer(attr::kUv, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(attr::kUv, 2, GL_FLOAT, GL_FALSE, kStride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(attr::kColor);
-    glVertexAttribPointer(attr::kColor, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(attr::kColor, 4, GL_FLOAT, GL_FALSE, kStride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
     return true;
 }
