@@ -1,0 +1,290 @@
+// The OpenGL backend drawing at 540 x 960 into a window (under Xvfb: Mesa's llvmpipe), vsync off.
+// Goal: a steady 60 frames a second of a whole level, and no heap allocation in the backend once
+// warmed up.
+//   BM_LevelFrames    the longest song played by the perfect autopilot; from 5 s to 35 s of play
+//                     every frame's meshes (and their glows) are drawn as the scene holds them,
+//                     with a HUD of 60 quads. The frame is gathered here by a plain walk over the
+//                     mesh renderers, a stand-in for the engine's Renderer.
+//   BM_BusyFrame      a made-up frame heavier than a level: 600 meshes (mostly boxes, 60 spheres,
+//                     60 tubes), 40 of them blended, 200 billboards, 40 world sprites, 120 UI
+//                     quads, fog, two cameras.
+// Counters: ms per frame (Render and Present), the slowest 1% of frames, draw calls, meshes,
+// triangles and allocations per frame once warmed up. RR_BENCH_PNG=FILE saves the last frame drawn
+// as a picture; RR_BENCH_SAMPLES=N asks for N samples a pixel instead of the window's default 4.
+// Run under a display: xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/gl_frame
+
+#include "bench/AllocationCounter.h"
+#include "bench/ShippedAssets.h"
+#include "engine/assets/Sprite.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/gl/GlBackend.h"
+#include "engine/window/SdlWindow.h"
+#include "game/core/ComputationUtilities.h"
+#include "game/core/OpUtils.h"
+#include "game/devtools/AutoPilot.h"
+#include "game/devtools/LevelSimulation.h"
+#include "tests/support/TempFolder.h"
+
+#include <benchmark/benchmark.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLongestSong = 1;  // Greensleeves, 134 s
+
+struct Window {
+    std::unique_ptr<engine::SdlWindow> window;
+    std::unique_ptr<engine::GlBackend> backend;
+    std::string error;
+};
+
+Window OpenWindow() {
+    Window w;
+    engine::SdlWindowSettings settings;
+    settings.vsync = false;
+    settings.resizable = false;
+    if (const char* samples = std::getenv("RR_BENCH_SAMPLES")) settings.multisamples = std::atoi(samples);
+    w.window = engine::SdlWindow::Open(settings, w.error);
+    if (w.window) w.backend = engine::GlBackend::Create(*w.window, w.error);
+    return w;
+}
+
+// Frame times in seconds, and what the backend cost in allocations after the first `warmUp` frames
+// (in which the driver compiles its shader variants).
+struct Timings {
+    explicit Timings(std::size_t warmUpFrames) : warmUp(warmUpFrames) { seconds.reserve(4096); }
+    std::size_t warmUp;
+    std::vector<double> seconds;
+    std::size_t allocations = 0;
+    double drawCalls = 0.0;
+    double meshes = 0.0;
+    double triangles = 0.0;
+
+    void Draw(engine::GlBackend& backend, const engine::RenderFrame& frame) {
+        const std::size_t before = rr::bench::Allocations();
+        const auto start = std::chrono::steady_clock::now();
+        backend.Render(frame);
+        backend.Present();
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (seconds.size() >= warmUp) allocations += rr::bench::Allocations() - before;
+        seconds.push_back(took);
+        drawCalls += backend.lastStats().drawCalls;
+        meshes += backend.lastStats().meshesDrawn;
+        triangles += backend.lastStats().triangles;
+    }
+    void Report(benchmark::State& state) const {
+        if (seconds.size() <= warmUp) return;
+        std::vector<double> steady(seconds.begin() + static_cast<std::ptrdiff_t>(warmUp), seconds.end());
+        double total = 0.0;
+        for (double s : steady) total += s;
+        std::sort(steady.begin(), steady.end());
+        const auto n = static_cast<double>(seconds.size());
+        state.counters["ms_per_frame"] = total / static_cast<double>(steady.size()) * 1000.0;
+        state.counters["slowest_1pct_ms"] = steady[steady.size() * 99 / 100] * 1000.0;
+        state.counters["fps"] = static_cast<double>(steady.size()) / total;
+        state.counters["frames"] = n;
+        state.counters["draw_calls"] = drawCalls / n;
+        state.counters["meshes"] = meshes / n;
+        state.counters["triangles"] = triangles / n;
+        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(steady.size());
+    }
+};
+
+void SaveIfAsked(engine::GlBackend& backend) {
+    const char* path = std::getenv("RR_BENCH_PNG");
+    if (!path) return;
+    engine::FramePixels pixels;
+    if (!backend.ReadPixels(pixels)) return;
+    if (const std::string error = engine::WritePng(path, pixels); !error.empty()) engine::Log::Error(error);
+}
+
+// A HUD's worth of UI: a bar, a radial progress ring, 48 glyph-sized quads of a picture.
+void AddHud(engine::RenderFrame& frame, const engine::Sprite* atlas) {
+    const auto rect = [&](glm::vec2 lo, glm::vec2 hi, glm::vec4 color, const engine::Sprite* texture) {
+        engine::UiQuad q;
+        q.corners[0] = lo;
+        q.corners[1] = {hi.x, lo.y};
+        q.corners[2] = hi;
+        q.corners[3] = {lo.x, hi.y};
+        q.color = color;
+        q.texture = texture;
+        frame.ui.push_back(q);
+        return &frame.ui.back();
+    };
+    rect({0, 1780}, {1080, 1920}, {0, 0, 0, 0.35f}, nullptr);
+    for (int i = 0; i < 10; ++i)
+        rect({40.0f + i * 100.0f, 1800}, {120.0f + i * 100.0f, 1810}, {1, 1, 1, 0.8f}, nullptr);
+    engine::UiQuad* ring = rect({900, 1790}, {1040, 1910}, {1, 0.8f, 0.2f, 1}, nullptr);
+    ring->fill = engine::UiFill::Radial360;
+    ring->fillAmount = 0.6f;
+    for (int i = 0; i < 48; ++i) {
+        const float x = 60.0f + static_cast<float>(i % 24) * 40.0f;
+        const float y = 1700.0f - static_cast<float>(i / 24) * 60.0f;
+        rect({x, y}, {x + 36, y + 52}, {1, 1, 1, 1}, atlas);
+    }
+}
+
+std::shared_ptr<const engine::Sprite> Atlas() {
+    std::vector<std::uint8_t> rgba(256 * 256 * 4);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        const auto p = static_cast<std::uint8_t>((i / 4) % 251);
+        rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+        rgba[i + 3] = p;
+    }
+    return std::make_shared<const engine::Sprite>("atlas", 256, 256, std::move(rgba));
+}
+
+// What the scene shows through its first camera: every active mesh renderer, their glows, the
+// scene's fog and light.
+void Gather(const engine::Engine& engine, engine::RenderFrame& frame, const engine::Sprite* atlas) {
+    frame.Clear();
+    const auto cameras = engine.FindObjectsOfType<engine::Camera>();
+    if (cameras.empty()) return;
+    const engine::Camera& camera =
+        **std::min_element(cameras.begin(), cameras.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
+    frame.passes.resize(1);
+    engine::CameraPass& pass = frame.passes[0];
+    const engine::RenderSettings& settings = engine::RenderSettings::current();
+    pass.view = camera.viewMatrix();
+    pass.projection = camera.projectionMatrix();
+    pass.position = camera.transform().position();
+    pass.fog = settings.fog;
+    pass.fogColor = settings.fogColor;
+    pass.fogStart = settings.fogStartDistance;
+    pass.fogEnd = settings.fogEndDistance;
+    pass.lightDirection = settings.lightDirection;
+    pass.lightColor = glm::vec3(settings.lightColor);
+    pass.ambient = glm::vec3(settings.ambientLight);
+    frame.skyTop = settings.skyTopColor;
+    frame.skyBottom = settings.skyBottomColor;
+    for (const engine::MeshRenderer* r : engine.FindObjectsOfType<engine::MeshRenderer>()) {
+        if (!r->enabled() || !r->mesh()) continue;
+        const glm::mat4& model = r->transform().localToWorldMatrix();
+        pass.meshes.push_back({r->mesh(), model, r->color, r->emission});
+        if (r->glowSize > 0.0f)
+            pass.billboards.push_back({glm::vec3(model[3]), r->glowSize, r->glowColor, engine::BlendMode::Additive});
+    }
+    AddHud(frame, atlas);
+}
+
+void BM_LevelFrames(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    Window w = OpenWindow();
+    if (!w.backend) {
+        state.SkipWithError(("no window: " + w.error).c_str());
+        return;
+    }
+    const auto atlas = Atlas();
+    Timings timings(60);
+    for (auto _ : state) {
+        rr::test::TempFolder data("bench-gl");
+        engine::EngineConfig config;
+        config.fixedFrameTime = 1.0 / 60.0;
+        config.persistentDataPath = data.path();
+        config.streamingAssetsPath = rr::bench::ShippedAssets();
+        engine::Engine engine(config);
+        rr::OpUtils::Seed(1);
+        rr::ComputationUtilities::Seed(1);
+        rr::SimulationOptions options;
+        options.songID = kLongestSong;
+        engine::RenderFrame frame;
+        double playStart = -1.0;
+        options.onFrame = [&](const rr::LevelSimulation& level) {
+            const auto* composer = level.composer();
+            if (!composer || composer->state() != rr::GameplayComposer::State::Play) return;
+            const double now = level.engine().time().time;
+            if (playStart < 0.0) playStart = now;
+            if (now - playStart < 5.0 || now - playStart > 35.0) return;
+            Gather(level.engine(), frame, atlas.get());
+            timings.Draw(*w.backend, frame);
+        };
+        rr::LevelSimulation level(engine, std::make_shared<rr::AutoPilot>(), options);
+        if (!level.Open()) throw std::runtime_error(level.result().error);
+        level.Run();
+        SaveIfAsked(*w.backend);
+    }
+    timings.Report(state);
+}
+BENCHMARK(BM_LevelFrames)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_BusyFrame(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    Window w = OpenWindow();
+    if (!w.backend) {
+        state.SkipWithError(("no window: " + w.error).c_str());
+        return;
+    }
+    const auto atlas = Atlas();
+    engine::RenderFrame frame;
+    frame.passes.resize(2);
+    for (engine::CameraPass& pass : frame.passes) {
+        const glm::mat4 world = glm::translate(glm::mat4(1.0f), glm::vec3(0, 4, -8)) *
+                                glm::rotate(glm::mat4(1.0f), glm::radians(15.0f), glm::vec3(1, 0, 0));
+        pass.view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(world);
+        pass.projection = glm::perspective(glm::radians(60.0f), 540.0f / 960.0f, 0.3f, 1000.0f);
+        pass.position = glm::vec3(0, 4, -8);
+        pass.fog = true;
+        pass.fogColor = {0.8f, 0.85f, 0.95f, 1.0f};
+    }
+    // Mostly boxes, as a track is; one in ten a sphere (notes), one in ten a tube.
+    using P = engine::PrimitiveType;
+    const P kinds[10] = {P::Box,        P::Box,        P::Box,        P::Box,    P::Box,
+                         P::RoundedBox, P::RoundedBox, P::RoundedBox, P::Sphere, P::Tube};
+    for (int i = 0; i < 600; ++i) {
+        const float z = static_cast<float>(i / 6) * 1.5f;
+        const float x = static_cast<float>(i % 6) * 2.5f - 6.25f;
+        const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(x, -1.0f + (i % 3) * 0.5f, z)),
+                                           glm::vec3(1.8f, 0.4f + (i % 4) * 0.2f, 1.2f));
+        frame.passes[0].meshes.push_back(
+            {engine::PrimitiveMesh(kinds[i % 10]),
+             model,
+             {0.3f + (i % 5) * 0.1f, 0.5f, 0.9f - (i % 7) * 0.1f, i % 15 == 0 ? 0.6f : 1.0f},
+             i % 9 == 0 ? 0.8f : 0.0f});
+    }
+    for (int i = 0; i < 200; ++i)
+        frame.passes[0].billboards.push_back(
+            {{static_cast<float>(i % 10) - 5.0f, 1.0f + (i % 4) * 0.5f, static_cast<float>(i) * 0.7f},
+             1.5f,
+             {1.0f, 0.9f, 0.5f, 0.7f},
+             i % 2 ? engine::BlendMode::Additive : engine::BlendMode::Alpha});
+    for (int i = 0; i < 40; ++i) {
+        engine::SpriteDraw sprite;
+        sprite.sprite = atlas.get();
+        sprite.model = glm::translate(
+            glm::mat4(1.0f), glm::vec3(static_cast<float>(i % 2) * 16.0f - 8.0f, 1.0f, static_cast<float>(i) * 3.0f));
+        frame.passes[0].sprites.push_back(sprite);
+    }
+    for (int i = 0; i < 20; ++i)
+        frame.passes[1].meshes.push_back({engine::PrimitiveMesh(engine::PrimitiveType::Sphere),
+                                          glm::translate(glm::mat4(1.0f), glm::vec3(0, 1, 2 + i * 0.1f)),
+                                          {1, 0.4f, 0.3f, 1},
+                                          0.0f});
+    AddHud(frame, atlas.get());
+    AddHud(frame, atlas.get());
+
+    Timings timings(30);
+    for (auto _ : state) timings.Draw(*w.backend, frame);
+    SaveIfAsked(*w.backend);
+    timings.Report(state);
+}
+BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+}  // namespace
+
+BENCHMARK_MAIN();

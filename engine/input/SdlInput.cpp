@@ -1,0 +1,105 @@
+#include "engine/input/SdlInput.h"
+
+#include <algorithm>
+
+namespace engine {
+
+SdlInput::SdlInput() { fingers_.reserve(16); }
+
+void SdlInput::SetSizes(glm::ivec2 windowSize, glm::ivec2 drawableSize) {
+    window_ = glm::max(windowSize, glm::ivec2(1));
+    drawable_ = glm::max(drawableSize, glm::ivec2(1));
+}
+
+glm::vec2 SdlInput::ToDrawable(glm::vec2 windowPosition) const {
+    const glm::vec2 scale = glm::vec2(drawable_) / glm::vec2(window_);
+    return {windowPosition.x * scale.x, static_cast<float>(drawable_.y) - windowPosition.y * scale.y};
+}
+
+void SdlInput::MouseButton(std::uint32_t mouseId, bool down, glm::vec2 windowPosition) {
+    if (mouseId == kTouchMouseId) return;
+    mousePosition_ = ToDrawable(windowPosition);
+    if (down) {
+        if (mouseHeld_) return;
+        mouseHeld_ = true;
+        mousePolled_ = false;
+        mouseCanceled_ = false;
+        return;
+    }
+    if (!mouseHeld_) return;  // a release after a focus loss already ended the press
+    mouseHeld_ = false;
+    if (!mousePolled_) mouseReleasedUnpolled_ = true;
+}
+
+void SdlInput::MouseMove(std::uint32_t mouseId, glm::vec2 windowPosition) {
+    if (mouseId == kTouchMouseId) return;
+    mousePosition_ = ToDrawable(windowPosition);
+}
+
+SdlInput::Finger* SdlInput::Find(std::int64_t touchId, std::int64_t sdlId) {
+    for (Finger& f : fingers_)
+        if (f.touchId == touchId && f.sdlId == sdlId && !f.lifted && !f.canceled) return &f;
+    return nullptr;
+}
+
+int SdlInput::FreeId() const {
+    for (int id = 1;; ++id)
+        if (std::none_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; })) return id;
+}
+
+void SdlInput::FingerDown(std::int64_t touchId, std::int64_t fingerId, glm::vec2 windowPosition) {
+    if (touchId == kMouseTouchId) return;
+    if (Finger* f = Find(touchId, fingerId)) {  // a down we missed the up of: the same touch goes on
+        f->position = ToDrawable(windowPosition);
+        return;
+    }
+    Finger f;
+    f.touchId = touchId;
+    f.sdlId = fingerId;
+    f.id = FreeId();
+    f.position = ToDrawable(windowPosition);
+    fingers_.push_back(f);
+}
+
+void SdlInput::FingerMove(std::int64_t touchId, std::int64_t fingerId, glm::vec2 windowPosition) {
+    if (Finger* f = Find(touchId, fingerId)) f->position = ToDrawable(windowPosition);
+}
+
+void SdlInput::FingerUp(std::int64_t touchId, std::int64_t fingerId, glm::vec2 windowPosition) {
+    Finger* f = Find(touchId, fingerId);
+    if (!f) return;
+    f->position = ToDrawable(windowPosition);
+    if (f->polled) {
+        const int id = f->id;
+        std::erase_if(fingers_, [id](const Finger& g) { return g.id == id; });
+    } else {
+        f->lifted = true;  // seen down for one poll, then gone
+    }
+}
+
+void SdlInput::FocusLost() {
+    for (Finger& f : fingers_) f.canceled = true;
+    if (mouseHeld_ || mouseReleasedUnpolled_) {
+        mouseCanceled_ = true;
+        mouseHeld_ = false;
+        mouseReleasedUnpolled_ = false;
+    }
+}
+
+void SdlInput::Poll(RawInput& raw) {
+    raw.fingers.clear();
+    if (mouseHeld_ || mouseReleasedUnpolled_ || mouseCanceled_)
+        raw.fingers.push_back({0, mousePosition_, mouseCanceled_});
+    for (const Finger& f : fingers_) raw.fingers.push_back({f.id, f.position, f.canceled});
+    raw.mouseHeld = mouseHeld_ || mouseReleasedUnpolled_;
+    raw.mousePosition = mousePosition_;
+    raw.screenSize = drawable_;
+
+    mousePolled_ = mouseHeld_;
+    mouseReleasedUnpolled_ = false;
+    mouseCanceled_ = false;
+    std::erase_if(fingers_, [](const Finger& f) { return f.lifted || f.canceled; });
+    for (Finger& f : fingers_) f.polled = true;
+}
+
+}  // namespace engine
