@@ -17,6 +17,8 @@
 #include "game/gameplay/MusicSystem.h"
 #include "game/scenes/GameplayScene.h"
 
+#include <fmt/format.h>
+
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -163,7 +165,7 @@ std::optional<int> RunWindowedGame(const Options& options, std::uint32_t seed, s
     engine.RemoveFrameHook(pumpHook);
     if (screenshot.wanted() && !screenshot.taken()) {
         if (!screenshot.failed())
-            engine::Log::Error("The screenshot was not taken: the song never reached " + std::to_string(options.screenshotAt) + " s");
+            engine::Log::Error(fmt::format("The screenshot was not taken: the level ended before song time {:g} s", options.screenshotAt));
         return 1;
     }
     return 0;

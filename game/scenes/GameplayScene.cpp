@@ -67,7 +67,9 @@ SceneTheme& MakeTheme(const PlayerData& playerData) {
     lookup.objectTemplate = [](const std::string& n) { return Templates().GetResource(n); };
     SceneTheme& holder = engine::GameObject::Create("Theme").AddComponent<SceneTheme>();
     holder.theme = MapSettingLoader::LoadShippedTheme(engine::Engine::current().streamingAssetsPath(), name, lookup);
-    ApplyThemeLook(ThemeLookFor(name));
+    const ThemeLook& look = ThemeLookFor(name);
+    ApplyThemeLook(look);
+    holder.uiAccent = look.uiAccent;
     return holder;
 }
 
@@ -135,7 +137,7 @@ GameplaySceneObjects BuildGameplayScene() {
     catcherVolume.size = kCatcherSize;
     NoteCatcher& catcher = catcherObject.AddComponent<NoteCatcher>();
 
-    GameplayScreens screens = BuildGameplayScreens(gameplay);
+    GameplayScreens screens = BuildGameplayScreens(gameplay, theme.uiAccent);
 
     engine::GameObject& wiringObject = engine::GameObject::CreateTemplate("PubSubManager", &gameplay.transform());
     PubSubManager& wiring = wiringObject.AddComponent<PubSubManager>();

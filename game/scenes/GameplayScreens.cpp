@@ -23,7 +23,6 @@
 namespace rr::scenes {
 namespace {
 
-constexpr glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
 constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr int kStars = 3;
 // The progress bar across the top, clear of the home button in the top left corner.
@@ -80,12 +79,12 @@ GameplayPresenter& BuildHud(engine::GameObject& canvas) {
     return presenter;
 }
 
-ProgressPresenter& BuildProgress(engine::GameObject& canvas) {
+ProgressPresenter& BuildProgress(engine::GameObject& canvas, glm::vec4 accent) {
     engine::GameObject& screen = Screen("ProgressPresenter", canvas);
     auto& presenter = screen.AddComponent<ProgressPresenter>();
     engine::GameObject& bar = Element("ProgressBar", screen, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -120.0f}, {kBarWidth, 28.0f});
     auto& slider = bar.AddComponent<engine::Slider>();
-    slider.fillColor = kGold;
+    slider.fillColor = accent;
     presenter.sliderProgress = &slider;
     if (auto* clips = SingletonMono<AnimationDatabase>::Instance()) presenter.starAchievedAnimationClip = clips->GetResource(kStarClip);
     for (int i = 0; i < kStars; ++i) {
@@ -98,7 +97,7 @@ ProgressPresenter& BuildProgress(engine::GameObject& canvas) {
         engine::GameObject& lit = Element("StarIcon", slot, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {84.0f, 84.0f});
         auto& image = lit.AddComponent<engine::Image>();
         image.sprite = "Star";
-        image.color = kGold;
+        image.color = accent;
         lit.SetActive(false);
         presenter.imgActiveStars.emplace_back(&image);
         presenter.starAnimationComponents.emplace_back(&slot.AddComponent<engine::AnimationPlayer>());
@@ -157,7 +156,7 @@ EndGamePresenter& BuildEndGame(engine::GameObject& canvas) {
 
 }  // namespace
 
-GameplayScreens BuildGameplayScreens(engine::GameObject& gameplay) {
+GameplayScreens BuildGameplayScreens(engine::GameObject& gameplay, glm::vec4 accent) {
     GameplayScreens screens;
     engine::GameObject& canvas = engine::GameObject::CreateTemplate("GameCanvas", &gameplay.transform());
     canvas.AddComponent<engine::RectTransform>();
@@ -167,7 +166,7 @@ GameplayScreens BuildGameplayScreens(engine::GameObject& gameplay) {
     rect.sizeDelta = {0.0f, 0.0f};
     auto& ui = canvas.AddComponent<GameUIPresenter>();
     ui.gameplayPresenter = &BuildHud(canvas);
-    ui.progressPresenter = &BuildProgress(canvas);
+    ui.progressPresenter = &BuildProgress(canvas, accent);
     ui.pausePresenter = &BuildPause(canvas);
     ui.revivePresenter = &BuildRevive(canvas, screens.reviveButton, screens.giveUpButton);
     ui.gachaPresenter = &BuildGacha(canvas);

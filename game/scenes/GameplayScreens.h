@@ -4,6 +4,8 @@
 // with the presenters referring to their elements, and the developer note-index field.
 // Layout is on the 1080 x 1920 reference canvas.
 
+#include <glm/glm.hpp>
+
 namespace engine {
 class Button;
 class GameObject;
@@ -25,8 +27,8 @@ struct GameplayScreens {
     engine::Button* giveUpButton = nullptr;           ///< and its "no thanks"
 };
 
-/// Builds the screens under `gameplay` (a template).
-GameplayScreens BuildGameplayScreens(engine::GameObject& gameplay);
+/// Builds the screens under `gameplay` (a template); `accent` colours the progress bar and the stars.
+GameplayScreens BuildGameplayScreens(engine::GameObject& gameplay, glm::vec4 accent);
 
 }  // namespace scenes
 }  // namespace rr
