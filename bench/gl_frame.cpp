@@ -1,10 +1,6 @@
-// The OpenGL backend drawing at 540 x 960 into a window (under Xvfb: Mesa's llvmpipe), vsync off.
-// Goal: a steady 60 frames a second of a whole level, and no heap allocation in the backend once
-// warmed up.
-//   BM_LevelFrames    the longest song played by the perfect autopilot; from 5 s to 35 s of play
-//                     every frame's meshes (and their glows) are drawn as the scene holds them,
-//                     with a HUD of 60 quads. The frame is gathered here by a plain walk over the
-//                     mesh renderers, a stand-in for the engine's Renderer.
+// The OpenGL backend alone drawing at 540 x 960 into a window (under Xvfb: Mesa's llvmpipe), vsync
+// off: no heap allocation in the backend once warmed up, and headroom beyond a level's frames (a
+// whole level drawn through the game's Renderer is bench/window).
 //   BM_BusyFrame      a made-up frame heavier than a level: 600 meshes (mostly boxes, 60 spheres,
 //                     60 tubes), 40 of them blended, 200 billboards, 40 world sprites, 120 UI
 //                     quads, fog, two cameras.
@@ -14,24 +10,12 @@
 // Run under a display: xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/gl_frame
 
 #include "bench/AllocationCounter.h"
-#include "bench/ShippedAssets.h"
 #include "engine/assets/Sprite.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/PrimitiveMeshes.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/gl/GlBackend.h"
 #include "engine/window/SdlWindow.h"
-#include "game/core/ComputationUtilities.h"
-#include "game/core/OpUtils.h"
-#include "game/devtools/AutoPilot.h"
-#include "game/devtools/LevelSimulation.h"
-#include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -40,7 +24,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -149,79 +132,6 @@ std::shared_ptr<const engine::Sprite> Atlas() {
     }
     return std::make_shared<const engine::Sprite>("atlas", 256, 256, std::move(rgba));
 }
-
-// What the scene shows through its first camera: every active mesh renderer, their glows, the
-// scene's fog and light.
-void Gather(const engine::Engine& engine, engine::RenderFrame& frame, const engine::Sprite* atlas) {
-    frame.Clear();
-    const auto cameras = engine.FindObjectsOfType<engine::Camera>();
-    if (cameras.empty()) return;
-    const engine::Camera& camera =
-        **std::min_element(cameras.begin(), cameras.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
-    frame.passes.resize(1);
-    engine::CameraPass& pass = frame.passes[0];
-    const engine::RenderSettings& settings = engine::RenderSettings::current();
-    pass.view = camera.viewMatrix();
-    pass.projection = camera.projectionMatrix();
-    pass.position = camera.transform().position();
-    pass.fog = settings.fog;
-    pass.fogColor = settings.fogColor;
-    pass.fogStart = settings.fogStartDistance;
-    pass.fogEnd = settings.fogEndDistance;
-    pass.lightDirection = settings.lightDirection;
-    pass.lightColor = glm::vec3(settings.lightColor);
-    pass.ambient = glm::vec3(settings.ambientLight);
-    frame.skyTop = settings.skyTopColor;
-    frame.skyBottom = settings.skyBottomColor;
-    for (const engine::MeshRenderer* r : engine.FindObjectsOfType<engine::MeshRenderer>()) {
-        if (!r->enabled() || !r->mesh()) continue;
-        const glm::mat4& model = r->transform().localToWorldMatrix();
-        pass.meshes.push_back({r->mesh(), model, r->color, r->emission});
-        if (r->glowSize > 0.0f)
-            pass.billboards.push_back({glm::vec3(model[3]), r->glowSize, r->glowColor, engine::BlendMode::Additive});
-    }
-    AddHud(frame, atlas);
-}
-
-void BM_LevelFrames(benchmark::State& state) {
-    engine::Log::SetConsoleEnabled(false);
-    Window w = OpenWindow();
-    if (!w.backend) {
-        state.SkipWithError(("no window: " + w.error).c_str());
-        return;
-    }
-    const auto atlas = Atlas();
-    Timings timings(60);
-    for (auto _ : state) {
-        rr::test::TempFolder data("bench-gl");
-        engine::EngineConfig config;
-        config.fixedFrameTime = 1.0 / 60.0;
-        config.persistentDataPath = data.path();
-        config.streamingAssetsPath = rr::bench::ShippedAssets();
-        engine::Engine engine(config);
-        rr::OpUtils::Seed(1);
-        rr::ComputationUtilities::Seed(1);
-        rr::SimulationOptions options;
-        options.songID = kLongestSong;
-        engine::RenderFrame frame;
-        double playStart = -1.0;
-        options.onFrame = [&](const rr::LevelSimulation& level) {
-            const auto* composer = level.composer();
-            if (!composer || composer->state() != rr::GameplayComposer::State::Play) return;
-            const double now = level.engine().time().time;
-            if (playStart < 0.0) playStart = now;
-            if (now - playStart < 5.0 || now - playStart > 35.0) return;
-            Gather(level.engine(), frame, atlas.get());
-            timings.Draw(*w.backend, frame);
-        };
-        rr::LevelSimulation level(engine, std::make_shared<rr::AutoPilot>(), options);
-        if (!level.Open()) throw std::runtime_error(level.result().error);
-        level.Run();
-        SaveIfAsked(*w.backend);
-    }
-    timings.Report(state);
-}
-BENCHMARK(BM_LevelFrames)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_BusyFrame(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
