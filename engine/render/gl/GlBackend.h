@@ -58,7 +58,7 @@ private:
     RenderStats stats_;
     glm::ivec2 drawnSize_{0};
     std::uint64_t frame_ = 0;
-    bool reportedGlError_ = false;
+    [[maybe_unused]] bool reportedGlError_ = false;  // checked in debug builds only
 };
 
 }  // namespace engine
