@@ -6,14 +6,11 @@
 // scene before it (which decodes the song's audio once).
 
 #include "bench/AllocationCounter.h"
-#include "bench/ShippedAssets.h"
+#include "bench/LevelEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/core/ComputationUtilities.h"
-#include "game/core/OpUtils.h"
 #include "game/devtools/AutoPilot.h"
 #include "game/devtools/LevelSimulation.h"
-#include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,14 +28,8 @@ void BM_WholeLevel(benchmark::State& state) {
     int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        rr::test::TempFolder data("bench-level");
-        engine::EngineConfig config;
-        config.fixedFrameTime = 1.0 / 60.0;
-        config.persistentDataPath = data.path();
-        config.streamingAssetsPath = rr::bench::ShippedAssets();
-        engine::Engine engine(config);
-        rr::OpUtils::Seed(1);
-        rr::ComputationUtilities::Seed(1);
+        rr::bench::LevelEngine fresh("bench-level");
+        engine::Engine& engine = fresh.engine;
         rr::SimulationOptions options;
         options.songID = kLongestSong;
         std::size_t before = 0;

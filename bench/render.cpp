@@ -8,7 +8,7 @@
 //                    steady frame, and the average meshes, billboards, UI quads and draw calls a frame
 
 #include "bench/AllocationCounter.h"
-#include "bench/ShippedAssets.h"
+#include "bench/LevelEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -21,11 +21,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/core/ComputationUtilities.h"
-#include "game/core/OpUtils.h"
 #include "game/devtools/AutoPilot.h"
 #include "game/devtools/LevelSimulation.h"
-#include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -114,16 +111,10 @@ void BM_WholeLevel(benchmark::State& state) {
     double meshes = 0.0, billboards = 0.0, quads = 0.0, calls = 0.0, drawn = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        rr::test::TempFolder data("bench-render");
-        engine::EngineConfig config;
-        config.fixedFrameTime = 1.0 / 60.0;
-        config.persistentDataPath = data.path();
-        config.streamingAssetsPath = rr::bench::ShippedAssets();
-        engine::Engine engine(config);
+        rr::bench::LevelEngine fresh("bench-render");
+        engine::Engine& engine = fresh.engine;
         engine::NullBackend backend(counting ? engine::NullBackend::Mode::Count : engine::NullBackend::Mode::Discard);
         engine::Renderer renderer(engine, backend);
-        rr::OpUtils::Seed(1);
-        rr::ComputationUtilities::Seed(1);
         rr::SimulationOptions options;
         options.songID = kLongestSong;
         std::size_t before = 0;

@@ -6,17 +6,14 @@
 // Needs a display: run it under Xvfb, e.g.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/window
 
-#include "bench/ShippedAssets.h"
+#include "bench/LevelEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlBackend.h"
 #include "engine/window/SdlWindow.h"
-#include "game/core/ComputationUtilities.h"
-#include "game/core/OpUtils.h"
 #include "game/devtools/AutoPilot.h"
 #include "game/devtools/LevelSimulation.h"
-#include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,17 +51,11 @@ void BM_LevelInWindow(benchmark::State& state) {
     double wallSeconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        rr::test::TempFolder data("bench-window");
-        engine::EngineConfig config;
-        config.fixedFrameTime = 1.0 / 60.0;
-        config.persistentDataPath = data.path();
-        config.streamingAssetsPath = rr::bench::ShippedAssets();
-        engine::Engine engine(config);
-        rr::OpUtils::Seed(1);
-        rr::ComputationUtilities::Seed(1);
+        rr::bench::LevelEngine fresh("bench-window");
+        engine::Engine& engine = fresh.engine;
         const int pump = engine.AddFrameHook(engine::FramePhase::Render, [&window] { window->PumpEvents(); });
         engine::Renderer renderer(engine, *backend);
-        const auto sprites = config.streamingAssetsPath / "AssetBundle" / "Android" / "sprites";
+        const auto sprites = engine.streamingAssetsPath() / "AssetBundle" / "Android" / "sprites";
         renderer.SetSpriteSource(engine::SpriteFolderSource({sprites / "ui", sprites / "characteravatar"}));
         rr::SimulationOptions options;
         options.songID = songID;
