@@ -15,6 +15,7 @@
 #include "game/devtools/LevelSimulation.h"
 #include "game/gameplay/GameplayComposer.h"
 #include "game/gameplay/MusicSystem.h"
+#include "game/scenes/GameSprites.h"
 #include "game/scenes/GameplayScene.h"
 
 #include <fmt/format.h>
@@ -132,8 +133,7 @@ std::optional<int> RunWindowedGame(const Options& options, std::uint32_t seed, s
     });
     engine::UiInput uiInput(engine);
     engine::Renderer renderer(engine, *backend);
-    const std::filesystem::path sprites = options.assetsDir / "AssetBundle" / "Android" / "sprites";
-    renderer.SetSpriteSource(engine::SpriteFolderSource({sprites / "ui", sprites / "characteravatar"}));
+    renderer.SetSpriteSource(rr::scenes::GameSpriteSource(engine.streamingAssetsPath()));
     renderer.onFrameDrawn.AddListener([&](engine::RenderBackend& b) {
         screenshot.OnFrameDrawn(b);
         if ((screenshot.taken() || screenshot.failed()) && options.exitAfterScreenshot && !engine.quitRequested()) engine.Quit();

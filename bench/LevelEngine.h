@@ -3,10 +3,13 @@
 // assets, the fixed 1/60 s frame clock and the shared random generators seeded alike, so every run
 // plays the same frames.
 
+#include "bench/AllocationCounter.h"
 #include "bench/ShippedAssets.h"
 #include "engine/core/Engine.h"
 #include "game/core/ComputationUtilities.h"
 #include "game/core/OpUtils.h"
+#include "game/devtools/LevelSimulation.h"
+#include "game/gameplay/GameplayComposer.h"
 #include "tests/support/TempFolder.h"
 
 #include <string>
@@ -29,6 +32,35 @@ struct LevelEngine {
 
     test::TempFolder data;
     engine::Engine engine;
+};
+
+/// Heap allocations of the frames a level plays steadily: ten seconds in, the composer playing,
+/// and the frame before steady too (so the frame a level settles in is left out). Totals over runs.
+class SteadyFrames {
+public:
+    /// A new run starts (a fresh level).
+    void StartRun() { wasSteady_ = false; }
+    /// Called from the level's onFrame; true when this frame counted.
+    bool Sample(const LevelSimulation& level) {
+        const auto* composer = level.composer();
+        const bool steady = level.engine().time().time > 10.0 && composer &&
+                            composer->state() == GameplayComposer::State::Play;
+        const bool counted = wasSteady_ && steady;
+        if (counted) {
+            frames_ += 1.0;
+            allocations_ += static_cast<double>(Allocations() - before_);
+        }
+        wasSteady_ = steady;
+        before_ = Allocations();
+        return counted;
+    }
+    double allocationsPerFrame() const { return frames_ > 0 ? allocations_ / frames_ : 0.0; }
+
+private:
+    bool wasSteady_ = false;
+    std::size_t before_ = 0;
+    double frames_ = 0.0;
+    double allocations_ = 0.0;
 };
 
 }  // namespace rr::bench

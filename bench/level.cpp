@@ -5,7 +5,6 @@
 // wall-clock time of composing the level (goal: well under 10 ms), and of building the gameplay
 // scene before it (which decodes the song's audio once).
 
-#include "bench/AllocationCounter.h"
 #include "bench/LevelEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -24,7 +23,7 @@ constexpr int kLongestSong = 1;  // Greensleeves, 134 s
 void BM_WholeLevel(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     double simulated = 0.0, wall = 0.0, compose = 0.0, scene = 0.0;
-    double steadyFrames = 0.0, steadyAllocations = 0.0;
+    rr::bench::SteadyFrames steady;
     int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -32,20 +31,8 @@ void BM_WholeLevel(benchmark::State& state) {
         engine::Engine& engine = fresh.engine;
         rr::SimulationOptions options;
         options.songID = kLongestSong;
-        std::size_t before = 0;
-        bool counting = false;
-        options.onFrame = [&](const rr::LevelSimulation& level) {
-            const auto* composer = level.composer();
-            const bool steady = level.engine().time().time > 10.0 && composer &&
-                                composer->state() == rr::GameplayComposer::State::Play;
-            const std::size_t now = rr::bench::Allocations();
-            if (counting && steady) {
-                steadyFrames += 1.0;
-                steadyAllocations += static_cast<double>(now - before);
-            }
-            counting = steady;
-            before = rr::bench::Allocations();
-        };
+        steady.StartRun();
+        options.onFrame = [&steady](const rr::LevelSimulation& level) { steady.Sample(level); };
         rr::LevelSimulation level(engine, std::make_shared<rr::AutoPilot>(), options);
         if (!level.Open()) throw std::runtime_error(level.result().error);
         state.ResumeTiming();
@@ -62,7 +49,7 @@ void BM_WholeLevel(benchmark::State& state) {
     state.counters["times_real_time"] = wall > 0 ? simulated / wall : 0.0;
     state.counters["compose_ms"] = runs ? compose / runs * 1000.0 : 0.0;
     state.counters["scene_ms"] = runs ? scene / runs * 1000.0 : 0.0;
-    state.counters["allocs_per_steady_frame"] = steadyFrames > 0 ? steadyAllocations / steadyFrames : 0.0;
+    state.counters["allocs_per_steady_frame"] = steady.allocationsPerFrame();
     state.counters["simulated_s"] = runs ? simulated / runs : 0.0;
 }
 BENCHMARK(BM_WholeLevel)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -107,7 +107,8 @@ constexpr int kLongestSong = 1;  // Greensleeves, 134 s
 void BM_WholeLevel(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     const bool counting = state.range(0) != 0;
-    double simulated = 0.0, wall = 0.0, steadyFrames = 0.0, steadyAllocations = 0.0;
+    double simulated = 0.0, wall = 0.0;
+    rr::bench::SteadyFrames steady;
     double meshes = 0.0, billboards = 0.0, quads = 0.0, calls = 0.0, drawn = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -117,25 +118,15 @@ void BM_WholeLevel(benchmark::State& state) {
         engine::Renderer renderer(engine, backend);
         rr::SimulationOptions options;
         options.songID = kLongestSong;
-        std::size_t before = 0;
-        bool wasSteady = false;
+        steady.StartRun();
         options.onFrame = [&](const rr::LevelSimulation& level) {
-            const auto* composer = level.composer();
-            const bool steady = level.engine().time().time > 10.0 && composer &&
-                                composer->state() == rr::GameplayComposer::State::Play;
-            const std::size_t now = rr::bench::Allocations();
-            if (wasSteady && steady) {
-                steadyFrames += 1.0;
-                steadyAllocations += static_cast<double>(now - before);
-                const engine::RenderStats stats = backend.lastStats();
-                meshes += stats.meshesDrawn;
-                billboards += stats.billboards;
-                quads += stats.uiQuads;
-                calls += stats.drawCalls;
-                drawn += 1.0;
-            }
-            wasSteady = steady;
-            before = rr::bench::Allocations();
+            if (!steady.Sample(level)) return;
+            const engine::RenderStats stats = backend.lastStats();
+            meshes += stats.meshesDrawn;
+            billboards += stats.billboards;
+            quads += stats.uiQuads;
+            calls += stats.drawCalls;
+            drawn += 1.0;
         };
         rr::LevelSimulation level(engine, std::make_shared<rr::AutoPilot>(), options);
         if (!level.Open()) throw std::runtime_error(level.result().error);
@@ -148,7 +139,7 @@ void BM_WholeLevel(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["times_real_time"] = wall > 0 ? simulated / wall : 0.0;
-    state.counters["allocs_per_steady_frame"] = steadyFrames > 0 ? steadyAllocations / steadyFrames : 0.0;
+    state.counters["allocs_per_steady_frame"] = steady.allocationsPerFrame();
     if (counting && drawn > 0) {
         state.counters["meshes"] = meshes / drawn;
         state.counters["billboards"] = billboards / drawn;

@@ -14,6 +14,7 @@
 #include "engine/window/SdlWindow.h"
 #include "game/devtools/AutoPilot.h"
 #include "game/devtools/LevelSimulation.h"
+#include "game/scenes/GameSprites.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,6 +48,8 @@ void BM_LevelInWindow(benchmark::State& state) {
         return;
     }
     std::vector<double> frameMs;
+    // Every frame's time is kept; made room for up front, so the measured frames allocate nothing for it.
+    frameMs.reserve(static_cast<std::size_t>(kPlayedSeconds * 60.0 * 1.1 * static_cast<double>(state.max_iterations)) + 64);
     double drawCalls = 0.0, meshes = 0.0, triangles = 0.0;
     double wallSeconds = 0.0;
     for (auto _ : state) {
@@ -55,8 +58,7 @@ void BM_LevelInWindow(benchmark::State& state) {
         engine::Engine& engine = fresh.engine;
         const int pump = engine.AddFrameHook(engine::FramePhase::Render, [&window] { window->PumpEvents(); });
         engine::Renderer renderer(engine, *backend);
-        const auto sprites = engine.streamingAssetsPath() / "AssetBundle" / "Android" / "sprites";
-        renderer.SetSpriteSource(engine::SpriteFolderSource({sprites / "ui", sprites / "characteravatar"}));
+        renderer.SetSpriteSource(rr::scenes::GameSpriteSource(engine.streamingAssetsPath()));
         rr::SimulationOptions options;
         options.songID = songID;
         options.maxSeconds = kPlayedSeconds;

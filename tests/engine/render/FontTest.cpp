@@ -11,7 +11,7 @@
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "tests/support/EngineTest.h"
+#include "tests/engine/ui/CanvasTestRig.h"
 #include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -115,7 +115,7 @@ TEST(FontTest, AMissingOrBrokenFontFileIsAClearError) {
     }
 }
 
-class TextLayoutTest : public rr::test::EngineTest {
+class TextLayoutTest : public rr::test::CanvasTest {
 protected:
     TextLayoutTest() { canvas_.SetFonts(&Bold(), &Bold()); }
 
@@ -131,17 +131,6 @@ protected:
         text.fontSize = 80.0f;
         return text;
     }
-
-    std::vector<UiQuad> Gather() {
-        std::vector<GameObject*> roots;
-        engine::FindCanvasRoots(engine_, roots);
-        std::vector<UiQuad> quads;
-        canvas_.Gather(roots, quads);
-        return quads;
-    }
-
-    engine::SpriteCache sprites_;
-    engine::CanvasRenderer canvas_{sprites_};
 };
 
 TEST_F(TextLayoutTest, LinesAreCentredAsABlockAndAlignedInTheRectangle) {

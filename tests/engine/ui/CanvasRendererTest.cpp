@@ -10,7 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
-#include "tests/support/EngineTest.h"
+#include "tests/engine/ui/CanvasTestRig.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ void ExpectPoint(glm::vec2 actual, glm::vec2 expected, const std::string& what) 
     EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
 }
 
-class CanvasRendererTest : public rr::test::EngineTest {
+class CanvasRendererTest : public rr::test::CanvasTest {
 protected:
     // An element centred at `centre` of the parent (or the canvas) with the given size.
     GameObject& Element(const std::string& name, glm::vec2 centre, glm::vec2 size, GameObject* parent = nullptr) {
@@ -43,17 +43,6 @@ protected:
     Image& ImageAt(const std::string& name, glm::vec2 centre, glm::vec2 size, GameObject* parent = nullptr) {
         return Element(name, centre, size, parent).AddComponent<Image>();
     }
-
-    std::vector<UiQuad> Gather() {
-        std::vector<GameObject*> roots;
-        engine::FindCanvasRoots(engine_, roots);
-        std::vector<UiQuad> quads;
-        canvas_.Gather(roots, quads);
-        return quads;
-    }
-
-    engine::SpriteCache sprites_;
-    engine::CanvasRenderer canvas_{sprites_};
 };
 
 TEST(CanvasMappingTest, TheWholeCanvasFitsAnyWindowCentred) {
