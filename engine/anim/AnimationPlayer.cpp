@@ -1,5 +1,7 @@
 #include "engine/anim/AnimationPlayer.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -212,6 +214,12 @@ void AnimationPlayer::Update() {
 
 void AnimationPlayer::FixedUpdate() {
     if (updateInFixedStep) Advance(Time::fixedDeltaTime());
+}
+
+void AnimationPlayer::Fields(FieldVisitor& v) {
+    v.Field("applyRootMotion", applyRootMotion);
+    v.Field("updateInFixedStep", updateInFixedStep);
+    v.Field("alwaysAnimate", alwaysAnimate);
 }
 
 }  // namespace engine

@@ -58,6 +58,7 @@ private:
 class AnimationPlayer final : public Component {
     RR_COMPONENT(AnimationPlayer)
 public:
+    void Fields(FieldVisitor& v) override;
     AnimationPlayer() = default;
     AnimationPlayer(const AnimationPlayer& other);  // copies the settings, not the states
 

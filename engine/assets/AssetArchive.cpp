@@ -1,6 +1,6 @@
 #include "engine/assets/AssetArchive.h"
 
-#include "engine/assets/AssetError.h"
+#include "engine/core/AssetError.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "engine/assets/AssetDecoders.h"
 
 #include "engine/anim/AnimationClip.h"
-#include "engine/assets/AssetError.h"
+#include "engine/core/AssetError.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Transform.h"
 

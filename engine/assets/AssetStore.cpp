@@ -2,7 +2,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/assets/AssetDecoders.h"
-#include "engine/assets/AssetError.h"
+#include "engine/core/AssetError.h"
 #include "engine/assets/ObjectTemplateReader.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/TextAsset.h"
@@ -99,9 +99,7 @@ void AppendLine(std::string& text, const std::string& line) {
 AssetStore::AssetStore(std::filesystem::path streamingAssetsPath, MainThreadQueue& queue)
     : archivesRoot_(std::move(streamingAssetsPath) / "AssetBundle" / "Android"),
       queue_(queue),
-      registry_(std::make_shared<ComponentRegistry>()) {
-    RegisterEngineComponents(*registry_);
-}
+      registry_(std::make_shared<ComponentRegistry>()) {}
 
 AssetStore::~AssetStore() { WaitForWorkers(); }
 

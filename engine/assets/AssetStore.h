@@ -20,7 +20,7 @@
 
 #include "engine/assets/AssetArchive.h"
 #include "engine/assets/AssetRequest.h"
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 
 #include <filesystem>
 #include <functional>
@@ -61,7 +61,8 @@ public:
     /// file fails the request with an error naming it.
     std::shared_ptr<FileRequest> ReadFile(std::filesystem::path path);
 
-    /// How object templates make components; holds the engine's own from the start.
+    /// How object templates make components. Empty at first: whoever loads templates registers
+    /// the kinds they hold (RegisterEngineComponents, engine/EngineComponents.h, and the game's).
     ComponentRegistry& components() { return *registry_; }
     /// Blocks until every read started so far has handed its results to the queue (they complete
     /// at its next drain). For tools and tests.

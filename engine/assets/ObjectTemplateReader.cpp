@@ -1,8 +1,8 @@
 #include "engine/assets/ObjectTemplateReader.h"
 
-#include "engine/assets/AssetError.h"
-#include "engine/assets/ComponentFields.h"
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/AssetError.h"
+#include "engine/core/ComponentFields.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/physics/Layers.h"
 
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "engine/assets/Sprite.h"
 
-#include "engine/assets/AssetError.h"
+#include "engine/core/AssetError.h"
 
 #include <stb_image.h>
 

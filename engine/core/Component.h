@@ -11,11 +11,13 @@
 // Update costs nothing per frame.
 //
 // Every concrete component declares RR_COMPONENT(ClassName) in its body; that gives it a type name,
-// a copy through its copy constructor (Instantiate) and the hook detection.
+// a copy through its copy constructor (Instantiate) and the hook detection. Its references (and the
+// values templates may set) are declared once, in Fields (engine/core/Fields.h).
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -26,7 +28,7 @@ namespace engine {
 class GameObject;
 class Transform;
 class BoxCollider;
-class CloneMap;
+class FieldVisitor;
 
 namespace hooks {
 enum : std::uint8_t { Update = 1, FixedUpdate = 2, LateUpdate = 4, Trigger = 8 };
@@ -54,9 +56,12 @@ public:
     virtual std::string_view typeName() const = 0;
     /// A copy of this component with all its fields (the copy constructor), not yet attached.
     virtual std::unique_ptr<Component> Clone() const = 0;
-    /// After Instantiate: point references into the copied tree (see CloneMap).
-    virtual void RemapReferences(const CloneMap&) {}
+    /// The component's declared fields (engine/core/Fields.h): a class with fields of its own
+    /// overrides it and calls its base class's Fields first.
+    virtual void Fields(FieldVisitor&) {}
     virtual std::uint8_t DeclaredHooks() const = 0;
+    /// sizeof the concrete class (the reference tests look through a whole copy).
+    virtual std::size_t objectSize() const = 0;
 
 protected:
     Component() = default;
@@ -103,6 +108,7 @@ public:                                                                         
     static constexpr std::string_view kTypeName = #Type;                                              \
     std::string_view typeName() const override { return kTypeName; }                                 \
     std::unique_ptr<::engine::Component> Clone() const override { return std::make_unique<Type>(*this); } \
+    std::size_t objectSize() const override { return sizeof(Type); }                                  \
     std::uint8_t DeclaredHooks() const override {                                                     \
         using C = ::engine::Component;                                                                \
         std::uint8_t h = 0;                                                                           \

@@ -466,7 +466,7 @@ GameObject& Engine::CopyTree(const GameObject& original, Transform* parent, bool
 
 namespace {
 void RemapTree(GameObject& go, const CloneMap& map) {
-    for (const auto& c : go.components()) c->RemapReferences(map);
+    for (const auto& c : go.components()) RemapDeclaredReferences(*c, map);
     for (Transform* child : go.transform().children()) RemapTree(child->gameObject(), map);
 }
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -62,6 +64,29 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
 Transform* CloneMap::Find(Transform* original) const {
     if (!original) return nullptr;
     return &Find(&original->gameObject())->transform();
+}
+
+namespace {
+
+class RemapVisitor final : public FieldVisitor {
+public:
+    explicit RemapVisitor(const CloneMap& map) : map_(map) {}
+    void Visit(const ReferenceField& field) override {
+        if (field.use == FieldUse::Kept) return;
+        const std::size_t n = field.count(field.slot);
+        for (std::size_t i = 0; i < n; ++i)
+            if (Object* copy = map_.CopyOf(field.get(field.slot, i))) field.set(field.slot, i, copy);
+    }
+
+private:
+    const CloneMap& map_;
+};
+
+}  // namespace
+
+void RemapDeclaredReferences(Component& component, const CloneMap& map) {
+    RemapVisitor visitor(map);
+    component.Fields(visitor);
 }
 
 GameObject& Instantiate(const GameObject& original, Transform* parent) {

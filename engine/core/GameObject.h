@@ -113,15 +113,10 @@ public:
             return dynamic_cast<T*>(it->second);
     }
     Transform* Find(Transform* original) const;
-
-    template <class T>
-    void Remap(T*& pointer) const { pointer = Find(pointer); }
-    /// A reference to an object already gone stays empty.
-    template <class T>
-    void Remap(Ref<T>& ref) const { ref = Ref<T>(Find(ref.get())); }
-    template <class T>
-    void Remap(std::vector<T>& items) const {
-        for (T& item : items) Remap(item);
+    /// The copy of `original`, or null when it lies outside the copied tree.
+    Object* CopyOf(const Object* original) const {
+        const auto it = copies_.find(original);
+        return it == copies_.end() ? nullptr : it->second;
     }
 
     void Add(const Object& from, Object& to) { copies_[&from] = &to; }
@@ -130,9 +125,13 @@ private:
     std::unordered_map<const Object*, Object*> copies_;
 };
 
+/// Points the declared references of a copied component (its Fields) that name a part of the
+/// copied tree at the part's copy; Kept references and references elsewhere stay.
+void RemapDeclaredReferences(Component& component, const CloneMap& map);
+
 /// Copies `original` and its whole subtree with all components (under `parent`, keeping the local
 /// pose, or at the original's world pose without a parent). References between parts of the tree
-/// point into the copy (each component's RemapReferences), references elsewhere stay. The copy is
+/// point into the copy (each component's declared Fields, engine/core/Fields.h), references elsewhere stay. The copy is
 /// named "<name>(Clone)" and keeps the original's active flag; the copy of a template is a live
 /// object, woken at once when active (a copy under a template parent is a template itself).
 GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);

@@ -1,5 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -23,5 +25,12 @@ BoxCollider::WorldBox BoxCollider::worldBox() const {
 void BoxCollider::OnEnable() { gameObject().engine().physics().Register(*this); }
 
 void BoxCollider::OnDisable() { gameObject().engine().physics().Unregister(*this); }
+
+void BoxCollider::Fields(FieldVisitor& v) {
+    v.Field("center", center);
+    v.Field("size", size);
+    v.Check(size.x >= 0.0f && size.y >= 0.0f && size.z >= 0.0f, "size", "must not be negative");
+    v.Field("isTrigger", isTrigger);
+}
 
 }  // namespace engine

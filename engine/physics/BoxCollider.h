@@ -18,6 +18,7 @@ class Rigidbody;
 class BoxCollider final : public Component {
     RR_COMPONENT(BoxCollider)
 public:
+    void Fields(FieldVisitor& v) override;
     glm::vec3 center{0.0f};  ///< local units
     glm::vec3 size{1.0f};    ///< local units, full extents
     bool isTrigger = false;

@@ -14,6 +14,7 @@ enum class CollisionDetection { Discrete, Continuous };
 class Rigidbody final : public Component {
     RR_COMPONENT(Rigidbody)
 public:
+    void Fields(FieldVisitor& v) override;
     float mass = 1.0f;
     float drag = 0.0f;
     float angularDrag = 0.05f;

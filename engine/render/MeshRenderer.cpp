@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -29,6 +31,16 @@ Mesh& MeshRenderer::ownMesh() {
 Bounds MeshRenderer::worldBounds() const {
     const Mesh* shown = mesh();
     return TransformBounds(shown ? shown->bounds : Bounds{}, transform().localToWorldMatrix());
+}
+
+// The primitive is set through setPrimitive (it rebuilds the mesh): see RegisterRenderComponents.
+void MeshRenderer::Fields(FieldVisitor& v) {
+    v.Color("color", color);
+    v.Field("emission", emission);
+    v.Check(emission >= 0.0f && emission <= 1.0f, "emission", "must be 0 to 1");
+    v.Field("glowSize", glowSize);
+    v.Check(glowSize >= 0.0f && glowSize <= 100.0f, "glowSize", "must be 0 to 100");
+    v.Color("glowColor", glowColor);
 }
 
 }  // namespace engine

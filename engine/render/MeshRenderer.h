@@ -18,6 +18,7 @@ namespace engine {
 class MeshRenderer final : public Component {
     RR_COMPONENT(MeshRenderer)
 public:
+    void Fields(FieldVisitor& v) override;
     MeshRenderer() = default;
     /// Colour, emission, glow and primitive; an own mesh is copied, so the copy edits its own.
     MeshRenderer(const MeshRenderer& other);

@@ -1,5 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -59,5 +61,18 @@ void ParticleSystem::Simulate(float seconds) {
 }
 
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+
+void ParticleSystem::Fields(FieldVisitor& v) {
+    v.Field("burstCount", burstCount);
+    v.Check(burstCount >= 0 && burstCount <= 1000, "burstCount", "must be 0 to 1000");
+    v.Range("lifetime", lifetime, 0.01f, 60.0f);
+    v.Range("startSpeed", startSpeed, 0.0f, 1000.0f);
+    v.Range("startSize", startSize, 0.0f, 100.0f);
+    v.Range("coneAngle", coneAngle, 0.0f, 180.0f);
+    v.Range("gravity", gravity, -1000.0f, 1000.0f);
+    v.Range("drag", drag, 0.0f, 100.0f);
+    v.Color("startColor", startColor);
+    v.Color("endColor", endColor);
+}
 
 }  // namespace engine

@@ -18,6 +18,7 @@ namespace engine {
 class ParticleSystem final : public Component {
     RR_COMPONENT(ParticleSystem)
 public:
+    void Fields(FieldVisitor& v) override;
     struct Particle {
         glm::vec3 position{0.0f};
         glm::vec3 velocity{0.0f};

@@ -16,6 +16,7 @@ namespace engine {
 class SpriteRenderer final : public Component {
     RR_COMPONENT(SpriteRenderer)
 public:
+    void Fields(FieldVisitor& v) override;
     glm::vec2 size{1.0f};    ///< width and height in the object's units (before its scale)
     glm::vec4 color{1.0f};   ///< linear red, green, blue, alpha, each 0 to 1
     std::string sprite;      ///< name of the sprite asset; empty: plain colour

@@ -1,5 +1,7 @@
 #include "engine/spline/SplineMeshGenerator.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
@@ -105,12 +107,14 @@ void SplineMeshGenerator::LateUpdate() {
     if (autoRebuild && NeedsRebuild()) Rebuild();
 }
 
-void SplineMeshGenerator::RemapReferences(const CloneMap& map) {
-    map.Remap(shapeInput);
-    map.Remap(pathInput);
+void SplineMeshGenerator::Fields(FieldVisitor& v) {
+    v.Reference("shapeInput", shapeInput);
+    v.Reference("pathInput", pathInput);
     // The copied mesh was built from the copied inputs.
-    map.Remap(builtPath_);
-    map.Remap(builtShape_);
+    v.Internal("builtPath", builtPath_);
+    v.Internal("builtShape", builtShape_);
+    v.Field("autoRebuild", autoRebuild);
+    v.Range("segmentsPerUnit", segmentsPerUnit, 0.0f, 1000.0f);
 }
 
 }  // namespace engine

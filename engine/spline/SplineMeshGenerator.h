@@ -45,7 +45,7 @@ public:
     /// left empty and it returns false.
     bool Rebuild();
 
-    void RemapReferences(const CloneMap& map) override;
+    void Fields(FieldVisitor& v) override;
 
 protected:
     void LateUpdate() override;

@@ -1,5 +1,7 @@
 #include "engine/spline/SplineShape.h"
 
+#include "engine/core/Fields.h"
+
 #include <cstddef>
 
 namespace engine {
@@ -39,5 +41,8 @@ void SplineShape::Normals(std::vector<glm::vec2>& out) const {
         normal = len > 1e-6f ? normal / len : glm::vec2(0, 1);
     }
 }
+
+// The points are a list of [x, y]: see RegisterSplineComponents.
+void SplineShape::Fields(FieldVisitor& v) { v.Field("closed", closed); }
 
 }  // namespace engine

@@ -16,6 +16,7 @@ namespace engine {
 class SplineShape final : public Component {
     RR_COMPONENT(SplineShape)
 public:
+    void Fields(FieldVisitor& v) override;
     std::vector<glm::vec2> points;
     bool closed = true;
 

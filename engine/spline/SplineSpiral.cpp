@@ -1,5 +1,9 @@
 #include "engine/spline/SplineSpiral.h"
 
+#include "engine/core/Fields.h"
+
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/spline/SplinePath.h"
@@ -59,6 +63,19 @@ void SplineSpiral::Refresh() {
         path->AddControlPoint(point);
     }
     path->Refresh();
+}
+
+void SplineSpiral::Fields(FieldVisitor& v) {
+    v.Field("turns", turns);
+    v.Check(turns >= 0, "turns", "must be at least 0");
+    v.Field("pointsPerTurn", pointsPerTurn);
+    v.Check(pointsPerTurn >= 1, "pointsPerTurn", "must be at least 1");
+    v.Range("radius", radius, 0.0f, std::numeric_limits<float>::max());
+    v.Field("startAngle", startAngle);
+    v.Field("clockwise", clockwise);
+    v.Field("depthStart", depthStart);
+    v.Field("depthEnd", depthEnd);
+    v.Check(pointCount() <= kMaxPoints, "turns", "makes more than " + std::to_string(kMaxPoints) + " control points");
 }
 
 }  // namespace engine

@@ -26,6 +26,7 @@ class SplinePath;
 class SplineSpiral final : public Component {
     RR_COMPONENT(SplineSpiral)
 public:
+    void Fields(FieldVisitor& v) override;
     /// Most control points a spiral makes; beyond it Refresh logs an error and leaves the path as it is.
     static constexpr std::int64_t kMaxPoints = 1 << 16;
 

@@ -1,5 +1,7 @@
 #include "engine/spline/SplineTraveller.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/spline/SplinePath.h"
 
@@ -10,6 +12,9 @@ void SplineTraveller::Refresh() {
     transform().SetPositionAndRotation(path->WorldPointAt(relativePosition), path->WorldRotationAt(relativePosition));
 }
 
-void SplineTraveller::RemapReferences(const CloneMap& map) { map.Remap(path); }
+void SplineTraveller::Fields(FieldVisitor& v) {
+    v.Reference("path", path);
+    v.Field("relativePosition", relativePosition);
+}
 
 }  // namespace engine

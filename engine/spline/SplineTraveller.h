@@ -17,7 +17,7 @@ public:
 
     /// Places the object on the path; does nothing without a path.
     void Refresh();
-    void RemapReferences(const CloneMap& map) override;
+    void Fields(FieldVisitor& v) override;
 };
 
 }  // namespace engine

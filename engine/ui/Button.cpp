@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -22,5 +24,7 @@ bool Button::Click() {
     onClick.Invoke();
     return true;
 }
+
+void Button::Fields(FieldVisitor& v) { v.Field("interactable", interactable); }
 
 }  // namespace engine

@@ -12,6 +12,7 @@ namespace engine {
 class Button final : public Component {
     RR_COMPONENT(Button)
 public:
+    void Fields(FieldVisitor& v) override;
     Button() = default;
     Button(const Button& other);  // copies the settings; onClick starts without listeners
 

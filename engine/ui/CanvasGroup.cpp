@@ -1,5 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -27,6 +29,12 @@ bool CanvasGroup::EffectiveInteractable() const {
     bool ok = true;
     ForEachGroupUp(*this, [&](const CanvasGroup& g) { ok = ok && g.interactable; });
     return ok;
+}
+
+void CanvasGroup::Fields(FieldVisitor& v) {
+    v.Range("alpha", alpha, 0.0f, 1.0f);
+    v.Field("interactable", interactable);
+    v.Field("blocksRaycasts", blocksRaycasts);
 }
 
 }  // namespace engine

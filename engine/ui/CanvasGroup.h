@@ -11,6 +11,7 @@ namespace engine {
 class CanvasGroup final : public Component {
     RR_COMPONENT(CanvasGroup)
 public:
+    void Fields(FieldVisitor& v) override;
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -14,6 +14,7 @@ namespace engine {
 class Image final : public Component {
     RR_COMPONENT(Image)
 public:
+    void Fields(FieldVisitor& v) override;
     enum class FillMethod { None, Horizontal, Radial360 };
 
     std::string sprite;           ///< sprite asset name; empty: plain colour

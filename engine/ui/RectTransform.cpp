@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -27,6 +29,17 @@ UiRect RectTransform::RectIn(const UiRect& parent) const {
     out.min = pivotPoint - pivot * size;
     out.max = out.min + size;
     return out;
+}
+
+void RectTransform::Fields(FieldVisitor& v) {
+    v.Field("anchorMin", anchorMin);
+    v.Field("anchorMax", anchorMax);
+    v.Field("pivot", pivot);
+    v.Field("anchoredPosition", anchoredPosition);
+    v.Field("sizeDelta", sizeDelta);
+    // Where the anchors meet, sizeDelta is the whole size.
+    v.Check(!((anchorMin.x == anchorMax.x && sizeDelta.x < 0.0f) || (anchorMin.y == anchorMax.y && sizeDelta.y < 0.0f)),
+            "sizeDelta", "must not be negative where the anchors meet");
 }
 
 }  // namespace engine

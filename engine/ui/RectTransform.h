@@ -22,6 +22,7 @@ struct UiRect {
 class RectTransform final : public Component {
     RR_COMPONENT(RectTransform)
 public:
+    void Fields(FieldVisitor& v) override;
     static constexpr glm::vec2 kReferenceSize{1080.0f, 1920.0f};
 
     glm::vec2 anchorMin{0.5f};

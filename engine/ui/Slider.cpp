@@ -1,5 +1,7 @@
 #include "engine/ui/Slider.h"
 
+#include "engine/core/Fields.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,6 +30,15 @@ float Slider::normalizedValue() const {
     const float span = maxValue - minValue;
     if (span == 0.0f) return 0.0f;
     return std::clamp((value_ - minValue) / span, 0.0f, 1.0f);
+}
+
+// The value is set through setValue (clamped to the range): see RegisterUiComponents.
+void Slider::Fields(FieldVisitor& v) {
+    v.Field("minValue", minValue);
+    v.Field("maxValue", maxValue);
+    v.Check(maxValue >= minValue, "maxValue", "must not be below minValue");
+    v.Color("backgroundColor", backgroundColor);
+    v.Color("fillColor", fillColor);
 }
 
 }  // namespace engine

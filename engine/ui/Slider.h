@@ -13,6 +13,7 @@ namespace engine {
 class Slider final : public Component {
     RR_COMPONENT(Slider)
 public:
+    void Fields(FieldVisitor& v) override;
     Slider() = default;
     Slider(const Slider& other);  // copies the settings; onValueChanged starts without listeners
 

@@ -15,6 +15,7 @@ namespace engine {
 class Text final : public Component {
     RR_COMPONENT(Text)
 public:
+    void Fields(FieldVisitor& v) override;
     enum class Alignment { Left, Center, Right };
 
     std::string text;

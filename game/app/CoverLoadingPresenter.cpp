@@ -1,5 +1,7 @@
 #include "game/app/CoverLoadingPresenter.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -58,6 +60,8 @@ void CoverLoadingPresenter::FadeOut(std::function<void()> onCompleted) {
     if (onCompleted) fade.OnComplete(std::move(onCompleted));
 }
 
-void CoverLoadingPresenter::RemapReferences(const engine::CloneMap& map) { map.Remap(canvasGroup); }
+void CoverLoadingPresenter::Fields(engine::FieldVisitor& v) {
+    v.Reference("canvasGroup", canvasGroup);
+}
 
 }  // namespace rr

@@ -38,7 +38,7 @@ public:
 
 protected:
     void Awake() override;
-    void RemapReferences(const engine::CloneMap& map) override;
+    void Fields(engine::FieldVisitor& v) override;
 
 private:
     void FadeIn(std::function<void()> onCompleted);

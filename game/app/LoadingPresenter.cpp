@@ -1,5 +1,7 @@
 #include "game/app/LoadingPresenter.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
@@ -33,9 +35,9 @@ void LoadingPresenter::Update() {
         txtPercent->text = fmt::format("Loading ({}%) {} Please wait", static_cast<int>(std::floor(_currentPercent * 100.0f)), dots);
 }
 
-void LoadingPresenter::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(dependenciesAwaitor);
-    map.Remap(txtPercent);
+void LoadingPresenter::Fields(engine::FieldVisitor& v) {
+    v.Reference("dependenciesAwaitor", dependenciesAwaitor);
+    v.Reference("txtPercent", txtPercent);
 }
 
 }  // namespace rr

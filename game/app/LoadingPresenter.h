@@ -33,7 +33,7 @@ protected:
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
-    void RemapReferences(const engine::CloneMap& map) override;
+    void Fields(engine::FieldVisitor& v) override;
 
 private:
     float _currentPercent = 0.0f;

@@ -1,5 +1,7 @@
 #include "game/app/TaskChainElement.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
@@ -26,9 +28,9 @@ void TaskChainElement::OnAPreviousTaskComplete(TaskChainElement&) {
     if (allDone) Work();
 }
 
-void TaskChainElement::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(previousTasks);
-    map.Remap(nextTasks);
+void TaskChainElement::Fields(engine::FieldVisitor& v) {
+    v.Reference("previousTasks", previousTasks);
+    v.Reference("nextTasks", nextTasks);
 }
 
 }  // namespace rr

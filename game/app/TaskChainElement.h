@@ -31,7 +31,7 @@ protected:
 
     /// The task's work as a timed routine that calls onCompleted(success) at its end.
     virtual engine::Routine DoTheJob(std::function<void(bool)> onCompleted) = 0;
-    void RemapReferences(const engine::CloneMap& map) override;
+    void Fields(engine::FieldVisitor& v) override;
 };
 
 }  // namespace rr

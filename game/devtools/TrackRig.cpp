@@ -4,11 +4,10 @@
 #include "engine/core/GameObject.h"
 #include "game/data/AnimationDatabase.h"
 #include "game/data/ObjectTemplateDatabase.h"
-#include "game/gameplay/GameplayComponents.h"
 #include "game/gameplay/MapGenerator.h"
 #include "game/gameplay/MapSettingLoader.h"
-#include "game/player/PlayerComponents.h"
 #include "game/song/TextSongData.h"
+#include "game/scenes/GameComponents.h"
 
 #include <nlohmann/json.hpp>
 
@@ -44,8 +43,7 @@ Database& LoadDatabase(engine::Engine& engine, const char* name, int maxFrames) 
 }  // namespace
 
 TrackRig::TrackRig(engine::Engine& engine, int maxFrames) : engine_(engine) {
-    RegisterGameplayComponents(engine.assets().components());
-    RegisterPlayerComponents(engine.assets().components());
+    scenes::RegisterGameComponents(engine.assets().components());
     templates_ = &LoadDatabase<ObjectTemplateDatabase>(engine, "ObjectTemplateDatabase", maxFrames);
     animations_ = &LoadDatabase<AnimationDatabase>(engine, "AnimationDatabase", maxFrames);
 }

@@ -1,5 +1,7 @@
 #include "game/gameplay/CameraFollow.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -36,6 +38,8 @@ void CameraFollow::FixedUpdate() {
     transform().setPosition(glm::mix(position, wanted, engine::Time::deltaTime() * smoothSpeed));
 }
 
-void CameraFollow::RemapReferences(const engine::CloneMap& map) { target = map.Find(target); }
+void CameraFollow::Fields(engine::FieldVisitor& v) {
+    v.Reference("target", target);
+}
 
 }  // namespace rr

@@ -36,7 +36,7 @@ public:
 protected:
     void Awake() override;
     void FixedUpdate() override;
-    void RemapReferences(const engine::CloneMap& map) override;
+    void Fields(engine::FieldVisitor& v) override;
 
 private:
     void TakeOffset();

@@ -1,5 +1,5 @@
 #pragma once
-// The track's components as object templates name them, with the fields each reads:
+// The track's components as object templates name them, with the fields each declares (its Fields):
 //   FlatMapPlatform      thePlatform, beforeEnterTrigger, afterLeaveTrigger, debugTime (object paths)
 //   RoundedMapPlatform   thePlatform, headControlPoint, leftControlPoint, rightControlPoint, tfVFX,
 //                        surfaceBody, beforeEnterTrigger, afterLeaveTrigger (objects), platformTrigger

@@ -1,5 +1,7 @@
 #include "game/gameplay/GameplayComposer.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/assets/TextAsset.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
@@ -88,14 +90,14 @@ GameplayComposer::GameplayComposer(const GameplayComposer& other)
       inputNoteIndex(other.inputNoteIndex),
       cameraFollow(other.cameraFollow) {}
 
-void GameplayComposer::RemapReferences(const engine::CloneMap& map) {
-    mainCamera = map.Find(mainCamera);
-    mapGenerator = map.Find(mapGenerator);
-    musicSystem = map.Find(musicSystem);
-    gamePresenter = map.Find(gamePresenter);
-    playerScoreSystem = map.Find(playerScoreSystem);
-    inputNoteIndex = map.Find(inputNoteIndex);
-    cameraFollow = map.Find(cameraFollow);
+void GameplayComposer::Fields(engine::FieldVisitor& v) {
+    v.Reference("mainCamera", mainCamera);
+    v.Reference("mapGenerator", mapGenerator);
+    v.Reference("musicSystem", musicSystem);
+    v.Reference("gamePresenter", gamePresenter);
+    v.Reference("playerScoreSystem", playerScoreSystem);
+    v.Reference("inputNoteIndex", inputNoteIndex);
+    v.Reference("cameraFollow", cameraFollow);
 }
 
 PlayerEntity* GameplayComposer::playerEntity() {

@@ -110,7 +110,7 @@ protected:
     void Start() override;
     void FixedUpdate() override;
     void OnDestroy() override;
-    void RemapReferences(const engine::CloneMap& map) override;
+    void Fields(engine::FieldVisitor& v) override;
 
 private:
     void Compose();

@@ -1,9 +1,13 @@
 #include "game/gameplay/IParticleWrapper.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/GameObject.h"
 
 namespace rr {
 
-void IParticleWrapper::RemapReferences(const engine::CloneMap& map) { particle = map.Find(particle); }
+void IParticleWrapper::Fields(engine::FieldVisitor& v) {
+    v.Reference("particle", particle);
+}
 
 }  // namespace rr

@@ -17,7 +17,7 @@ public:
 protected:
     IParticleWrapper() = default;
     IParticleWrapper(const IParticleWrapper&) = default;
-    void RemapReferences(const engine::CloneMap& map) override;
+    void Fields(engine::FieldVisitor& v) override;
 };
 
 }  // namespace rr

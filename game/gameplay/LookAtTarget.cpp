@@ -1,5 +1,7 @@
 #include "game/gameplay/LookAtTarget.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -9,6 +11,8 @@ void LookAtTarget::FixedUpdate() {
     if (target) transform().LookAt(*target);
 }
 
-void LookAtTarget::RemapReferences(const engine::CloneMap& map) { target = map.Find(target); }
+void LookAtTarget::Fields(engine::FieldVisitor& v) {
+    v.Reference("target", target);
+}
 
 }  // namespace rr

@@ -17,7 +17,7 @@ public:
 
 protected:
     void FixedUpdate() override;
-    void RemapReferences(const engine::CloneMap& map) override;
+    void Fields(engine::FieldVisitor& v) override;
 };
 
 }  // namespace rr

@@ -1,5 +1,7 @@
 #include "game/gameplay/MusicSystem.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "game/gameplay/MapSetting.h"
@@ -88,7 +90,9 @@ void MusicSystem::Update() {
     }
 }
 
-void MusicSystem::RemapReferences(const engine::CloneMap& map) { music = map.Find(music.get()); }
+void MusicSystem::Fields(engine::FieldVisitor& v) {
+    v.Reference("music", music);
+}
 
 bool MusicSystem::IsPlaying() const {
     const auto* source = music.get();

@@ -61,7 +61,7 @@ public:
 
 protected:
     void Update() override;
-    void RemapReferences(const engine::CloneMap& map) override;
+    void Fields(engine::FieldVisitor& v) override;
 
 private:
     bool IsPlaying() const;

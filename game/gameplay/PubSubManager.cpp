@@ -1,5 +1,7 @@
 #include "game/gameplay/PubSubManager.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/GameObject.h"
 #include "game/gameplay/GameplayComposer.h"
 #include "game/gameplay/MapGenerator.h"
@@ -24,13 +26,13 @@
 
 namespace rr {
 
-void PubSubManager::RemapReferences(const engine::CloneMap& map) {
-    noteCatcher = map.Find(noteCatcher);
-    scoreSystem = map.Find(scoreSystem);
-    gameUIPresenter = map.Find(gameUIPresenter);
-    gameplayComposer = map.Find(gameplayComposer);
-    mapGenerator = map.Find(mapGenerator);
-    musicSystem = map.Find(musicSystem);
+void PubSubManager::Fields(engine::FieldVisitor& v) {
+    v.Reference("noteCatcher", noteCatcher);
+    v.Reference("scoreSystem", scoreSystem);
+    v.Reference("gameUIPresenter", gameUIPresenter);
+    v.Reference("gameplayComposer", gameplayComposer);
+    v.Reference("mapGenerator", mapGenerator);
+    v.Reference("musicSystem", musicSystem);
 }
 
 void PubSubManager::Awake() { Connect(); }

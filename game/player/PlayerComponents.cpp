@@ -1,8 +1,7 @@
 #include "game/player/PlayerComponents.h"
 
 #include "engine/anim/AnimationPlayer.h"
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/spline/SplineTraveller.h"
+#include "engine/core/ComponentRegistry.h"
 #include "game/gameplay/IParticleWrapper.h"  // completes the dance's particle pools
 #include "game/player/NoteCatcher.h"
 #include "game/player/PlayerController.h"
@@ -14,16 +13,9 @@
 #include "game/player/PlayerSensor.h"
 #include "game/player/PlayerWin.h"
 
-#include <limits>
 
 namespace rr {
 namespace {
-
-void ReadAnimationPlayer(engine::AnimationPlayer& a, engine::ComponentFields& f) {
-    f.Read("applyRootMotion", a.applyRootMotion);
-    f.Read("updateInFixedStep", a.updateInFixedStep);
-    f.Read("alwaysAnimate", a.alwaysAnimate);
-}
 
 // The dance plays the runner's clips in step with the physics that moves it.
 void SetUpRunnerAnimation(engine::GameObject& runner) {
@@ -37,7 +29,6 @@ void SetUpRunnerAnimation(engine::GameObject& runner) {
 }  // namespace
 
 void RegisterPlayerComponents(engine::ComponentRegistry& registry) {
-    registry.Register<engine::AnimationPlayer>(ReadAnimationPlayer);
     registry.Register<PlayerEntity>([](PlayerEntity& e, engine::ComponentFields&) {
         PlayerEntity::SetUpRunnerLayer(e.gameObject());
     });
@@ -49,10 +40,7 @@ void RegisterPlayerComponents(engine::ComponentRegistry& registry) {
     registry.Register<PlayerForce>();
     registry.Register<PlayerDeath>();
     registry.Register<PlayerWin>();
-    registry.Register<PlayerMoveAlongSpline>([](PlayerMoveAlongSpline& m, engine::ComponentFields& f) {
-        f.ReadReference("splineController", m.splineController);
-        f.ReadInRange("totalTime", m.totalTime, 0.0f, std::numeric_limits<float>::max());
-    });
+    registry.Register<PlayerMoveAlongSpline>();
     registry.Register<NoteCatcher>();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The runner's components as object templates name them, with the fields each reads:
+// The runner's components as object templates name them, with the fields each declares (its Fields):
 //   PlayerEntity          no fields; puts the runner on the layer "Player"
 //   PlayerSensor          no fields; gives the runner its rigid body and box collider if it has none
 //                         (list those before the sensor in a template to write them out)
@@ -8,7 +8,6 @@
 //                         off, advanced in physics steps, always animated)
 //   PlayerMoveAlongSpline splineController (a SplineTraveller's object), totalTime (seconds, not
 //                         negative)
-//   AnimationPlayer       applyRootMotion, updateInFixedStep, alwaysAnimate
 // The set-up happens here, once, when a template is read; nothing repeats it at run time.
 
 namespace engine {

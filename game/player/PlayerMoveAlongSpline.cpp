@@ -1,5 +1,9 @@
 #include "game/player/PlayerMoveAlongSpline.h"
 
+#include "engine/core/Fields.h"
+
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/spline/SplineTraveller.h"
@@ -30,6 +34,9 @@ void PlayerMoveAlongSpline::FixedUpdate() {
     runner.setEulerAngles({angles.x, runner.eulerAngles().y, angles.z});
 }
 
-void PlayerMoveAlongSpline::RemapReferences(const engine::CloneMap& map) { map.Remap(splineController); }
+void PlayerMoveAlongSpline::Fields(engine::FieldVisitor& v) {
+    v.Reference("splineController", splineController);
+    v.Range("totalTime", totalTime, 0.0f, std::numeric_limits<float>::max());
+}
 
 }  // namespace rr

@@ -22,7 +22,7 @@ public:
     void Begin();
     bool isBegan() const { return _isBegan; }
 
-    void RemapReferences(const engine::CloneMap& map) override;
+    void Fields(engine::FieldVisitor& v) override;
 
 protected:
     void FixedUpdate() override;

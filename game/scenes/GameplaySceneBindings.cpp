@@ -1,5 +1,7 @@
 #include "game/scenes/GameplaySceneBindings.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "game/gameplay/GameplayComposer.h"
@@ -8,14 +10,14 @@
 
 namespace rr::scenes {
 
-void GameplaySceneBindings::RemapReferences(const engine::CloneMap& map) {
-    composer = map.Find(composer);
-    fastForwardButton = map.Find(fastForwardButton);
-    goHomeButton = map.Find(goHomeButton);
-    endGamePresenter = map.Find(endGamePresenter);
-    revivePresenter = map.Find(revivePresenter);
-    reviveButton = map.Find(reviveButton);
-    giveUpButton = map.Find(giveUpButton);
+void GameplaySceneBindings::Fields(engine::FieldVisitor& v) {
+    v.Reference("composer", composer);
+    v.Reference("fastForwardButton", fastForwardButton);
+    v.Reference("goHomeButton", goHomeButton);
+    v.Reference("endGamePresenter", endGamePresenter);
+    v.Reference("revivePresenter", revivePresenter);
+    v.Reference("reviveButton", reviveButton);
+    v.Reference("giveUpButton", giveUpButton);
 }
 
 void GameplaySceneBindings::Awake() {

@@ -26,11 +26,10 @@
 #include "game/data/PurchaseSystem.h"
 #include "game/data/ShopData.h"
 #include "game/data/SpriteDatabase.h"
-#include "game/gameplay/GameplayComponents.h"
-#include "game/player/PlayerComponents.h"
 #include "game/services/AdsSystem.h"
 #include "game/services/AnalyticService.h"
 #include "game/ui/home/OnScreenMessagePresenter.h"
+#include "game/scenes/GameComponents.h"
 
 #include <string>
 #include <utility>
@@ -113,8 +112,7 @@ LoadingSceneObjects BuildLoadingScene() {
 
 void RegisterLoadingScene(engine::Engine& engine, std::function<void(const LoadingSceneObjects&)> onBuilt) {
     // The object-template database reads the track's templates, whose components are the game's.
-    RegisterGameplayComponents(engine.assets().components());
-    RegisterPlayerComponents(engine.assets().components());
+    RegisterGameComponents(engine.assets().components());
     engine.scenes().Register(std::string(kLoadingSceneName), [onBuilt = std::move(onBuilt)] {
         const LoadingSceneObjects made = BuildLoadingScene();
         if (onBuilt) onBuilt(made);

@@ -4,6 +4,7 @@
 // Sits beside an IBouncingMovable (a moving platform) that supplies the target, speed and limits.
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -21,7 +22,7 @@ public:
     void StartMoving() override { moving_ = true; }
     void StopMoving() override { moving_ = false; }
 
-    void RemapReferences(const engine::CloneMap& map) override { map.Remap(_target); }
+    void Fields(engine::FieldVisitor& v) override { v.Internal("target", _target); }
 
     engine::Transform* _target = nullptr;
     float _speed = 0.0f;  ///< units per second; the sign is the current direction

@@ -3,6 +3,7 @@
 // id); the renderer draws it when its object is shown.
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 
 #include <string>
 
@@ -11,6 +12,9 @@ namespace rr {
 class DebugLabel final : public engine::Component {
     RR_COMPONENT(DebugLabel)
 public:
+    void Fields(engine::FieldVisitor& v) override {
+    v.Field("text", text);
+    }
     std::string text;
 };
 

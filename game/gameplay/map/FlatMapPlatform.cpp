@@ -1,5 +1,7 @@
 #include "game/gameplay/map/FlatMapPlatform.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -8,10 +10,10 @@
 
 namespace rr {
 
-void FlatMapPlatform::RemapReferences(const engine::CloneMap& map) {
-    IMapPlatform::RemapReferences(map);
-    map.Remap(thePlatform);
-    map.Remap(debugTime);
+void FlatMapPlatform::Fields(engine::FieldVisitor& v) {
+    IMapPlatform::Fields(v);
+    v.Reference("thePlatform", thePlatform);
+    v.Reference("debugTime", debugTime);
 }
 
 void FlatMapPlatform::PlayBeatVFX() { engine::Log::Warning("PlayBeatVFX not implemented for FlatMapPlatform"); }

@@ -22,7 +22,7 @@ public:
     float GetPlatformLocalX(float atLocalZ) const override;
     engine::Transform* GetMovingObject() override { return &transform(); }
 
-    void RemapReferences(const engine::CloneMap& map) override;
+    void Fields(engine::FieldVisitor& v) override;
 };
 
 }  // namespace rr

@@ -1,5 +1,7 @@
 #include "game/gameplay/map/IMapPlatform.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/gameplay/map/IMove.h"
@@ -18,9 +20,9 @@ IMapPlatform::IMapPlatform(const IMapPlatform& other)
       isFirstPlatform(other.isFirstPlatform),
       isLastPlatform(other.isLastPlatform) {}
 
-void IMapPlatform::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(beforeEnterTrigger);
-    map.Remap(afterLeaveTrigger);
+void IMapPlatform::Fields(engine::FieldVisitor& v) {
+    v.Reference("beforeEnterTrigger", beforeEnterTrigger);
+    v.Reference("afterLeaveTrigger", afterLeaveTrigger);
 }
 
 void IMapPlatform::ResetProperties() {

@@ -64,7 +64,7 @@ public:
     void GetXLImits(float& left, float& right) const override;
     engine::Transform* GetMovingObject() override = 0;
 
-    void RemapReferences(const engine::CloneMap& map) override;
+    void Fields(engine::FieldVisitor& v) override;
 
 protected:
     IMapPlatform() = default;

@@ -1,11 +1,15 @@
 #include "game/gameplay/map/MapDecorator.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace rr {
 
-void MapDecorator::RemapReferences(const engine::CloneMap& map) { map.Remap(groundMeshRenderer); }
+void MapDecorator::Fields(engine::FieldVisitor& v) {
+    v.Reference("groundMeshRenderer", groundMeshRenderer);
+}
 
 void MapDecorator::ResetProperties() { transform().setLocalPosition({0.0f, 0.0f, 0.0f}); }
 

@@ -22,7 +22,7 @@ public:
     /// The size of the ground mesh's world bounds (zero without a ground).
     glm::vec3 GetSize() const override;
 
-    void RemapReferences(const engine::CloneMap& map) override;
+    void Fields(engine::FieldVisitor& v) override;
 };
 
 }  // namespace rr

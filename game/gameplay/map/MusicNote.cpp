@@ -1,5 +1,7 @@
 #include "game/gameplay/map/MusicNote.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/gameplay/map/DebugLabel.h"
@@ -7,13 +9,13 @@
 
 namespace rr {
 
-void MusicNote::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(visualWall);
-    map.Remap(beforeWallTrigger);
-    map.Remap(visualNote);
-    map.Remap(noteTrigger);
-    map.Remap(beforeNoteTrigger);
-    map.Remap(debugTime);
+void MusicNote::Fields(engine::FieldVisitor& v) {
+    v.Reference("visualWall", visualWall);
+    v.Reference("beforeWallTrigger", beforeWallTrigger);
+    v.Reference("visualNote", visualNote);
+    v.Reference("noteTrigger", noteTrigger);
+    v.Reference("beforeNoteTrigger", beforeNoteTrigger);
+    v.Reference("debugTime", debugTime);
 }
 
 void MusicNote::ResetProperties() {

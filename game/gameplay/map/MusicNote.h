@@ -36,7 +36,7 @@ public:
     void GetXLImits(float& left, float& right) const override;
     engine::Transform* GetMovingObject() override;
 
-    void RemapReferences(const engine::CloneMap& map) override;
+    void Fields(engine::FieldVisitor& v) override;
 };
 
 }  // namespace rr

@@ -1,5 +1,7 @@
 #include "game/gameplay/map/RoundedMapPlatform.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/data/GameSetting.h"
@@ -21,16 +23,16 @@ RoundedMapPlatform::RoundedMapPlatform(const RoundedMapPlatform& other)
       vfxTemplate(other.vfxTemplate),
       surfaceBody(other.surfaceBody) {}
 
-void RoundedMapPlatform::RemapReferences(const engine::CloneMap& map) {
-    IMapPlatform::RemapReferences(map);
-    map.Remap(thePlatform);
-    map.Remap(headControlPoint);
-    map.Remap(leftControlPoint);
-    map.Remap(rightControlPoint);
-    map.Remap(tfVFX);
-    map.Remap(platformTrigger);
-    map.Remap(vfxTemplate);
-    map.Remap(surfaceBody);
+void RoundedMapPlatform::Fields(engine::FieldVisitor& v) {
+    IMapPlatform::Fields(v);
+    v.Reference("thePlatform", thePlatform);
+    v.Reference("headControlPoint", headControlPoint);
+    v.Reference("leftControlPoint", leftControlPoint);
+    v.Reference("rightControlPoint", rightControlPoint);
+    v.Reference("tfVFX", tfVFX);
+    v.Reference("platformTrigger", platformTrigger);
+    v.Reference("vfxTemplate", vfxTemplate);
+    v.Reference("surfaceBody", surfaceBody);
 }
 
 void RoundedMapPlatform::Awake() {

@@ -34,7 +34,7 @@ public:
     float GetPlatformLocalX(float atLocalZ) const override;
     engine::Transform* GetMovingObject() override { return &transform(); }
 
-    void RemapReferences(const engine::CloneMap& map) override;
+    void Fields(engine::FieldVisitor& v) override;
 
     RoundedMapPlatform() = default;
     /// A copy makes its own shockwave pool when it wakes.

@@ -1,5 +1,7 @@
 #include "game/gameplay/map/TwistedMapPlatform.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/spline/SplineMeshGenerator.h"
@@ -14,13 +16,14 @@
 
 namespace rr {
 
-void TwistedMapPlatform::RemapReferences(const engine::CloneMap& map) {
-    IMapPlatform::RemapReferences(map);
-    map.Remap(splineTraveller);
-    map.Remap(splinePath);
-    map.Remap(splineShape);
-    map.Remap(platformTrigger);
-    map.Remap(meshGenerator);
+void TwistedMapPlatform::Fields(engine::FieldVisitor& v) {
+    IMapPlatform::Fields(v);
+    v.Reference("splineTraveller", splineTraveller);
+    v.Reference("splinePath", splinePath);
+    v.Reference("splineShape", splineShape);
+    v.Reference("platformTrigger", platformTrigger);
+    v.Reference("meshGenerator", meshGenerator);
+    v.Field("platformSpawnDelta", platformSpawnDelta);
 }
 
 void TwistedMapPlatform::Awake() {

@@ -41,7 +41,7 @@ public:
     /// World depth between the path's first and last control points.
     float GetLength() const;
 
-    void RemapReferences(const engine::CloneMap& map) override;
+    void Fields(engine::FieldVisitor& v) override;
 
 protected:
     void Awake() override;

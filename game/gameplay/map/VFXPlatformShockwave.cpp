@@ -1,5 +1,7 @@
 #include "game/gameplay/map/VFXPlatformShockwave.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 
@@ -15,9 +17,9 @@ VFXPlatformShockwave::VFXPlatformShockwave(const VFXPlatformShockwave& other)
       spriteStrongWave(other.spriteStrongWave),
       spriteWeakWave(other.spriteWeakWave) {}
 
-void VFXPlatformShockwave::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(spriteStrongWave);
-    map.Remap(spriteWeakWave);
+void VFXPlatformShockwave::Fields(engine::FieldVisitor& v) {
+    v.Reference("spriteStrongWave", spriteStrongWave);
+    v.Reference("spriteWeakWave", spriteWeakWave);
 }
 
 void VFXPlatformShockwave::Step() {

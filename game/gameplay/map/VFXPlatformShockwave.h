@@ -32,7 +32,7 @@ public:
     /// Finishes a running animation without its completion, makes both waves opaque and hides them.
     void ResetProperties() override;
 
-    void RemapReferences(const engine::CloneMap& map) override;
+    void Fields(engine::FieldVisitor& v) override;
 
     VFXPlatformShockwave() = default;
     /// A copy starts idle: the animation and its completion stay with the original.

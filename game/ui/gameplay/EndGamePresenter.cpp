@@ -1,5 +1,7 @@
 #include "game/ui/gameplay/EndGamePresenter.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/ui/Button.h"
 #include "game/app/SimpleSceneLoader.h"
 
@@ -21,9 +23,9 @@ void EndGamePresenter::ActionBtnGoHome() {
     if (SimpleSceneLoader* loader = SimpleSceneLoader::Instance()) loader->LoadSceneAsync(SceneName::Home, true);
 }
 
-void EndGamePresenter::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(btnPlayAgain);
-    map.Remap(btnMainMenu);
+void EndGamePresenter::Fields(engine::FieldVisitor& v) {
+    v.Reference("btnPlayAgain", btnPlayAgain);
+    v.Reference("btnMainMenu", btnMainMenu);
 }
 
 }  // namespace rr

@@ -33,7 +33,7 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
-    void RemapReferences(const engine::CloneMap& map) override;
+    void Fields(engine::FieldVisitor& v) override;
 
 private:
     OwnedConnection _playAgain;

@@ -1,5 +1,7 @@
 #include "game/ui/gameplay/GameUIPresenter.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/GameObject.h"
 #include "game/core/SingletonMono.h"
 #include "game/services/AdsSystem.h"
@@ -64,13 +66,13 @@ void GameUIPresenter::OnPlayerRefuseToRevive() {
     ShowEndGameScreen();
 }
 
-void GameUIPresenter::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(gameplayPresenter);
-    map.Remap(progressPresenter);
-    map.Remap(revivePresenter);
-    map.Remap(pausePresenter);
-    map.Remap(gachaPresenter);
-    map.Remap(endGamePresenter);
+void GameUIPresenter::Fields(engine::FieldVisitor& v) {
+    v.Reference("gameplayPresenter", gameplayPresenter);
+    v.Reference("progressPresenter", progressPresenter);
+    v.Reference("revivePresenter", revivePresenter);
+    v.Reference("pausePresenter", pausePresenter);
+    v.Reference("gachaPresenter", gachaPresenter);
+    v.Reference("endGamePresenter", endGamePresenter);
 }
 
 }  // namespace rr

@@ -43,7 +43,7 @@ public:
     void OnPlayerRefuseToRevive();
 
 protected:
-    void RemapReferences(const engine::CloneMap& map) override;
+    void Fields(engine::FieldVisitor& v) override;
 };
 
 }  // namespace rr

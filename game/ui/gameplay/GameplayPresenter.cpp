@@ -1,5 +1,7 @@
 #include "game/ui/gameplay/GameplayPresenter.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
@@ -36,6 +38,8 @@ void GameplayPresenter::UpdateScore(std::int32_t newValue) {
     Punch(txtScore->transform());
 }
 
-void GameplayPresenter::RemapReferences(const engine::CloneMap& map) { map.Remap(txtScore); }
+void GameplayPresenter::Fields(engine::FieldVisitor& v) {
+    v.Reference("txtScore", txtScore);
+}
 
 }  // namespace rr

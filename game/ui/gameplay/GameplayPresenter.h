@@ -27,7 +27,7 @@ public:
 
 protected:
     void Awake() override;
-    void RemapReferences(const engine::CloneMap& map) override;
+    void Fields(engine::FieldVisitor& v) override;
 
 private:
     std::int32_t _currentScore = 0;

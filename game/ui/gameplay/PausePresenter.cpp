@@ -1,5 +1,7 @@
 #include "game/ui/gameplay/PausePresenter.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/GameObject.h"
 
 namespace rr {
@@ -12,6 +14,8 @@ void PausePresenter::HideIfNeeded() {
     if (canvasPause && canvasPause->activeSelf()) canvasPause->SetActive(false);
 }
 
-void PausePresenter::RemapReferences(const engine::CloneMap& map) { map.Remap(canvasPause); }
+void PausePresenter::Fields(engine::FieldVisitor& v) {
+    v.Reference("canvasPause", canvasPause);
+}
 
 }  // namespace rr

@@ -18,7 +18,7 @@ public:
     void HideIfNeeded();
 
 protected:
-    void RemapReferences(const engine::CloneMap& map) override;
+    void Fields(engine::FieldVisitor& v) override;
 };
 
 }  // namespace rr

@@ -1,5 +1,7 @@
 #include "game/ui/gameplay/ProgressPresenter.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -38,11 +40,11 @@ void ProgressPresenter::Update() {
         imgGemRewardLight->transform().Rotate(glm::vec3(0.0f, 0.0f, 1.0f), lightRotationSpeed * engine::Time::deltaTime());
 }
 
-void ProgressPresenter::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(sliderProgress);
-    map.Remap(starAnimationComponents);
-    map.Remap(imgActiveStars);
-    map.Remap(imgGemRewardLight);
+void ProgressPresenter::Fields(engine::FieldVisitor& v) {
+    v.Reference("sliderProgress", sliderProgress);
+    v.Reference("starAnimationComponents", starAnimationComponents);
+    v.Reference("imgActiveStars", imgActiveStars);
+    v.Reference("imgGemRewardLight", imgGemRewardLight);
 }
 
 }  // namespace rr

@@ -38,7 +38,7 @@ public:
 
 protected:
     void Update() override;
-    void RemapReferences(const engine::CloneMap& map) override;
+    void Fields(engine::FieldVisitor& v) override;
 };
 
 }  // namespace rr

@@ -1,5 +1,7 @@
 #include "game/ui/home/OnScreenMessagePresenter.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -21,10 +23,10 @@ std::vector<std::string> OnScreenMessagePresenter::VisibleMessages() const {
     return texts;
 }
 
-void OnScreenMessagePresenter::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(canvas);
-    map.Remap(_poolMessageObj);
-    map.Remap(_shown);
+void OnScreenMessagePresenter::Fields(engine::FieldVisitor& v) {
+    v.Reference("canvas", canvas);
+    v.Internal("poolMessageObj", _poolMessageObj);
+    v.Internal("shown", _shown);
 }
 
 engine::GameObject& OnScreenMessagePresenter::TakeMessageObject() {

@@ -34,7 +34,7 @@ public:
     static constexpr int kPoolMaxSize = 3;
 
 protected:
-    void RemapReferences(const engine::CloneMap& map) override;
+    void Fields(engine::FieldVisitor& v) override;
 
 private:
     engine::GameObject& TakeMessageObject();

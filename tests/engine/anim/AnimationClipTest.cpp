@@ -4,7 +4,7 @@
 #include "engine/anim/AnimationClip.h"
 
 #include "engine/assets/AssetDecoders.h"
-#include "engine/assets/AssetError.h"
+#include "engine/core/AssetError.h"
 #include "engine/core/Transform.h"
 
 #include <gmock/gmock.h>

@@ -3,7 +3,7 @@
 
 #include "engine/assets/AssetArchive.h"
 
-#include "engine/assets/AssetError.h"
+#include "engine/core/AssetError.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

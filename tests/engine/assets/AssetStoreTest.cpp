@@ -1,6 +1,7 @@
 // The asset store: archives and their assets load on a worker and complete on the main thread,
 // during a frame; errors name the archive or the file; the results come in name order.
 
+#include "engine/EngineComponents.h"
 #include "engine/assets/AssetStore.h"
 
 #include "engine/anim/AnimationClip.h"
@@ -46,8 +47,10 @@ std::vector<std::string> Names(const engine::AssetsRequest<T>& request) {
 
 class AssetStoreTest : public rr::test::EngineTest {
 protected:
-    AssetStoreTest() : EngineTest(Config(kStreamingAssets)) {}
-    explicit AssetStoreTest(const std::filesystem::path& streamingAssets) : EngineTest(Config(streamingAssets)) {}
+    AssetStoreTest() : AssetStoreTest(kStreamingAssets) {}
+    explicit AssetStoreTest(const std::filesystem::path& streamingAssets) : EngineTest(Config(streamingAssets)) {
+        engine::RegisterEngineComponents(store().components());
+    }
 
     static engine::EngineConfig Config(const std::filesystem::path& streamingAssets) {
         engine::EngineConfig config = MakeConfig();

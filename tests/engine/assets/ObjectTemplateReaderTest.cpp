@@ -3,8 +3,9 @@
 
 #include "engine/assets/ObjectTemplateReader.h"
 
-#include "engine/assets/AssetError.h"
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/AssetError.h"
+#include "engine/EngineComponents.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
@@ -61,10 +62,10 @@ public:
     GameObject* self = nullptr;
     BoxCollider* trigger = nullptr;
 
-    void RemapReferences(const engine::CloneMap& map) override {
-        map.Remap(surface);
-        map.Remap(self);
-        map.Remap(trigger);
+    void Fields(engine::FieldVisitor& v) override {
+        v.Reference("surface", surface);
+        v.Reference("self", self);
+        v.Reference("trigger", trigger);
     }
 };
 
@@ -72,11 +73,7 @@ class ObjectTemplateReaderTest : public rr::test::EngineTest {
 protected:
     ObjectTemplateReaderTest() {
         engine::RegisterEngineComponents(registry_);
-        registry_.Register<Linker>([](Linker& l, engine::ComponentFields& f) {
-            f.ReadReference("surface", l.surface);
-            f.ReadReference("self", l.self);
-            f.ReadReference("trigger", l.trigger);
-        });
+        registry_.Register<Linker>();
     }
 
     GameObject& Build(const json& document, const std::string& name = "Asset") {

@@ -2,7 +2,7 @@
 
 #include "engine/assets/Sprite.h"
 
-#include "engine/assets/AssetError.h"
+#include "engine/core/AssetError.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // Instantiate: deep copies of object trees, with references into the copy remapped.
 
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "tests/support/EngineTest.h"
@@ -51,13 +52,13 @@ public:
     std::vector<engine::Transform*> parts;
     int updates = 0;
 
-    void RemapReferences(const engine::CloneMap& map) override {
-        map.Remap(partner);
-        map.Remap(scorer);
-        map.Remap(partnerRef);
-        map.Remap(scorerRef);
-        map.Remap(anyScorer);
-        map.Remap(parts);
+    void Fields(engine::FieldVisitor& v) override {
+        v.Reference("partner", partner);
+        v.Reference("scorer", scorer);
+        v.Reference("partnerRef", partnerRef);
+        v.Reference("scorerRef", scorerRef);
+        v.Reference("anyScorer", anyScorer);
+        v.Reference("parts", parts);
     }
 
 protected:

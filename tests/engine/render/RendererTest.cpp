@@ -1,7 +1,8 @@
 // Mesh and sprite renderers: what they show, their world bounds, copies and template fields.
 
-#include "engine/assets/AssetError.h"
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/AssetError.h"
+#include "engine/EngineComponents.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/assets/ObjectTemplateReader.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"

@@ -1,8 +1,9 @@
 // Spline components in object templates: their fields, references between them, copies that point
 // into the copy, and bad fields.
 
-#include "engine/assets/AssetError.h"
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/AssetError.h"
+#include "engine/EngineComponents.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/assets/ObjectTemplateReader.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/spline/SplineMeshGenerator.h"

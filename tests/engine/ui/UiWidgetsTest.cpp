@@ -1,8 +1,8 @@
 // User-interface widgets: rectangles on the reference canvas, slider values, the rules that let a
 // button take a tap, canvas groups through the hierarchy, and their object-template fields.
 
-#include "engine/assets/AssetError.h"
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/AssetError.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/assets/ObjectTemplateReader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"

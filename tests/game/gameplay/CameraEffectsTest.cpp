@@ -1,7 +1,7 @@
 // The gameplay view's small components: the camera that follows the runner sideways, the look-at,
 // the camera that draws without fog, and the particle wrapper.
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/assets/ObjectTemplateReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"

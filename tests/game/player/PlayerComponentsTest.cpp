@@ -5,7 +5,8 @@
 #include "game/player/PlayerComponents.h"
 
 #include "engine/anim/AnimationPlayer.h"
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/EngineComponents.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/assets/ObjectTemplateReader.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"

@@ -1,9 +1,10 @@
-#include "engine/assets/ComponentFields.h"
+#include "engine/core/ComponentFields.h"
 
-#include "engine/assets/AssetError.h"
+#include "engine/core/AssetError.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -186,6 +187,60 @@ void ComponentFields::QueueReference(std::string_view key, std::function<bool(Tr
         if (!bind(*found)) throw AssetError(where + "the object \"" + path + "\" has no " + wanted);
         return true;
     });
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void ComponentFields::Read(std::string_view key, glm::vec2& out) {
+    const json* v = Find(key);
+    if (!v) return;
+    glm::vec2 value;
+    const bool ok = v->is_array() && v->size() == 2 && std::all_of(v->begin(), v->end(), [](const json& n) {
+                        return n.is_number() && std::isfinite(n.get<double>()) &&
+                               std::fabs(n.get<double>()) <= std::numeric_limits<float>::max();
+                    });
+    if (!ok) Fail(key, "must be a list of 2 numbers");
+    for (int i = 0; i < 2; ++i) value[i] = static_cast<float>((*v)[static_cast<std::size_t>(i)].get<double>());
+    out = value;
+}
+
+void TemplateFieldReader::Value(std::string_view name, glm::vec2& out) { fields_.Read(name, out); }
+
+void TemplateFieldReader::EnumValue(std::string_view name, int& value,
+                                    const std::vector<std::pair<std::string_view, int>>& names) {
+    if (std::optional<int> read = fields_.ReadEnumNumber(name, names)) value = *read;
+}
+
+void TemplateFieldReader::Visit(const ReferenceField& field) {
+    if (field.use != FieldUse::Template) return;
+    void* slot = field.slot;
+    const auto setOn = field.setOn;
+    if (!field.list) {
+        fields_.QueueReference(field.name, [slot, setOn](Transform& found) { return setOn(slot, 0, found.gameObject()); },
+                               field.needs);
+        return;
+    }
+    // A list of paths, one object each.
+    const json* v = fields_.Find(field.name);
+    if (!v) return;
+    if (!v->is_array()) fields_.Fail(field.name, "must be a list of paths of objects of this template");
+    if (!fields_.references()) fields_.Fail(field.name, "names objects, which only a field of an object template can do");
+    field.resize(slot, v->size());
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        const json& item = (*v)[i];
+        const std::string where = fields_.source() + ", at " + fields_.PointerTo(field.name) + "/" + std::to_string(i) + ": ";
+        if (!item.is_string()) throw AssetError(where + "must be the path of an object of this template (a text)");
+        const std::string path = item.get<std::string>();
+        const std::string wanted(field.needs);
+        fields_.references()->Add([slot, setOn, i, path, where, wanted](Transform& root) {
+            Transform* found = path.empty() ? &root : root.Find(path);
+            if (!found) throw AssetError(where + "no object of the template has the path \"" + path + "\"");
+            if (!setOn(slot, i, found->gameObject())) throw AssetError(where + "the object \"" + path + "\" has no " + wanted);
+            return true;
+        });
+    }
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 // descendant, as Transform::Find reads it). References are resolved once the whole tree is built,
 // so a component may name objects that come later in the file.
 
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -56,6 +57,8 @@ public:
     void Read(std::string_view key, std::string& out);
     /// A list of three numbers.
     void Read(std::string_view key, glm::vec3& out);
+    /// A list of two finite numbers.
+    void Read(std::string_view key, glm::vec2& out);
     /// A float within [low, high].
     void ReadInRange(std::string_view key, float& out, float low, float high);
     /// An enumeration, by its name in `names` or by its number.
@@ -90,6 +93,7 @@ public:
     std::string PointerTo(std::string_view key) const;
 
 private:
+    friend class TemplateFieldReader;
     const nlohmann::json* Find(std::string_view key);
     std::optional<int> ReadEnumNumber(std::string_view key, const std::vector<std::pair<std::string_view, int>>& names);
 
@@ -102,6 +106,31 @@ private:
     std::string source_;
     std::string pointer_;
     std::set<std::string, std::less<>> read_;
+};
+
+/// Reads a component's declared Fields (engine/core/Fields.h) from its template entry: values by
+/// their checks, references by path (resolved when the tree is complete). Internal and Kept
+/// references are not template members.
+class TemplateFieldReader final : public FieldVisitor {
+public:
+    explicit TemplateFieldReader(ComponentFields& fields) : fields_(fields) {}
+
+    void Visit(const ReferenceField& field) override;
+    void Value(std::string_view name, bool& out) override { fields_.Read(name, out); }
+    void Value(std::string_view name, std::int32_t& out) override { fields_.Read(name, out); }
+    void Value(std::string_view name, float& out) override { fields_.Read(name, out); }
+    void Value(std::string_view name, std::string& out) override { fields_.Read(name, out); }
+    void Value(std::string_view name, glm::vec2& out) override;
+    void Value(std::string_view name, glm::vec3& out) override { fields_.Read(name, out); }
+    void Range(std::string_view name, float& out, float low, float high) override { fields_.ReadInRange(name, out, low, high); }
+    void Color(std::string_view name, glm::vec4& out) override { fields_.ReadColor(name, out); }
+    void EnumValue(std::string_view name, int& value, const std::vector<std::pair<std::string_view, int>>& names) override;
+    void Check(bool ok, std::string_view name, std::string_view why) override {
+        if (!ok) fields_.Fail(name, why);
+    }
+
+private:
+    ComponentFields& fields_;
 };
 
 template <class T>
