@@ -1,7 +1,14 @@
 #include "game/gameplay/GameplayComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/gameplay/CameraFollow.h"
+#include "game/gameplay/GameplayComposer.h"
+#include "game/gameplay/LookAtTarget.h"
+#include "game/gameplay/MapGenerator.h"
+#include "game/gameplay/MusicSystem.h"
+#include "game/gameplay/NoFogCamera.h"
 #include "game/gameplay/ParticleWrapper.h"
+#include "game/gameplay/PubSubManager.h"
 #include "game/gameplay/map/BouncingMove.h"
 #include "game/gameplay/map/DebugLabel.h"
 #include "game/gameplay/map/FlatMapPlatform.h"
@@ -28,6 +35,14 @@ void RegisterGameplayComponents(engine::ComponentRegistry& registry) {
     registry.Register<BouncingMove>();
     registry.Register<SimpleReusableObject>();
     registry.Register<ParticleWrapper>();
+    // The level's own parts, which the gameplay scene puts together.
+    registry.Register<GameplayComposer>();
+    registry.Register<MapGenerator>();
+    registry.Register<MusicSystem>();
+    registry.Register<PubSubManager>();
+    registry.Register<CameraFollow>();
+    registry.Register<LookAtTarget>();
+    registry.Register<NoFogCamera>();
 }
 
 }  // namespace rr

@@ -15,6 +15,8 @@
 //   DebugLabel           text
 //   ParticleWrapper      particle (a ParticleSystem's object)
 //   BouncingMove, SimpleReusableObject: no fields
+// and the level's parts the gameplay scene puts together: GameplayComposer, MapGenerator,
+// MusicSystem, PubSubManager, CameraFollow, LookAtTarget, NoFogCamera (their references by path).
 // Object paths are relative to the template's root (see engine::ComponentFields::ReadReference).
 
 namespace engine {

@@ -10,6 +10,7 @@
 #include "game/player/PlayerEntity.h"
 #include "game/player/PlayerForce.h"
 #include "game/player/PlayerMoveAlongSpline.h"
+#include "game/player/PlayerScoreSystem.h"
 #include "game/player/PlayerSensor.h"
 #include "game/player/PlayerWin.h"
 
@@ -42,6 +43,7 @@ void RegisterPlayerComponents(engine::ComponentRegistry& registry) {
     registry.Register<PlayerWin>();
     registry.Register<PlayerMoveAlongSpline>();
     registry.Register<NoteCatcher>();
+    registry.Register<PlayerScoreSystem>();
 }
 
 }  // namespace rr

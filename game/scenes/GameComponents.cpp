@@ -1,8 +1,14 @@
 #include "game/scenes/GameComponents.h"
 
 #include "engine/EngineComponents.h"
+#include "engine/core/ComponentRegistry.h"
+#include "game/app/AppComponents.h"
 #include "game/gameplay/GameplayComponents.h"
 #include "game/player/PlayerComponents.h"
+#include "game/scenes/GameplaySceneBindings.h"
+#include "game/scenes/SceneTheme.h"
+#include "game/ui/gameplay/GameplayScreenComponents.h"
+#include "game/ui/home/OnScreenMessagePresenter.h"
 
 namespace rr::scenes {
 
@@ -10,6 +16,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     engine::RegisterEngineComponents(registry);
     RegisterGameplayComponents(registry);
     RegisterPlayerComponents(registry);
+    RegisterGameplayScreenComponents(registry);
+    RegisterAppComponents(registry);
+    registry.Register<GameplaySceneBindings>();
+    registry.Register<SceneTheme>();
+    registry.Register<OnScreenMessagePresenter>();
 }
 
 }  // namespace rr::scenes

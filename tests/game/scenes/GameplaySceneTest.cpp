@@ -13,6 +13,7 @@
 #include "game/player/NoteCatcher.h"
 #include "game/gameplay/CameraFollow.h"
 #include "game/gameplay/GameplayComposer.h"
+#include "game/gameplay/GameplayReloader.h"
 #include "game/gameplay/MapGenerator.h"
 #include "game/gameplay/MusicSystem.h"
 #include "game/gameplay/PubSubManager.h"
@@ -25,6 +26,8 @@
 #include "game/ui/gameplay/PausePresenter.h"
 #include "game/ui/gameplay/ProgressPresenter.h"
 #include "game/ui/gameplay/RevivePresenter.h"
+
+#include "tests/support/ReferenceScan.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +86,19 @@ TEST_F(GameplaySceneTest, EveryCopyOfTheGameplayTemplateRefersIntoItself) {
     GameplayComposer* again = WaitForNewLevel(first);
     ASSERT_NE(again, nullptr);
     ExpectRefersInto(*again);
+}
+
+// The whole live level, byte by byte: a reference the scene builder sets by code but a class leaves
+// out of its declared Fields would still point into the template after the copy.
+TEST_F(GameplaySceneTest, NoPartOfALevelPointsIntoTheTemplateItWasCopiedFrom) {
+    UseSong(test::SongText(20));
+    GameplayComposer* composer = Open();
+    ASSERT_TRUE(composer->composed());
+    GameplayReloader* reloader = GameplayReloader::Instance();
+    ASSERT_NE(reloader, nullptr);
+    ASSERT_TRUE(reloader->gameplayTemplate);
+    const std::string stale = test::StalePointers(composer->gameObject(), *reloader->gameplayTemplate);
+    EXPECT_TRUE(stale.empty()) << "pointers into the gameplay template:\n" << stale;
 }
 
 }  // namespace
