@@ -1,8 +1,10 @@
 #pragma once
 // The level's screens in the gameplay object template: the HUD (score, progress bar with its stars),
 // the pause overlay, the revive offer, the reward wheel and the result screen under one canvas,
-// with the presenters referring to their elements, and the developer note-index field.
-// Layout is on the 1080 x 1920 reference canvas.
+// with the presenters referring to their elements, and the developer note-index field. The layout
+// (on the 1080 x 1920 reference canvas) and the presenters' references are the screen family
+// "GameplayScreens" (see ScreenTemplates.h); this gives them the theme and names the parts the
+// scene's bindings need.
 
 #include <glm/glm.hpp>
 
