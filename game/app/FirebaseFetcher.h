@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "game/app/IDependency.h"
-#include "game/app/OwnedConnection.h"
+#include "game/core/OwnedConnection.h"
 
 #include <string_view>
 

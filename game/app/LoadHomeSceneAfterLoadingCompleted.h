@@ -5,8 +5,8 @@
 // once. No cover: the loading screen is still up.
 
 #include "engine/core/Component.h"
-#include "game/app/OwnedConnection.h"
 #include "game/app/SceneName.h"
+#include "game/core/OwnedConnection.h"
 
 namespace rr {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "game/app/OwnedConnection.h"
+#include "game/core/OwnedConnection.h"
 
 #include <cstdint>
 

@@ -6,8 +6,8 @@
 // Does not: restart a level (the composer reloads the active scene itself) or report failures (an
 // unknown scene is the engine's error).
 
-#include "game/app/OwnedConnection.h"
 #include "game/app/SceneName.h"
+#include "game/core/OwnedConnection.h"
 #include "game/core/SingletonMono.h"
 
 namespace engine {

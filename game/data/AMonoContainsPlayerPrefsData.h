@@ -4,7 +4,7 @@
 // latest state there (SaveAllPlayerPrefs) just before every flush check.
 
 #include "engine/core/Component.h"
-#include "game/app/OwnedConnection.h"
+#include "game/core/OwnedConnection.h"
 
 namespace rr {
 

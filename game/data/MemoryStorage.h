@@ -4,7 +4,7 @@
 // One instance per run, reached through SingletonMono and kept across scene switches.
 
 #include "engine/core/Component.h"
-#include "game/app/OwnedConnection.h"
+#include "game/core/OwnedConnection.h"
 #include "game/data/MemoryDictionaryStorage.h"
 
 namespace rr {

@@ -11,7 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "game/app/OwnedConnection.h"
+#include "game/core/OwnedConnection.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,12 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "game/core/NoticeService.h"
 #include "game/core/SingletonMono.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SongContent.h"
 #include "game/services/AdsSystem.h"
 #include "game/services/AnalyticService.h"
-#include "game/ui/home/OnScreenMessagePresenter.h"
 
 #include <utility>
 
@@ -58,7 +58,7 @@ void PurchaseSystem::PurchaseContent(std::shared_ptr<const AContent> content, Pu
             if (Record().ConsumeGem(content->price, content->className(), content->GetContentID())) {
                 OnPurchaseCompleted(content, PurchaseStatus::Success, onCompleted);
             } else {
-                SingletonMono<OnScreenMessagePresenter>::Instance()->ShowMessage(std::string(kNotEnoughGemsMessage));
+                NoticeService::Show(kNotEnoughGemsMessage);
                 OnPurchaseCompleted(content, PurchaseStatus::FailNotEnoughGem, onCompleted);
             }
             return;

@@ -32,6 +32,7 @@ public:
     /// (status, fail reason); the reason is always none.
     using PurchaseCallback = std::function<void(PurchaseStatus, const std::optional<std::string>&)>;
 
+    /// The notice (NoticeService) raised when the balance is below the price.
     static constexpr std::string_view kNotEnoughGemsMessage = "You don't have enough Gems!";
 
     /// Raised with each content acquired; the home header refreshes its gem counter.

@@ -121,7 +121,8 @@ bool LevelSimulation::Open() {
 
     // The loading may have asked for a scene of its own; this run opens the level itself.
     engine_.scenes().CancelPendingLoads();
-    if (auto* analytics = AnalyticService::Instance()) analyticsStart_ = analytics->engineAnalytics().events().size();
+    if (auto* analytics = AnalyticService::Instance(); analytics && analytics->localAnalytics())
+        analyticsStart_ = analytics->localAnalytics()->events().size();
     try {
         const auto sceneStart = Clock::now();
         engine_.scenes().LoadScene(std::string(scenes::kGameplaySceneName));
@@ -271,9 +272,9 @@ const SimulationResult& LevelSimulation::Run() {
     result_.frames = engine_.time().frameCount - firstFrame;
     result_.simulatedSeconds = engine_.time().time - levelStart_;
     result_.wallSeconds = SecondsSince(wallStart);
-    if (auto* analytics = AnalyticService::Instance())
-        for (std::size_t i = analyticsStart_; i < analytics->engineAnalytics().events().size(); ++i) {
-            const auto& event = analytics->engineAnalytics().events()[i];
+    if (auto* analytics = AnalyticService::Instance(); analytics && analytics->localAnalytics())
+        for (std::size_t i = analyticsStart_; i < analytics->localAnalytics()->events().size(); ++i) {
+            const auto& event = analytics->localAnalytics()->events()[i];
             result_.analytics.emplace_back(event.name, event.parameters.value_or(AnalyticParams{}));
         }
     return result_;

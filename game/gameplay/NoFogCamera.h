@@ -4,7 +4,7 @@
 // the saved switch back.
 
 #include "engine/core/Component.h"
-#include "game/app/OwnedConnection.h"
+#include "game/core/OwnedConnection.h"
 
 namespace rr {
 

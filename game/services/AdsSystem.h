@@ -1,16 +1,21 @@
 #pragma once
 // AdsSystem: what the screens ask of advertising — watch a rewarded video for a reward and learn
 // whether it was earned; show an interstitial at the end of a level once the player has completed
-// enough songs.
-// Still to come: the ad layer behind it (AdHelper and the network adapter) and the readiness query
-// backed by real adapters. With no ad network initialised no rewarded video is ever available, and
-// a request fails at once with the on-screen notice; an interstitial that is due fails at once too.
-// The requests are virtual so that a scene (or a test) can put a derived AdsSystem in its place.
+// enough songs; tell whether a rewarded video is ready.
+// The videos come from an ad network (IAdNetwork); this build has none set up (NoAdNetwork), so no
+// rewarded video is ever available, a request fails at once with the unavailable notice, and an
+// interstitial that is due fails at once too.
+// Raises: NoticeService notices when a rewarded video cannot be shown (the toast presenter listens).
+// The requests are virtual so that a test can put a derived AdsSystem in its place.
+// Does not: pace interstitials by time, retry, or know any network's workings.
 
 #include "engine/core/Component.h"
+#include "game/services/IAdNetwork.h"
+#include "game/services/NoAdNetwork.h"
 #include "game/services/RewardType.h"
 
 #include <functional>
+#include <memory>
 #include <string_view>
 
 namespace rr {
@@ -24,13 +29,21 @@ public:
         "Video Ads is not available right now, please try again later.";
 
     /// Plays a rewarded video for `rewardType`; `onCompleted(true)` when the reward was earned.
+    /// With no video available: the notice, and `onCompleted(false)` at once.
     virtual void DoWatchRewardAds(RewardType rewardType, std::function<void(bool)> onCompleted);
     /// At the end of a level: below GameSetting::minPlayBeforeShowAds completed songs no ad is due
-    /// and `onCompleted(true)` runs at once; otherwise the interstitial is asked for, and with no ad
-    /// network it fails at once: `onCompleted(false)`.
+    /// and `onCompleted(true)` runs at once; otherwise the network shows an interstitial:
+    /// `onCompleted(true)` once it closed, `onCompleted(false)` when none could be shown.
     virtual void DoWatchInterstialAds(std::function<void(bool)> onCompleted);
-    /// Whether a rewarded video can be shown now; never, until an ad network is initialised.
-    virtual bool IsRewardAdsReady() const { return false; }
+    /// Whether a rewarded video can be shown now.
+    virtual bool IsRewardAdsReady() const;
+
+    /// Puts `network` in place of the current one; null puts NoAdNetwork back. Copies of this
+    /// component share the network: it is one connection.
+    void SetAdNetwork(std::shared_ptr<IAdNetwork> network);
+
+private:
+    std::shared_ptr<IAdNetwork> _network = std::make_shared<NoAdNetwork>();
 };
 
 }  // namespace rr

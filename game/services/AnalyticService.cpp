@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include <utility>
+
 namespace rr {
 
 void AnalyticService::LogEvent(std::string_view customEventName, const std::optional<AnalyticParams>& eventData,
@@ -14,10 +16,16 @@ void AnalyticService::LogEvent(std::string_view customEventName, const std::opti
         engine::Log::Info(line);
     }
     const AnalyticReceivers to = ReceiversOf(type);
-    if (to.engineAnalytics) _engineAnalytics.CustomEvent(customEventName, eventData);
+    if (to.engineAnalytics) _engineAnalytics->CustomEvent(customEventName, eventData);
     // Still to come: the Firebase leg (sent once FirebaseManager has enabled analytics) and the
     // AppsFlyer leg (sent once isInitAppFlyerSuccess is set). Neither service starts in this
     // build, so, like any back end that is not initialised, they lose the event.
+}
+
+void AnalyticService::SetEngineAnalytics(std::shared_ptr<IAnalyticsBackend> backend) {
+    if (!backend) backend = std::make_shared<LocalAnalyticsBackend>();
+    _localAnalytics = std::dynamic_pointer_cast<LocalAnalyticsBackend>(backend);
+    _engineAnalytics = std::move(backend);
 }
 
 }  // namespace rr

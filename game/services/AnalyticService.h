@@ -1,16 +1,18 @@
 #pragma once
 // AnalyticService: the one door for analytics events. LogEvent writes the event to the log and
-// sends it to the back ends its module names: the engine's analytics (a local recorder in this
-// build), Firebase Analytics and AppsFlyer. A back end that is not initialised loses the event;
-// nothing is queued or retried.
+// sends it to the back ends its module names: the engine's analytics (an IAnalyticsBackend: the
+// local recorder unless another is set), Firebase Analytics and AppsFlyer. A back end that is not
+// initialised loses the event; nothing is queued or retried.
 // Still to come: the Firebase and AppsFlyer legs, which arrive with those services; until then
 // their events are lost, as for any back end that is not initialised.
 
 #include "game/core/SingletonMono.h"
 #include "game/services/AnalyticModule.h"
 #include "game/services/AnalyticParams.h"
+#include "game/services/IAnalyticsBackend.h"
 #include "game/services/LocalAnalyticsBackend.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,11 +34,15 @@ public:
     void LogEvent(std::string_view customEventName, const std::optional<AnalyticParams>& eventData,
                   ANALYTIC_MODULE type);
 
-    /// The engine's analytics service as this build has it.
-    LocalAnalyticsBackend& engineAnalytics() { return _engineAnalytics; }
+    /// Puts `backend` in place of the engine's analytics; null puts a fresh local recorder back.
+    /// Copies of this component share the back end: it is one connection.
+    void SetEngineAnalytics(std::shared_ptr<IAnalyticsBackend> backend);
+    /// The local recorder when it is the engine's analytics (what tests and tools read), else null.
+    LocalAnalyticsBackend* localAnalytics() const { return _localAnalytics.get(); }
 
 private:
-    LocalAnalyticsBackend _engineAnalytics;
+    std::shared_ptr<LocalAnalyticsBackend> _localAnalytics = std::make_shared<LocalAnalyticsBackend>();
+    std::shared_ptr<IAnalyticsBackend> _engineAnalytics = _localAnalytics;  // declared after: the recorder at first
 };
 
 }  // namespace rr

@@ -1,9 +1,10 @@
 #pragma once
 // LocalAnalyticsBackend: the engine's analytics service as this build has it — a recorder that
 // keeps every event it receives, in order, for tests and tools to read. Nothing leaves the device.
-// Sending to a real collection service is still to come.
+// Does not: send anywhere, or limit how many events it keeps (a run's events are few).
 
 #include "game/services/AnalyticParams.h"
+#include "game/services/IAnalyticsBackend.h"
 
 #include <optional>
 #include <string>
@@ -12,7 +13,7 @@
 
 namespace rr {
 
-class LocalAnalyticsBackend {
+class LocalAnalyticsBackend final : public IAnalyticsBackend {
 public:
     struct Event {
         std::string name;
@@ -20,7 +21,7 @@ public:
     };
 
     /// A custom event, name and parameters as given.
-    void CustomEvent(std::string_view name, const std::optional<AnalyticParams>& parameters);
+    void CustomEvent(std::string_view name, const std::optional<AnalyticParams>& parameters) override;
 
     const std::vector<Event>& events() const { return events_; }
     /// The events named `name`, in order.

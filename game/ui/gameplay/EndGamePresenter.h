@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
-#include "game/app/OwnedConnection.h"
+#include "game/core/OwnedConnection.h"
 
 namespace engine {
 class Button;

@@ -3,10 +3,17 @@
 #include "engine/core/Fields.h"
 
 #include "engine/ui/Text.h"
+#include "game/core/NoticeService.h"
 
 #include <algorithm>
 
 namespace rr {
+
+void OnScreenMessagePresenter::OnEnable() {
+    _notices = NoticeService::OnNotice.AddListener([this](const std::string& text) { ShowMessage(text); });
+}
+
+void OnScreenMessagePresenter::OnDisable() { _notices.Disconnect(); }
 
 void OnScreenMessagePresenter::ShowMessage(const std::string& msg) {
     engine::GameObject& message = TakeMessageObject();

@@ -2,6 +2,7 @@
 // OnScreenMessagePresenter: the toast service that carries the game's short notices to the player
 // ("You don't have enough Gems!"). Each message is a text label under `canvas` that stays for
 // msgDuration seconds of game time and then goes back to a small pool of message objects.
+// Listens to: NoticeService::OnNotice while enabled (shows each notice that services and data raise).
 // Still to come: the message template and its animation (scale up, rise, fade out), which need
 // the tween facility; until then a message shows at once and disappears at the end of its time.
 
@@ -9,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "game/core/OwnedConnection.h"
 
 #include <string>
 #include <vector>
@@ -35,6 +37,8 @@ public:
 
 protected:
     void Fields(engine::FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     engine::GameObject& TakeMessageObject();
@@ -42,6 +46,7 @@ private:
 
     std::vector<engine::Ref<engine::GameObject>> _poolMessageObj;  ///< idle message objects
     std::vector<engine::Ref<engine::GameObject>> _shown;           ///< on screen, oldest first
+    OwnedConnection _notices;
 };
 
 }  // namespace rr

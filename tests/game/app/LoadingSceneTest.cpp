@@ -60,7 +60,7 @@ TEST_F(LoadingSceneTest, AFirstStartLoadsEverythingAndTheSceneSwitchSavesIt) {
     EXPECT_EQ(shop[0]->contentType, ShopContent::ContentType::GemPack);
     EXPECT_GT(shop[0]->gemCount, 0);
     EXPECT_EQ(log_.count("Load Shop List JSON: ["), 1);
-    const auto events = SingletonMono<AnalyticService>::Instance()->engineAnalytics().events();
+    const auto events = SingletonMono<AnalyticService>::Instance()->localAnalytics()->events();
     ASSERT_EQ(events.size(), 6u);  // the scene opening, the new-user gems, then the two free songs
     EXPECT_EQ(events[0].name, "scene_loading");
     EXPECT_EQ(events[1].name, "earn_virtual_currency");
@@ -106,7 +106,7 @@ TEST_F(LoadingSceneTest, ASecondStartReadsTheSavedRecord) {
     EXPECT_EQ(std::chrono::floor<std::chrono::milliseconds>(data.playerRecord.firstOpenTime),
               std::chrono::floor<std::chrono::milliseconds>(firstOpen));
     // Only the scene opening: nothing is earned or unlocked again.
-    const auto& events = SingletonMono<AnalyticService>::Instance()->engineAnalytics().events();
+    const auto& events = SingletonMono<AnalyticService>::Instance()->localAnalytics()->events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].name, "scene_loading");
 }

@@ -54,7 +54,7 @@ protected:
 
     std::vector<std::pair<std::string, std::string>> ParamsOf(const std::string& event) {
         std::vector<std::pair<std::string, std::string>> out;
-        for (const auto& e : AnalyticService::Instance()->engineAnalytics().EventsNamed(event))
+        for (const auto& e : AnalyticService::Instance()->localAnalytics()->EventsNamed(event))
             for (const auto& p : *e.parameters) out.emplace_back(p.key, ToText(p.value));
         return out;
     }

@@ -2,7 +2,7 @@
 // A fresh headless engine for tests of the player data and the loading: its own player data
 // folder (removed afterwards), a scene "Test", and the log captured. Services are found or made
 // through their single-instance accessors; the JSON file database and the remote configuration
-// are filled directly, so no archive is read unless a test asks for it.
+// (a local source) are filled directly, so no archive is read unless a test asks for it.
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/TextAsset.h"
@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/app/FirebaseManager.h"
+#include "game/app/LocalRemoteConfig.h"
 #include "game/core/SingletonMono.h"
 #include "game/data/GameSettingLoader.h"
 #include "game/data/JsonFileDatabase.h"
@@ -84,8 +85,13 @@ protected:
     void AddJsonFile(const std::string& name, std::string text) {
         Service<JsonFileDatabase>().database[name] = std::make_shared<engine::TextAsset>(name, std::move(text));
     }
+    /// Puts a remote-configuration value in force, through a local source given to FirebaseManager.
     void SetRemote(const std::string& key, std::string text) {
-        Service<FirebaseManager>().remoteConfigValues[key] = std::move(text);
+        if (!remote_) {
+            remote_ = std::make_shared<LocalRemoteConfig>();
+            Service<FirebaseManager>().SetRemoteConfigSource(remote_);
+        }
+        remote_->Set(key, std::move(text));
     }
     /// Loads the game settings from a shipped "GameSettingJson" of `json`.
     void LoadGameSettings(const std::string& json = "{}") {
@@ -93,11 +99,11 @@ protected:
         Service<GameSettingLoader>().DoStuff([](IDependency&) {});
     }
     std::vector<LocalAnalyticsBackend::Event> Events(const std::string& name) {
-        return Service<AnalyticService>().engineAnalytics().EventsNamed(name);
+        return Service<AnalyticService>().localAnalytics()->EventsNamed(name);
     }
     std::vector<std::string> EventNames() {
         std::vector<std::string> names;
-        for (const auto& e : Service<AnalyticService>().engineAnalytics().events()) names.push_back(e.name);
+        for (const auto& e : Service<AnalyticService>().localAnalytics()->events()) names.push_back(e.name);
         return names;
     }
     /// Runs frames until `condition` holds, at most `maxFrames`; before each frame the asset reads
@@ -125,6 +131,7 @@ protected:
     engine::LogCapture log_;  // first: it hears the engine's teardown too
     TempFolder data_;
     engine::Engine engine_;
+    std::shared_ptr<LocalRemoteConfig> remote_;  ///< made by the first SetRemote
 };
 
 }  // namespace rr::test

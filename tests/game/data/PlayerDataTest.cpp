@@ -49,7 +49,7 @@ protected:
     /// Writes the record as a flush would, and clears what was logged and reported so far.
     void SaveAndForget() {
         Service<PlayerPrefsStorage>().SaveIfNeeded();
-        Service<AnalyticService>().engineAnalytics().Clear();
+        Service<AnalyticService>().localAnalytics()->Clear();
         log_.clear();
     }
 };

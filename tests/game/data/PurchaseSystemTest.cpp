@@ -83,6 +83,15 @@ TEST_F(PurchaseSystemTest, TooFewGemsShowsTheNoticeAndChangesNothing) {
     EXPECT_TRUE(messages.VisibleMessages().empty());
 }
 
+TEST_F(PurchaseSystemTest, TooFewGemsWithNoScreenForNoticesStillFailsAndLogsTheNotice) {
+    record().gemCount = 29;
+    EXPECT_EQ(Buy(Song(8, AContent::PricingModel::SpendGemToUnlock, 30.0f)), std::vector<Status>{Status::FailNotEnoughGem});
+    EXPECT_EQ(record().gemCount, 29);
+    EXPECT_EQ(log_.count("FailNotEnoughGem"), 1);
+    EXPECT_EQ(log_.count("You don't have enough Gems!"), 1) << LogText();
+    EXPECT_TRUE(engine_.FindObjectsOfType<OnScreenMessagePresenter>(true).empty()) << "no screen is made for it";
+}
+
 TEST_F(PurchaseSystemTest, ARevivePaysEveryTimeAndIsNeverOwned) {
     record().gemCount = 25;
     const auto revive = std::make_shared<ReviveByGem>(static_cast<float>(GameSetting::Instance()->requiredGemToRevive));

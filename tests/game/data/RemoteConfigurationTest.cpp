@@ -58,6 +58,26 @@ TEST_F(RemoteConfigurationTest, RemoteValuesReplaceTheShippedFiles) {
     EXPECT_EQ(log_.count("default: "), 0);
 }
 
+TEST_F(RemoteConfigurationTest, TheReadersAskWhicheverSourceFirebaseManagerHas) {
+    // A stand-in for an outside service: it notes which keys were asked for.
+    struct Source final : IRemoteConfigSource {
+        mutable std::vector<std::string> asked;
+        std::string GetString(std::string_view key) const override {
+            asked.emplace_back(key);
+            return key == "game_setting" ? R"({"gemForNewUser": 64})" : "";
+        }
+    };
+    auto source = std::make_shared<Source>();
+    Service<FirebaseManager>().SetRemoteConfigSource(source);
+    ASSERT_TRUE(LoadAll());
+    EXPECT_EQ(GameSetting::Instance()->gemForNewUser, 64);
+    EXPECT_EQ(Service<PlayerData>().currentSongPlayData->songContent->title, "Shipped");
+    EXPECT_EQ(source->asked, (std::vector<std::string>{"game_setting", "gacha_config", "song_list", "char_list"}));
+
+    Service<FirebaseManager>().SetRemoteConfigSource(nullptr);  // back to an empty local source
+    EXPECT_EQ(Service<FirebaseManager>().GetStringValueRemoteConfig("game_setting"), "");
+}
+
 TEST_F(RemoteConfigurationTest, ARemoteValueThatCannotBeReadFallsBackToTheShippedFile) {
     const struct {
         const char* key;

@@ -210,7 +210,7 @@ TEST(WholeLevel, RestartAfterADeathCarriesTheRestartCountAndClearsTheScore) {
     EXPECT_EQ(fresh->playerScoreSystem->Score(), 0);
     EXPECT_EQ(fresh->startNoteIndex(), 0);
     // The new scene started the song anew: the second numbered start event.
-    const auto& events = AnalyticService::Instance()->engineAnalytics().events();
+    const auto& events = AnalyticService::Instance()->localAnalytics()->events();
     EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const auto& e) { return e.name == "song_start_2"; }), 1);
     EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const auto& e) { return e.name == "song_start"; }), 1);
 }

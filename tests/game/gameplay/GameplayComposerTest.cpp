@@ -184,7 +184,7 @@ TEST_F(ComposerTest, TheNumberedStartEventIsLoggedOncePerSceneLoadNotOnRevive) {
     composer->Revive();
     ASSERT_NE(WaitForNewLevel(composer), nullptr);
     Open();  // a scene load: the next play count
-    const auto& events = AnalyticService::Instance()->engineAnalytics().events();
+    const auto& events = AnalyticService::Instance()->localAnalytics()->events();
     std::vector<std::string> starts;
     for (const auto& e : events)
         if (e.name.rfind("song_start_", 0) == 0) starts.push_back(e.name);

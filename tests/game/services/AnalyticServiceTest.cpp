@@ -82,5 +82,30 @@ TEST_F(AnalyticServiceTest, SwitchesOffLogAndEventsOrLogOnly) {
     EXPECT_EQ(Events("quiet").size(), 1u);
 }
 
+TEST_F(AnalyticServiceTest, AnotherEngineAnalyticsBackEndTakesTheEventsInPlaceOfTheRecorder) {
+    struct Counting final : IAnalyticsBackend {
+        std::vector<std::string> names;
+        void CustomEvent(std::string_view name, const std::optional<AnalyticParams>&) override {
+            names.emplace_back(name);
+        }
+    };
+    AnalyticService& analytics = Service<AnalyticService>();
+    analytics.LogEvent("before", std::nullopt, ANALYTIC_MODULE::ALL);
+    auto counting = std::make_shared<Counting>();
+    analytics.SetEngineAnalytics(counting);
+    EXPECT_EQ(analytics.localAnalytics(), nullptr);
+    analytics.LogEvent("song_end", std::nullopt, ANALYTIC_MODULE::ALL_EXCLUDE_APPSFLYER);
+    analytics.LogEvent("to_firebase", std::nullopt, ANALYTIC_MODULE::FIREBASE);  // not this leg
+    EXPECT_EQ(counting->names, std::vector<std::string>{"song_end"});
+    EXPECT_EQ(log_.count("Analytics Event: song_end"), 1);  // the log line does not depend on it
+
+    analytics.SetEngineAnalytics(nullptr);  // a fresh recorder
+    ASSERT_NE(analytics.localAnalytics(), nullptr);
+    EXPECT_TRUE(analytics.localAnalytics()->events().empty());
+    analytics.LogEvent("after", std::nullopt, ANALYTIC_MODULE::OSTREL);
+    EXPECT_EQ(Events("after").size(), 1u);
+    EXPECT_EQ(counting->names.size(), 1u);
+}
+
 }  // namespace
 }  // namespace rr
