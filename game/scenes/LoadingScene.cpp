@@ -3,9 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "game/app/CoverLoadingPresenter.h"
 #include "game/app/DependenciesAwaitor.h"
@@ -28,8 +26,8 @@
 #include "game/data/SpriteDatabase.h"
 #include "game/services/AdsSystem.h"
 #include "game/services/AnalyticService.h"
-#include "game/ui/home/OnScreenMessagePresenter.h"
 #include "game/scenes/GameComponents.h"
+#include "game/scenes/ScreenTemplates.h"
 
 #include <string>
 #include <utility>
@@ -50,18 +48,12 @@ void Persistent() {
 // The full-screen cover that hides scene switches, kept across them with its presenter.
 void Cover() {
     if (!engine::Engine::current().FindObjectsOfType<CoverLoadingPresenter>(true).empty()) return;
-    engine::GameObject& cover = engine::GameObject::Create("CoverLoading");
-    auto& rect = cover.AddComponent<engine::RectTransform>();
-    rect.anchorMin = {0.0f, 0.0f};
-    rect.anchorMax = {1.0f, 1.0f};
-    rect.sizeDelta = {0.0f, 0.0f};
-    cover.AddComponent<engine::Image>().color = {0.08f, 0.08f, 0.12f, 1.0f};
-    auto& group = cover.AddComponent<engine::CanvasGroup>();
-    // Made inactive so that its scene reference is set before it wakes (and hides the cover).
-    cover.SetActive(false);
-    cover.AddComponent<CoverLoadingPresenter>().canvasGroup = &group;
-    cover.SetActive(true);
-    engine::DontDestroyOnLoad(cover);
+    try {
+        engine::DontDestroyOnLoad(CopyScreens("LoadingCover", nullptr));
+    } catch (const std::exception& e) {
+        // Scene switches then happen uncovered; the loading itself goes on.
+        engine::Log::Error(std::string("The loading cover cannot be built: ") + e.what());
+    }
 }
 
 }  // namespace
@@ -94,19 +86,17 @@ LoadingSceneObjects BuildLoadingScene() {
     // When every loader is done: the home scene, or the level for a player who never finished a song.
     awaitorObject.AddComponent<LoadHomeSceneAfterLoadingCompleted>();
 
-    engine::GameObject& canvas = engine::GameObject::Create("LoadingCanvas");
-    engine::GameObject& label = engine::GameObject::Create("LoadingText", &canvas.transform());
-    built.label = &label.AddComponent<engine::Text>();
-    // Made inactive so that its scene references are set before it wakes.
-    engine::GameObject& presenterObject = engine::GameObject::Create("LoadingPresenter", &canvas.transform());
-    presenterObject.SetActive(false);
-    built.presenter = &presenterObject.AddComponent<LoadingPresenter>();
-    built.presenter->dependenciesAwaitor = built.awaitor;
-    built.presenter->txtPercent = built.label;
-    presenterObject.SetActive(true);
-
-    engine::GameObject& messages = engine::GameObject::Create("OnScreenMessages", &canvas.transform());
-    messages.AddComponent<OnScreenMessagePresenter>().canvas = &canvas;
+    try {
+        engine::GameObject& canvas = CopyScreens("LoadingScreens", nullptr, [&built](engine::GameObject& screens) {
+            // The presenter follows the awaitor from the moment it wakes.
+            ScreenPart<LoadingPresenter>(screens, "LoadingPresenter").dependenciesAwaitor = built.awaitor;
+        });
+        built.presenter = &ScreenPart<LoadingPresenter>(canvas, "LoadingPresenter");
+        built.label = &ScreenPart<engine::Text>(canvas, "LoadingText");
+    } catch (const std::exception& e) {
+        // Without its screen the loading still runs, and the loaders say what else is missing.
+        engine::Log::Error(std::string("The loading screen cannot be built: ") + e.what());
+    }
     return built;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The loading scene, the first scene of a run: the run-wide services (storage, analytics, ads,
 // purchases, the remote-configuration bridge) and the loaders on objects kept across scene
-// switches, and, in the scene itself, the dependency awaitor, the loading screen's label with its
-// presenter, and the on-screen message service.
+// switches, and, in the scene itself, the dependency awaitor and the screen families
+// "LoadingScreens" (the label with its presenter, the on-screen messages) and "LoadingCover" (kept
+// across switches). A screen that cannot be read is logged and left out: the loading still runs.
 
 #include <functional>
 #include <string_view>
@@ -24,7 +25,7 @@ inline constexpr std::string_view kLoadingSceneName = "Loading";
 /// What the builder made in the scene, for whoever drives the loading (the app, tools, tests).
 struct LoadingSceneObjects {
     DependenciesAwaitor* awaitor = nullptr;
-    LoadingPresenter* presenter = nullptr;
+    LoadingPresenter* presenter = nullptr;  ///< null when the loading screen could not be read
     engine::Text* label = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Fields.h"
 
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/NoticeService.h"
 
@@ -45,7 +46,11 @@ engine::GameObject& OnScreenMessagePresenter::TakeMessageObject() {
     engine::Transform& parent = canvas ? canvas->transform() : gameObject().transform();
     engine::GameObject& made = engine::GameObject::Create("OnScreenMessage", &parent);
     made.SetActive(false);
-    made.AddComponent<engine::Text>();
+    // A band across the middle of the screen.
+    auto& rect = made.AddComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
+    rect.sizeDelta = {960.0f, 140.0f};
+    made.AddComponent<engine::Text>().fontSize = 60.0f;
     return made;
 }
 

@@ -43,6 +43,11 @@ inline void MakeLoadableAssets(const std::filesystem::path& root) {
                                 "animations/dieanim", "animations/jumpanim", "animations/movement",
                                 "animations/wallrunanim", "sprites/characteravatar"})
         MakeArchive(root, archive);
+    // The screens are read as the game reads them, from the shipped files.
+    const std::filesystem::path screens = root / "AssetBundle" / "Android" / "prefabs" / "screens";
+    std::filesystem::create_directories(screens);
+    std::filesystem::copy(ShippedConfigs() / ".." / ".." / "prefabs" / "screens", screens,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     std::ifstream songList(ShippedConfigs() / "SongListJson.json");
     for (const auto& song : nlohmann::json::parse(songList))
         WriteAsset(root, "songs/songsettings", song.at("assetName").get<std::string>() + ".json", R"({"kLengthFactor": 12})");
