@@ -4,6 +4,8 @@
 // switches, and, in the scene itself, the dependency awaitor, the loading screen's label with its
 // presenter, and the on-screen message service.
 
+#include "game/app/SceneName.h"
+
 #include <functional>
 #include <string_view>
 
@@ -19,7 +21,7 @@ class LoadingPresenter;
 
 namespace scenes {
 
-inline constexpr std::string_view kLoadingSceneName = "Loading";
+inline constexpr std::string_view kLoadingSceneName = rr::kLoadingSceneName;
 
 /// What the builder made in the scene, for whoever drives the loading (the app, tools, tests).
 struct LoadingSceneObjects {
