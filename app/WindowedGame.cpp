@@ -12,9 +12,14 @@
 #include "engine/ui/UiInput.h"
 #include "engine/window/SdlWindow.h"
 #include "game/devtools/InputRecording.h"
+#include "game/app/GameStartup.h"
+#include "game/data/PlayerData.h"
+#include "game/data/SongContent.h"
+#include "game/data/SongPlayData.h"
 #include "game/devtools/LevelSimulation.h"
 #include "game/gameplay/GameplayComposer.h"
 #include "game/gameplay/MusicSystem.h"
+#include "game/scenes/GameScenes.h"
 #include "game/scenes/GameSprites.h"
 #include "game/scenes/GameplayScene.h"
 
@@ -22,6 +27,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace rr::app {
@@ -82,6 +89,12 @@ private:
     bool failed_ = false;
 };
 
+std::string CurrentSongTitle() {
+    const auto* data = SingletonMono<PlayerData>::Instance();
+    const auto& song = data ? data->currentSongPlayData : nullptr;
+    return song && song->songContent ? song->songContent->title : std::string();
+}
+
 }  // namespace
 
 std::optional<int> RunWindowedGame(const Options& options, std::uint32_t seed, std::string& whyNot) {
@@ -139,24 +152,35 @@ std::optional<int> RunWindowedGame(const Options& options, std::uint32_t seed, s
         if ((screenshot.taken() || screenshot.failed()) && options.exitAfterScreenshot && !engine.quitRequested()) engine.Quit();
     });
 
-    SimulationOptions simulation;
-    simulation.songID = options.song;
-    simulation.maxSeconds = 1e9;  // a window plays until it is closed
-    LevelSimulation level(engine, input, simulation);
-    if (!level.Open()) {
+    // The autopilot plays through the level simulation, which also answers the closing screens as
+    // a player would; a player starts the game alone.
+    std::unique_ptr<LevelSimulation> level;
+    std::optional<GameStartup> startup;
+    const auto stopped = [&](const std::string& error) {
         engine.RemoveFrameHook(pumpHook);
-        engine::Log::Error(level.result().error);
+        engine::Log::Error(error);
         return 1;
-    }
-    if (made.autopilot)
+    };
+    if (made.autopilot) {
+        SimulationOptions simulation;
+        simulation.songID = options.song;
+        simulation.maxSeconds = 1e9;  // a window plays until it is closed
+        level = std::make_unique<LevelSimulation>(engine, input, simulation);
+        if (!level->Open()) return stopped(level->result().error);
         std::printf("Rhythm Runner: the %s autopilot plays \"%s\". Close the window to quit.\n", ToString(made.mode),
-                    level.result().songTitle.c_str());
-    else
+                    level->result().songTitle.c_str());
+    } else {
+        engine.SetInputSource(input);
+        GameStartupOptions start;
+        start.songID = options.song;
+        startup.emplace(engine, scenes::RegisterGameScenes, start);
+        if (!startup->Start()) return stopped(startup->error());
         std::printf("Rhythm Runner: \"%s\". Click (or touch) to start, drag sideways to steer. Close the window to quit.\n",
-                    level.result().songTitle.c_str());
+                    CurrentSongTitle().c_str());
+    }
     std::fflush(stdout);
 
-    if (made.autopilot) level.Run();  // through the closing screens, as a player would
+    if (level) level->Run();  // through the closing screens, as a player would
     // A screenshot that the level's end passed by will not come.
     const bool givingUp = screenshot.wanted() && options.exitAfterScreenshot && !screenshot.taken();
     while (!givingUp && !engine.quitRequested()) engine.RunFrame();

@@ -24,7 +24,8 @@ void LoadHomeSceneAfterLoadingCompleted::Awake() {
                            "' has no DependenciesAwaitor beside it: the loading would never leave.");
         return;
     }
-    _completed = awaitor->OnAllDependenciesCompleted.AddListener([] {
+    _completed = awaitor->OnAllDependenciesCompleted.AddListener([this] {
+        OnLoadingCompleted.Invoke();
         const SceneName first = FirstScene();
         // Tools that run the loading scene on its own register no scene to go on to.
         if (!engine::Engine::current().scenes().IsRegistered(std::string(ToString(first)))) return;

@@ -1,11 +1,14 @@
 #pragma once
 // SceneName: the scenes the scene loader switches to; each is loaded by its name ("Home",
-// "Gameplay").
+// "Gameplay"). The loading scene, where every run starts, is not one of them.
 
 #include <cstdint>
 #include <string_view>
 
 namespace rr {
+
+/// The scene a run starts in: it loads the game's data, then makes the first switch.
+inline constexpr std::string_view kLoadingSceneName = "Loading";
 
 enum class SceneName : std::int32_t { Home = 0, Gameplay = 1 };
 

@@ -1,6 +1,7 @@
 #include "game/app/SimpleSceneLoader.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/app/CoverLoadingPresenter.h"
 #include "game/services/AnalyticService.h"
@@ -23,6 +24,13 @@ void SimpleSceneLoader::OnDestroy() {
 }
 
 void SimpleSceneLoader::LoadSceneAsync(SceneName sceneName, bool showLoadingCover) {
+    engine::SceneManager& scenes = gameObject().engine().scenes();
+    if (const std::string name(ToString(sceneName)); !scenes.IsRegistered(name)) {
+        // A cover raised for a load that can never complete would stay up for good.
+        engine::Log::Error("SimpleSceneLoader: the scene '" + name + "' is not in this build; staying in '" +
+                           scenes.activeScene().name + "'");
+        return;
+    }
     if (!showLoadingCover) {
         StartLoad(sceneName, {});
         return;

@@ -2,9 +2,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/app/GameStartup.h"
 #include "game/data/MemoryStorage.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SongContent.h"
@@ -18,9 +20,8 @@
 #include "game/player/PlayerScoreSystem.h"
 #include "game/player/PlayerSensor.h"
 #include "game/player/PlayerWin.h"
+#include "game/scenes/GameScenes.h"
 #include "game/scenes/GameplayScene.h"
-#include "game/scenes/LoadingRun.h"
-#include "game/scenes/LoadingScene.h"
 #include "game/services/AnalyticService.h"
 #include "game/song/SongData.h"
 #include "game/ui/gameplay/EndGamePresenter.h"
@@ -31,7 +32,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <stdexcept>
 
 namespace rr {
 
@@ -99,47 +99,38 @@ bool LevelSimulation::Open() {
         return false;
     };
     engine_.SetInputSource(input_);
-    scenes::RegisterLoadingScene(engine_);
-    scenes::RegisterGameplayScene(engine_);
-    const scenes::LoadingRun loading = scenes::RunLoadingScene(engine_, 6000, false);
-    if (!loading.completed) {
-        std::string waiting;
-        for (const auto& [loader, started] : loading.unfinished) waiting += (waiting.empty() ? "" : ", ") + loader;
-        return fail("the loading did not complete; still waiting for: " + waiting);
-    }
-
-    auto* playerData = SingletonMono<PlayerData>::Instance();
-    if (options_.songID) {
-        std::shared_ptr<SongPlayData> chosen;
-        for (const auto& song : playerData->listSongPlayData)
-            if (song && song->songContent && song->songContent->songID == *options_.songID) chosen = song;
-        if (!chosen) return fail("there is no song with ID " + std::to_string(*options_.songID) + " in the catalogue");
-        if (!chosen->songSetting) return fail("the song with ID " + std::to_string(*options_.songID) + " has no map setting");
-        playerData->currentSongPlayData = chosen;
-    }
-    if (!playerData->currentSongPlayData) return fail("there is no current song");
-
-    // The loading may have asked for a scene of its own; this run opens the level itself.
-    engine_.scenes().CancelPendingLoads();
-    if (auto* analytics = AnalyticService::Instance(); analytics && analytics->localAnalytics())
-        analyticsStart_ = analytics->localAnalytics()->events().size();
-    try {
-        const auto sceneStart = Clock::now();
-        engine_.scenes().LoadScene(std::string(scenes::kGameplaySceneName));
+    GameStartupOptions startOptions;
+    startOptions.songID = options_.songID;
+    GameStartup startup(engine_, scenes::RegisterGameScenes, startOptions);
+    startup.OnLoadingCompleted.AddListener([this, &startup] {
+        const auto* playerData = SingletonMono<PlayerData>::Instance();
+        if (!playerData || !playerData->currentSongPlayData) return startup.Stop("there is no current song");
+        // The events from here on are the level's own.
+        if (auto* analytics = AnalyticService::Instance(); analytics && analytics->localAnalytics())
+            analyticsStart_ = analytics->localAnalytics()->events().size();
+    });
+    Clock::time_point sceneStart{}, composeStart{};
+    const engine::ScopedConnection unloaded = engine_.scenes().sceneUnloaded.AddListener([&sceneStart](const engine::Scene&) {
+        sceneStart = Clock::now();
+    });
+    startup.OnFirstSceneBuilt.AddListener([&](const engine::Scene& scene) {
         result_.sceneSeconds = SecondsSince(sceneStart);
-    } catch (const std::exception& e) {
-        return fail(std::string("the gameplay scene could not be built: ") + e.what());
-    }
-    if (options_.fromNote)
-        SingletonMono<MemoryStorage>::Instance()->scene.Save<std::int32_t>(GameplayComposer::kLastPlayedNoteIndexKey,
-                                                                           *options_.fromNote);
-    const auto composeStart = Clock::now();
-    engine_.RunFrame();  // the composer composes before the frame's first physics step
+        // The scene storage is new with the scene: the developer jump goes in before the composer
+        // reads it.
+        if (options_.fromNote && scene.name == scenes::kGameplaySceneName)
+            SingletonMono<MemoryStorage>::Instance()->scene.Save<std::int32_t>(GameplayComposer::kLastPlayedNoteIndexKey,
+                                                                               *options_.fromNote);
+        composeStart = Clock::now();  // the composer composes in this frame, before its first physics step
+    });
+    if (!startup.Start()) return fail(startup.error());
     result_.composeSeconds = SecondsSince(composeStart);
+    if (startup.firstScene() != scenes::kGameplaySceneName)
+        return fail("the game opened the " + startup.firstScene() + " scene, not a level");
     GameplayComposer* c = composer();
     if (!c) return fail("the gameplay scene made no level");
     if (!c->composed()) return fail("the level could not be composed (see the log)");
 
+    const auto* playerData = SingletonMono<PlayerData>::Instance();
     result_.songTitle = playerData->currentSongPlayData->songContent->title;
     result_.songID = playerData->currentSongPlayData->songContent->songID;
     const NoteList& notes = SongData::Instance()->notes;

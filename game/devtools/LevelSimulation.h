@@ -1,9 +1,11 @@
 #pragma once
 // LevelSimulation: one level played headless from start to finish, for rr-tool simulate, the
-// headless game, the whole-level tests and the benchmark. It runs the loading scene, makes a song
-// the current one, opens the gameplay scene and lets an input source (the autopilot, a replay)
-// play; it answers the closing screens as a player would (revive while revives are allowed, else
-// give up) and stops when the result screen shows, or when the time runs out.
+// headless game, the window's autopilot, the whole-level tests and the benchmarks. It starts the
+// game as every run does (GameStartup: the loading scene, then the scene the loading chooses, which
+// for a player of a fresh folder is the level), with the song and the start note of its options
+// put in through the start-up's hooks, and lets an input source (the autopilot, a replay) play; it
+// answers the closing screens as a player would (revive while revives are allowed, else give up)
+// and stops when the result screen shows, or when the time runs out. It never switches scenes.
 // On the way it notes the outcome, the composer's state changes, the analytics events, the
 // gameplay events (when asked) and, for every note, how far the music was from the note's time
 // when the track brought the note to the runner.
@@ -90,8 +92,8 @@ public:
     LevelSimulation(const LevelSimulation&) = delete;
     LevelSimulation& operator=(const LevelSimulation&) = delete;
 
-    /// Runs the loading scene and opens the level (composed, waiting for the first touch). False,
-    /// with the result's error set, when that fails.
+    /// Starts the game and waits for its level (composed, waiting for the first touch). False, with
+    /// the result's error set, when that fails or the game opens another scene.
     bool Open();
     /// Plays until the result screen or the time limit. Open() first.
     const SimulationResult& Run();

@@ -125,11 +125,11 @@ void GameplayComposer::OnDestroy() {
 
 void GameplayComposer::Compose() {
     PlayerData& playerData = ThePlayerData();
-    // 1. The song of this play, and the level's own copy of its tuning record.
+    // 1. The song of this play and its tuning record.
     _songPlayData = playerData.currentSongPlayData;
     if (!_songPlayData || !_songPlayData->songContent || !_songPlayData->songSetting)
         throw std::runtime_error("the gameplay needs a current song with its map setting, and there is none");
-    mapSetting = std::make_shared<MapSetting>(*_songPlayData->songSetting);
+    mapSetting = _songPlayData->songSetting;
     Development::Log("SongPlayData Loaded: " + SongTitle());
 
     // 2. Where to build from: the resume index of a revive, else the start.
@@ -180,7 +180,7 @@ void GameplayComposer::Compose() {
     if (songData->notes.empty())
         throw std::runtime_error("the song \"" + SongTitle() + "\" has no notes: there is nothing to play");
 
-    // 8. The note of each star.
+    // 8. The note of each star: fixed by the first level of the run on the shared record.
     const std::int32_t noteCount = NoteCount();
     for (auto& star : mapSetting->starPositions) star.ComputeNoteIndexIfNeeded(noteCount);
 
@@ -273,7 +273,7 @@ void GameplayComposer::PauseIfNeeded() {
 void GameplayComposer::UnPauseIfNeeded() {
     if (_state != State::Pause) return;
     SetState(State::Play);
-    if (_musicShouldBeStarted) musicSystem->UnPauseMusic();
+    if (_musicShouldBeStarted) musicSystem->PlayMusic();  // goes on from where the pause held it
     engine::Engine::current().time().timeScale = 1.0;
     OnUnPause.Invoke();
 }

@@ -48,9 +48,9 @@ public:
     GameplayComposer(const GameplayComposer& other);
 
     // ---- scene data ----
-    /// The level's own copy of the song's tuning record, made at composition (the shared record is
-    /// never written: the star positions are worked out on this copy).
-    std::shared_ptr<MapSetting> mapSetting;
+    /// The song's tuning record, shared with the song's play data and every gameplay component; set
+    /// at composition. Its star positions' note indices are worked out on it once for the run.
+    std::shared_ptr<const MapSetting> mapSetting;
     const ThemeSetting* themeSetting = nullptr;
     engine::Camera* mainCamera = nullptr;
     MapGenerator* mapGenerator = nullptr;

@@ -33,8 +33,9 @@ struct MapSetting {
     std::shared_ptr<const engine::TextAsset> songData;  ///< the song's notes as song text
     std::int32_t scoreOnHitANote = 15;
     std::int32_t scoreOnCompleteAPlatform = 20;
-    /// In ascending order.
-    std::vector<MusicStarPosition> starPositions = {{0.3f, -1}, {0.6f, -1}, {1.0f, -1}};
+    /// In ascending order. The one part written at run time, on the shared record: the first level
+    /// of a run works out each star's note index, and every later level of the run keeps it.
+    mutable std::vector<MusicStarPosition> starPositions = {{0.3f, -1}, {0.6f, -1}, {1.0f, -1}};
     float kLengthFactor = 10.0f;         ///< track units per second of song: the track's length and speed
     float kDefaultLengthFactor = 15.0f;  ///< the length factor the animation clips were made for
     float kPaddingTimeLengthForLongPlatform = 0.01f;  ///< seconds at each end of a platform of several times

@@ -43,7 +43,7 @@ public:
     void ForceUpdate();
     /// Starts the music from its position, unless it is playing.
     void PlayMusic();
-    /// Resumes paused music, unless it is playing.
+    /// Resumes paused music, unless it is playing (the composer resumes a pause with PlayMusic).
     void UnPauseMusic();
     void PauseMusic();
     void StopMusic();

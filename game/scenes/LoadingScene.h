@@ -5,6 +5,8 @@
 // "LoadingScreens" (the label with its presenter, the on-screen messages) and "LoadingCover" (kept
 // across switches). A screen that cannot be read is logged and left out: the loading still runs.
 
+#include "game/app/SceneName.h"
+
 #include <functional>
 #include <string_view>
 
@@ -20,7 +22,7 @@ class LoadingPresenter;
 
 namespace scenes {
 
-inline constexpr std::string_view kLoadingSceneName = "Loading";
+inline constexpr std::string_view kLoadingSceneName = rr::kLoadingSceneName;
 
 /// What the builder made in the scene, for whoever drives the loading (the app, tools, tests).
 struct LoadingSceneObjects {

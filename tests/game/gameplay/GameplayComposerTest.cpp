@@ -4,6 +4,7 @@
 
 #include "engine/assets/TextAsset.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -158,6 +159,60 @@ TEST_F(ComposerTest, TouchesMoveTheStatesAndPausingBeforeTheMusicLeavesItAlone) 
     EXPECT_EQ(unpauses, 1);
     engine_.RunFrames(10);
     EXPECT_LT(composer->mapGenerator->transform().position().z, track);
+}
+
+TEST_F(ComposerTest, ResumingAPauseAfterTheBeginTriggerPlaysTheMusicOnFromWhereItHeld) {
+    UseSong(SongText(20), 30.0f);
+    GameplayComposer* composer = Open();
+    ASSERT_TRUE(composer->composed());
+    SingletonMono<PlayerData>::Instance()->playerRecord.numberOfSongCompleted = 0;  // the tutorial
+    composer->OnTouchBegin();
+    ASSERT_TRUE(engine_.RunUntil([&] { return composer->musicShouldBeStarted(); }, 600));
+    engine_.RunFrames(30);
+    engine::AudioSource& music = *composer->musicSystem->music;
+    ASSERT_TRUE(music.isPlaying());
+
+    composer->OnTouchEnded();
+    EXPECT_FALSE(music.isPlaying());
+    const float heldAt = composer->musicSystem->GetTime();
+    engine_.RunFrames(10);
+    composer->OnTouchBegin();
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_FLOAT_EQ(composer->musicSystem->GetTime(), heldAt);
+
+    // Resuming plays the music, as the begin trigger does: a source that was stopped rather than
+    // paused in the meantime (its output lost, say) plays again too, where merely un-pausing would
+    // leave the level running in silence.
+    composer->OnTouchEnded();
+    music.Stop();
+    composer->OnTouchBegin();
+    EXPECT_EQ(composer->state(), State::Play);
+    EXPECT_TRUE(music.isPlaying());
+}
+
+TEST_F(ComposerTest, TheStarsNoteIndicesAreWorkedOutOnTheSharedRecordOnceForTheRun) {
+    const std::shared_ptr<MapSetting> setting = UseSong(SongText(101));
+    GameplayComposer* composer = Open();
+    ASSERT_TRUE(composer->composed());
+    EXPECT_EQ(composer->mapSetting.get(), setting.get());  // no copy: every component reads the song's record
+    const auto indices = [&] {
+        std::vector<int> out;
+        for (const auto& star : setting->starPositions) out.push_back(star.noteIndex);
+        return out;
+    };
+    EXPECT_EQ(indices(), (std::vector<int>{30, 60, 100}));
+
+    // A revive, and then a new scene on a changed song text, keep the indices; the shares follow them.
+    composer->Revive();
+    GameplayComposer* revived = WaitForNewLevel(composer);
+    ASSERT_NE(revived, nullptr);
+    EXPECT_EQ(revived->mapSetting.get(), setting.get());
+    EXPECT_EQ(indices(), (std::vector<int>{30, 60, 100}));
+    setting->songData = std::make_shared<engine::TextAsset>("ShorterSong", SongText(51));
+    ASSERT_TRUE(Open()->composed());
+    EXPECT_EQ(indices(), (std::vector<int>{30, 60, 100}));
+    EXPECT_FLOAT_EQ(setting->starPositions[0].percent, 0.6f);
+    EXPECT_FLOAT_EQ(setting->starPositions[2].percent, 2.0f);
 }
 
 TEST_F(ComposerTest, LeavingALevelWhilePausedStartsTheClockAgain) {

@@ -57,7 +57,8 @@ protected:
     ~GameplaySceneRig() override { engine::Log::SetConsoleEnabled(true); }
 
     // Makes a song of our own the current one; the music clip, when given, lasts `clipSeconds`.
-    void UseSong(const std::string& text, float clipSeconds = 0.0f) {
+    // The song's map setting, a record of its own, for the test to change.
+    std::shared_ptr<MapSetting> UseSong(const std::string& text, float clipSeconds = 0.0f) {
         auto* playerData = SingletonMono<PlayerData>::Instance();
         auto setting = std::make_shared<MapSetting>(*playerData->listSongPlayData.front()->songSetting);
         setting->songData = std::make_shared<engine::TextAsset>("TestSong", text);
@@ -68,6 +69,7 @@ protected:
         auto song = std::make_shared<SongPlayData>(playerData->listSongPlayData.front()->songContent);
         song->songSetting = setting;
         playerData->currentSongPlayData = song;
+        return setting;
     }
 
     // Opens the gameplay scene; `resume` is stored as the resume note index first when given.

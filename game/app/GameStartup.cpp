@@ -1,0 +1,107 @@
+#include "game/app/GameStartup.h"
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "game/app/DependenciesAwaitor.h"
+#include "game/app/LoadHomeSceneAfterLoadingCompleted.h"
+#include "game/app/SceneName.h"
+#include "game/core/SingletonMono.h"
+#include "game/data/PlayerData.h"
+#include "game/data/SongContent.h"
+#include "game/data/SongPlayData.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+#include <vector>
+
+namespace rr {
+namespace {
+
+// Frames the loading's completion may take to bring up its scene: its switch waits for the start
+// of the next frame.
+constexpr int kFramesToTheFirstScene = 2;
+
+}  // namespace
+
+GameStartup::GameStartup(engine::Engine& engine, SceneRegistration registerScenes, GameStartupOptions options)
+    : engine_(engine), registerScenes_(std::move(registerScenes)), options_(std::move(options)) {}
+
+GameStartup::~GameStartup() = default;
+
+bool GameStartup::Fail(std::string why) {
+    if (error_.empty()) error_ = std::move(why);
+    return false;
+}
+
+void GameStartup::Stop(std::string why) { Fail(std::move(why)); }
+
+void GameStartup::ApplyLoadedOptions() {
+    if (options_.songID) {
+        auto* playerData = SingletonMono<PlayerData>::Instance();
+        const int id = *options_.songID;
+        std::shared_ptr<SongPlayData> chosen;
+        if (playerData)
+            for (const auto& song : playerData->listSongPlayData)
+                if (song && song->songContent && song->songContent->songID == id) chosen = song;
+        if (!chosen) return Stop("there is no song with ID " + std::to_string(id) + " in the catalogue");
+        if (!chosen->songSetting) return Stop("the song with ID " + std::to_string(id) + " has no map setting");
+        playerData->currentSongPlayData = chosen;
+    }
+    OnLoadingCompleted.Invoke();
+}
+
+bool GameStartup::Start() {
+    engine::SceneManager& scenes = engine_.scenes();
+    const std::string loadingScene(kLoadingSceneName);
+    if (registerScenes_) registerScenes_(engine_);
+    if (!scenes.IsRegistered(loadingScene)) return Fail("the game has no loading scene to start from");
+
+    const engine::ScopedConnection built = scenes.sceneLoaded.AddListener([this, &loadingScene](const engine::Scene& scene) {
+        if (scene.name == loadingScene || !firstScene_.empty()) return;
+        firstScene_ = scene.name;
+        OnFirstSceneBuilt.Invoke(scene);
+    });
+    if (!scenes.LoadScene(loadingScene)) return Fail("the loading scene could not be opened");
+    const auto completions = engine_.FindObjectsOfType<LoadHomeSceneAfterLoadingCompleted>();
+    if (completions.empty()) return Fail("the loading scene has nothing that leaves it once the loading is done");
+
+    bool loaded = false;
+    const engine::ScopedConnection completed = completions.front()->OnLoadingCompleted.AddListener([this, &loaded] {
+        loaded = true;
+        ApplyLoadedOptions();
+    });
+    // What the loading still waits for, should it not complete.
+    std::vector<std::string> waiting;
+    std::vector<engine::ScopedConnection> loaders;
+    if (auto* awaitor = completions.front()->gameObject().GetComponent<DependenciesAwaitor>()) {
+        loaders.emplace_back(awaitor->OnDependencyStarted.AddListener([&waiting](std::string_view name) { waiting.emplace_back(name); }));
+        loaders.emplace_back(awaitor->OnDependencyCompleted.AddListener([&waiting](std::string_view name) {
+            waiting.erase(std::remove(waiting.begin(), waiting.end(), name), waiting.end());
+        }));
+    }
+
+    int framesSinceLoaded = 0;
+    for (int frame = 0; frame < options_.maxLoadingFrames; ++frame) {
+        if (!error_.empty()) return false;
+        if (engine_.quitRequested()) return Fail("the game quit before its first scene opened");
+        if (loaded && ++framesSinceLoaded > kFramesToTheFirstScene)
+            return Fail("the loading completed, but no scene followed it");
+        engine_.assets().WaitForWorkers();
+        try {
+            engine_.RunFrame();
+        } catch (const std::exception& e) {
+            // A scene builder that finds the run unfit for its scene (a service missing, say).
+            return Fail(std::string("the game could not start: ") + e.what());
+        }
+        if (!firstScene_.empty()) return error_.empty();
+    }
+    if (!error_.empty()) return false;
+    std::string names;
+    for (const std::string& name : waiting) names += (names.empty() ? "" : ", ") + name;
+    return Fail("the loading did not complete; still waiting for: " + (names.empty() ? std::string("nothing started") : names));
+}
+
+}  // namespace rr

@@ -1,0 +1,13 @@
+#include "game/scenes/GameScenes.h"
+
+#include "game/scenes/GameplayScene.h"
+#include "game/scenes/LoadingScene.h"
+
+namespace rr::scenes {
+
+void RegisterGameScenes(engine::Engine& engine) {
+    RegisterLoadingScene(engine);
+    RegisterGameplayScene(engine);
+}
+
+}  // namespace rr::scenes
