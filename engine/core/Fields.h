@@ -178,26 +178,33 @@ struct Pointee {
     }
 };
 
-template <class T>
-struct Traits<T*> {
+// A single reference, held as Slot (T* or Ref<T>): Load reads what it names, Store points it.
+template <class Slot, class T>
+struct SingleTraits {
     static constexpr std::string_view kNeeds = Pointee<T>::Needs();
-    static ReferenceField Make(std::string_view name, FieldUse use, T*& slot) {
+    static T* Load(const Slot& slot) {
+        if constexpr (std::is_pointer_v<Slot>)
+            return slot;
+        else
+            return slot.get();  // a Ref to an object already gone reads null, and stays so in a copy
+    }
+    static ReferenceField Make(std::string_view name, FieldUse use, Slot& slot) {
         ReferenceField f;
         f.name = name;
         f.use = use;
-        f.needs = Pointee<T>::Needs();
+        f.needs = kNeeds;
         f.slot = &slot;
         f.count = [](void*) -> std::size_t { return 1; };
-        f.get = [](void* s, std::size_t) { return Pointee<T>::Get(*static_cast<T**>(s)); };
+        f.get = [](void* s, std::size_t) { return Pointee<T>::Get(Load(*static_cast<Slot*>(s))); };
         f.set = [](void* s, std::size_t, Object* target) {
             T* p = Pointee<T>::From(target);
             if (target && !p) return false;
-            *static_cast<T**>(s) = p;
+            *static_cast<Slot*>(s) = Slot(p);
             return true;
         };
         f.setOn = [](void* s, std::size_t, GameObject& object) {
             T* p = Pointee<T>::On(object);
-            if (p) *static_cast<T**>(s) = p;
+            if (p) *static_cast<Slot*>(s) = Slot(p);
             return p != nullptr;
         };
         return f;
@@ -205,31 +212,10 @@ struct Traits<T*> {
 };
 
 template <class T>
-struct Traits<Ref<T>> {
-    static constexpr std::string_view kNeeds = Pointee<T>::Needs();
-    static ReferenceField Make(std::string_view name, FieldUse use, Ref<T>& slot) {
-        ReferenceField f;
-        f.name = name;
-        f.use = use;
-        f.needs = Pointee<T>::Needs();
-        f.slot = &slot;
-        f.count = [](void*) -> std::size_t { return 1; };
-        // A reference to an object already gone reads null, and stays so in a copy.
-        f.get = [](void* s, std::size_t) { return Pointee<T>::Get(static_cast<Ref<T>*>(s)->get()); };
-        f.set = [](void* s, std::size_t, Object* target) {
-            T* p = Pointee<T>::From(target);
-            if (target && !p) return false;
-            *static_cast<Ref<T>*>(s) = Ref<T>(p);
-            return true;
-        };
-        f.setOn = [](void* s, std::size_t, GameObject& object) {
-            T* p = Pointee<T>::On(object);
-            if (p) *static_cast<Ref<T>*>(s) = Ref<T>(p);
-            return p != nullptr;
-        };
-        return f;
-    }
-};
+struct Traits<T*> : SingleTraits<T*, T> {};
+
+template <class T>
+struct Traits<Ref<T>> : SingleTraits<Ref<T>, T> {};
 
 template <class Item>
 struct Traits<std::vector<Item>> {

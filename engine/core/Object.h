@@ -50,6 +50,15 @@ private:
 
 /// A reference to an object that knows when the object is gone. Empty refs and refs to destroyed
 /// objects read as null.
+///
+/// The pointer rule of components (their fields are declared in Fields, engine/core/Fields.h):
+///   - a raw `T*` only to objects, transforms and components of the component's own template tree:
+///     they are copied and destroyed together, so it can never dangle;
+///   - a `Ref<T>` to anything that can be destroyed first: another tree, a scene object, a pooled
+///     object, a run-wide service;
+///   - a `shared_ptr<const T>` for shared read-only records (songs, settings).
+/// Both kinds of reference are declared once, and Instantiate points those naming a part of the
+/// copied tree at the part's copy.
 template <class T>
 class Ref {
 public:

@@ -61,11 +61,15 @@ public:
     Transform* surface = nullptr;
     GameObject* self = nullptr;
     BoxCollider* trigger = nullptr;
+    std::vector<engine::Ref<BoxCollider>> rails;
+    GameObject* made = nullptr;  // set by code, never by a template
 
     void Fields(engine::FieldVisitor& v) override {
         v.Reference("surface", surface);
         v.Reference("self", self);
         v.Reference("trigger", trigger);
+        v.Reference("rails", rails);
+        v.Internal("made", made);
     }
 };
 
@@ -194,8 +198,8 @@ TEST_F(ObjectTemplateReaderTest, GameComponentsRegisterTheirOwnFieldReaders) {
 TEST_F(ObjectTemplateReaderTest, FieldsNameObjectsOfTheTreeByPathAndCopiesPointIntoTheCopy) {
     // The component comes before the objects it names; the references resolve once the tree is built.
     GameObject& root = Build(json::parse(R"({"name": "Platform", "components": [
-        {"type": "Linker", "surface": "Body/Surface", "self": "", "trigger": "Zone"}],
-      "children": [{"name": "Body", "children": [{"name": "Surface"}]},
+        {"type": "Linker", "surface": "Body/Surface", "self": "", "trigger": "Zone", "rails": ["Zone", "Body/Rail"]}],
+      "children": [{"name": "Body", "children": [{"name": "Surface"}, {"name": "Rail", "components": [{"type": "BoxCollider"}]}]},
                    {"name": "Zone", "components": [{"type": "BoxCollider", "isTrigger": true}]}]})"));
     const auto* linker = root.GetComponent<Linker>();
     ASSERT_NE(linker, nullptr);
@@ -208,6 +212,9 @@ TEST_F(ObjectTemplateReaderTest, FieldsNameObjectsOfTheTreeByPathAndCopiesPointI
     EXPECT_EQ(copied->surface, copy.transform().Find("Body/Surface"));
     EXPECT_EQ(copied->self, &copy);
     EXPECT_EQ(copied->trigger, copy.transform().Find("Zone")->gameObject().GetComponent<BoxCollider>());
+    ASSERT_EQ(copied->rails.size(), 2u);
+    EXPECT_EQ(copied->rails[0].get(), copied->trigger);
+    EXPECT_EQ(copied->rails[1].get(), copy.transform().Find("Body/Rail")->gameObject().GetComponent<BoxCollider>());
 
     // Outside a template there is no tree to name objects in.
     const json loose = json::parse(R"({"surface": "Body"})");
@@ -300,6 +307,14 @@ const BadTemplate kBadTemplates[] = {
      ", at /components/0/trigger: ", "the object \"A\" has no BoxCollider"},
     {"ReferenceNotAText", R"({"components": [{"type": "Linker", "self": 3}]})", ", at /components/0/self: ",
      "must be the path of an object"},
+    {"ReferenceListNotAList", R"({"components": [{"type": "Linker", "rails": "A"}]})", ", at /components/0/rails: ",
+     "must be a list of paths"},
+    {"ReferenceListItemNotAText", R"({"children": [{"name": "A", "components": [{"type": "BoxCollider"}]}],
+       "components": [{"type": "Linker", "rails": ["A", 2]}]})", ", at /components/0/rails/1: ", "must be the path of an object"},
+    {"ReferenceListItemToNoObject", R"({"components": [{"type": "Linker", "rails": ["", "B"]}]})",
+     ", at /components/0/rails/0: ", "the object \"\" has no BoxCollider"},
+    {"InternalReferenceIsNoMember", R"({"components": [{"type": "Linker", "made": ""}]})", ", at /components/0/made: ",
+     "unknown member"},
     {"SlashInAMemberName", R"({"a/b~c": 1})", ", at /a~1b~0c: ", "unknown member"},
 };
 
