@@ -1,6 +1,6 @@
 #include "tools/Tool.h"
 
-#include "tools/ReplacingFile.h"
+#include "engine/io/AtomicFile.h"
 #include "tools/arrange/ArrangeCommands.h"
 #include "tools/art/ArtCommands.h"
 #include "tools/audio/AudioCommands.h"
@@ -49,13 +49,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         std::string old(bytes.size(), '\0');
         if (in.read(old.data(), static_cast<std::streamsize>(old.size())) && old == bytes) return false;
     }
-    try {
-        ReplacingFile file(path);
-        file.Write(bytes.data(), bytes.size());
-        file.Commit();
-    } catch (const FileWriteError& e) {
-        throw ToolError(e.what());
-    }
+    if (std::string failure = engine::WriteFileAtomically(path, bytes); !failure.empty()) throw ToolError(failure);
     return true;
 }
 

@@ -32,7 +32,7 @@ std::filesystem::path StreamingAssetsDir(const std::string& given);
 /// The whole file, or ToolError naming it.
 std::string ReadWholeFile(const std::filesystem::path& path);
 
-/// Writes `bytes` to `path` through a temporary file synced and renamed over it (ReplacingFile), so
+/// Writes `bytes` to `path` through a temporary file synced and renamed over it (engine::AtomicFile), so
 /// a failed write leaves the old file whole; a file that already holds exactly these bytes is left
 /// untouched (builds then see nothing new). True when the file was written; ToolError on failure.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);

@@ -7,6 +7,7 @@
 #include "engine/assets/Sprite.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThreadQueue.h"
 
@@ -274,5 +275,10 @@ template std::shared_ptr<AssetsRequest<AnimationClip>> AssetStore::LoadAllAssets
 template std::shared_ptr<AssetsRequest<Sprite>> AssetStore::LoadAllAssets<Sprite>(const AssetArchive&);
 template std::shared_ptr<AssetsRequest<AudioClip>> AssetStore::LoadAllAssets<AudioClip>(const AssetArchive&);
 template std::shared_ptr<AssetsRequest<TextAsset>> AssetStore::LoadAllAssets<TextAsset>(const AssetArchive&);
+
+AssetStore& Engine::assets() {
+    if (!assets_) assets_ = AdoptModule(std::make_unique<AssetStore>(config_.streamingAssetsPath, mainThread_));
+    return *assets_;
+}
 
 }  // namespace engine

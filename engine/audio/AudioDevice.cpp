@@ -1,6 +1,8 @@
 #include "engine/audio/AudioDevice.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/VirtualAudioDevice.h"
+#include "engine/core/Engine.h"
 
 #include <utility>
 
@@ -89,6 +91,33 @@ VoiceState AudioDevice::State(VoiceId id) const {
 double AudioDevice::Position(VoiceId id) const {
     const std::scoped_lock lock(mutex_);
     return mixer_.Position(id, HeardFramesOfLastBlock());
+}
+
+// ---- the engine's device ----
+
+namespace {
+
+// Every engine makes its device as it is made, not on first use: the virtual device counts output
+// frames from the engine's first frame on (framesAdvanced(), and the fraction of an output frame it
+// owes when a frame is no whole number of them), so a device made later could play a song an
+// output frame apart.
+[[maybe_unused]] const bool kMadeWithEveryEngine =
+    (Engine::AddModuleInstaller([](Engine& engine) { engine.audio(); }), true);
+
+}  // namespace
+
+AudioDevice& Engine::audio() {
+    if (!audio_) {
+        audio_ = AdoptModule<AudioDevice>(std::make_unique<VirtualAudioDevice>());
+        AddFrameHook(FramePhase::Clock, [this] { audio_->BeginFrame(time_.unscaledDeltaTime); });
+    }
+    return *audio_;
+}
+
+void Engine::SetAudioDevice(std::unique_ptr<AudioDevice> device) {
+    if (!device) device = std::make_unique<VirtualAudioDevice>();
+    device->TakeVoicesFrom(audio());
+    audio_ = AdoptModule(std::move(device));
 }
 
 }  // namespace engine

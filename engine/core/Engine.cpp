@@ -1,13 +1,6 @@
 #include "engine/core/Engine.h"
 
-#include "engine/assets/AssetStore.h"
-#include "engine/audio/AudioDevice.h"
-#include "engine/audio/VirtualAudioDevice.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "engine/tween/TweenManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +16,12 @@ namespace {
 std::vector<Engine*>& LiveEngines() {
     static std::vector<Engine*> engines;
     return engines;
+}
+
+// What modules add to every new engine (AddModuleInstaller), in the order they were registered.
+std::vector<void (*)(Engine&)>& ModuleInstallers() {
+    static std::vector<void (*)(Engine&)> installers;
+    return installers;
 }
 
 // Runs game code; an exception is logged, naming what threw (`describe()`), and does not end the frame.
@@ -71,14 +70,14 @@ Engine::Engine(EngineConfig config)
       startTime_(std::chrono::steady_clock::now()),
       lastFrame_(startTime_),
       scenes_(*this),
-      routines_(routineClock_),
-      physics_(std::make_unique<PhysicsWorld>(*this)),
-      input_(std::make_unique<Input>()),
-      audio_(std::make_unique<VirtualAudioDevice>()) {
+      routines_(routineClock_) {
     time_.fixedDeltaTime = config_.fixedDeltaTime;
     LiveEngines().push_back(this);
     currentEngine = this;
+    for (void (*install)(Engine&) : ModuleInstallers()) install(*this);
 }
+
+void Engine::AddModuleInstaller(void (*install)(Engine&)) { ModuleInstallers().push_back(install); }
 
 Engine::~Engine() {
     Engine* outer = currentEngine;
@@ -129,29 +128,6 @@ Engine* Engine::currentEngine = nullptr;
 
 void Engine::ThrowNoEngine() { throw std::logic_error("no engine is running"); }
 
-AssetStore& Engine::assets() {
-    if (!assets_) assets_ = std::make_unique<AssetStore>(config_.streamingAssetsPath, mainThread_);
-    return *assets_;
-}
-
-PreferenceStore& Engine::prefs() {
-    if (!prefs_) prefs_ = std::make_unique<PreferenceStore>(config_.persistentDataPath);
-    return *prefs_;
-}
-
-TweenManager& Engine::tweens() {
-    if (!tweens_) tweens_ = std::make_unique<TweenManager>(*this);
-    return *tweens_;
-}
-
-void Engine::SetInputSource(std::shared_ptr<InputSource> source) { input_->SetSource(std::move(source)); }
-
-void Engine::SetAudioDevice(std::unique_ptr<AudioDevice> device) {
-    if (!device) device = std::make_unique<VirtualAudioDevice>();
-    device->TakeVoicesFrom(*audio_);
-    audio_ = std::move(device);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Frame loop
 
@@ -184,9 +160,9 @@ void Engine::RunFrame() {
     scenes_.ProcessPending();
     inFrame_ = true;
     AdvanceClock();
-    audio_->BeginFrame(time_.unscaledDeltaTime);
+    RunHooks(FramePhase::Clock);
     mainThread_.Drain();
-    input_->BeginFrame(time_);
+    RunHooks(FramePhase::Input);
 
     // Physics steps catch up with scaled time; a time scale of 0 adds nothing.
     accumulator_ += time_.deltaTime;
@@ -204,7 +180,7 @@ void Engine::RunFrame() {
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
         RunList(kFixedList, &Component::FixedUpdate, "FixedUpdate");
-        physics_->Step();
+        RunHooks(FramePhase::PhysicsStep);
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
         RunStarts();

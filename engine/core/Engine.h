@@ -3,11 +3,12 @@
 //
 // Frame order:
 //   1. a scene load requested earlier takes effect
-//   2. the clock advances; the audio device moves its voices on by the frame's unscaled time, so
-//      sources read their positions up to this frame
+//   2. the clock advances; the frame hooks of the Clock phase run: the audio device moves its
+//      voices on by the frame's unscaled time, so sources read their positions up to this frame
 //   3. work handed back by other threads runs (mainThread(): finished asset loads complete here)
-//   4. input is polled
-//   5. physics steps from the accumulator (each: every FixedUpdate, then the trigger pass)
+//   4. frame hooks of the Input phase: input is polled
+//   5. physics steps from the accumulator (each: every FixedUpdate, then the frame hooks of the
+//      PhysicsStep phase: the trigger pass)
 //   6. Update
 //   7. timed routines
 //   8. frame hooks of the Tweens phase
@@ -20,13 +21,19 @@
 // clock reads N * t. On the real clock the first frame lasts 0, having no earlier frame to measure from.
 // One engine is current at a time (the last one made that is still alive, or the one running a
 // frame); GameObject::Create, Time and Input use it.
-// The engine owns the audio device (a VirtualAudioDevice unless SetAudioDevice gives another), as it
-// owns input and physics, and the asset and preference stores and the tween manager (made on first use).
+// The engine owns the audio device (a VirtualAudioDevice unless SetAudioDevice gives another), the
+// input and the physics world, the asset and preference stores and the tween manager. Core includes
+// none of their modules: each module defines its accessor below (PhysicsWorld.cpp defines
+// physics(), ...), makes its object on first use and adds the hook of its frame work then. An
+// object made on first use behaves as one made with the engine: an empty physics world steps to
+// nothing, untouched input stays empty. The audio device is the exception, as its clock counts
+// every frame: the audio module registers it (AddModuleInstaller) to be made with every engine.
 // Does not: draw or open windows; those modules plug in through frame hooks.
 
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/ModulePtr.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 
@@ -82,7 +89,7 @@ struct TimeState {
     int targetFrameRate = -1;         // frames per second the real-clock loop aims at; -1: as fast as possible
 };
 
-enum class FramePhase { Tweens, Render };
+enum class FramePhase { Clock, Input, PhysicsStep, Tweens, Render };
 enum class TriggerPhase { Enter, Stay, Exit };
 
 class Engine {
@@ -117,7 +124,8 @@ public:
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
     const EngineConfig& config() const { return config_; }
-    /// Hooks of later modules (tweens, rendering) run at their phase of every frame.
+    /// Hooks of other modules run at their phase of every frame (see the frame order), in the order
+    /// they were added; one added during its phase runs in that phase.
     int AddFrameHook(FramePhase phase, std::function<void()> hook);
     void RemoveFrameHook(int id);
 
@@ -134,10 +142,10 @@ public:
 
     SceneManager& scenes() { return scenes_; }
     RoutineScheduler& routines() { return routines_; }
-    PhysicsWorld& physics() { return *physics_; }
-    Input& input() { return *input_; }
+    PhysicsWorld& physics();
+    Input& input();
     void SetInputSource(std::shared_ptr<InputSource> source);
-    AudioDevice& audio() { return *audio_; }
+    AudioDevice& audio();
     /// Switches the output; the voices of the old device move over, playing on where they were.
     /// Null: a VirtualAudioDevice (so a failed SdlAudioDevice::Open falls back by itself).
     void SetAudioDevice(std::unique_ptr<AudioDevice> device);
@@ -157,6 +165,12 @@ public:
 
     /// Called by the physics world for every contact of a trigger pass.
     void DispatchTrigger(GameObject& object, TriggerPhase phase, BoxCollider& other);
+
+    /// Adds work that every engine made from now on does as it is made, after its own set-up. For a
+    /// module whose object must exist from an engine's first frame; a module registers it once, from
+    /// a static object of the source file that defines its accessor, so it is in every program
+    /// that can reach that object.
+    static void AddModuleInstaller(void (*install)(Engine&));
 
 private:
     friend class GameObject;
@@ -231,14 +245,15 @@ private:
 
     SceneManager scenes_;
     RoutineScheduler routines_;
-    std::unique_ptr<PhysicsWorld> physics_;
-    std::unique_ptr<Input> input_;
-    std::unique_ptr<AudioDevice> audio_;
+    // Made by their modules (see the top); destroyed in the reverse order of these lines.
+    ModulePtr<PhysicsWorld> physics_;
+    ModulePtr<Input> input_;
+    ModulePtr<AudioDevice> audio_;
     // The store's workers post to the queue, so the store goes first (it waits for them).
     MainThreadQueue mainThread_;
-    std::unique_ptr<AssetStore> assets_;
-    std::unique_ptr<PreferenceStore> prefs_;
-    std::unique_ptr<TweenManager> tweens_;  // last: it removes its hook from frameHooks_ when destroyed
+    ModulePtr<AssetStore> assets_;
+    ModulePtr<PreferenceStore> prefs_;
+    ModulePtr<TweenManager> tweens_;  // last: it removes its hook from frameHooks_ when destroyed
 };
 
 template <class T>

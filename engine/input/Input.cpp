@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/Engine.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -42,5 +44,17 @@ void Input::BeginFrame(const TimeState&) {
     // A canceled finger is gone from the next frame on.
     std::erase_if(raw_.fingers, [](const RawInput::Finger& f) { return f.canceled; });
 }
+
+// The engine's input is made on first use: until then no source is set, and input without a source
+// has no touches and no button held, as a fresh one has. It is polled at step 4 of every frame.
+Input& Engine::input() {
+    if (!input_) {
+        input_ = AdoptModule(std::make_unique<Input>());
+        AddFrameHook(FramePhase::Input, [this] { input_->BeginFrame(time_); });
+    }
+    return *input_;
+}
+
+void Engine::SetInputSource(std::shared_ptr<InputSource> source) { input().SetSource(std::move(source)); }
 
 }  // namespace engine

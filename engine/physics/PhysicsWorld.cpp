@@ -246,4 +246,14 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
 std::size_t PhysicsWorld::colliderCount() const { return impl_->entries.size(); }
 std::size_t PhysicsWorld::contactCount() const { return impl_->contacts.size(); }
 
+// The engine's world is made on first use: until then no collider or body has been enabled, and a
+// trigger pass of an empty world does nothing. Each physics step runs the pass after its FixedUpdates.
+PhysicsWorld& Engine::physics() {
+    if (!physics_) {
+        physics_ = AdoptModule(std::make_unique<PhysicsWorld>(*this));
+        AddFrameHook(FramePhase::PhysicsStep, [world = physics_.get()] { world->Step(); });
+    }
+    return *physics_;
+}
+
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/prefs/PreferenceFile.h"
 
+#include "engine/io/Utf8.h"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -15,41 +17,6 @@ namespace {
 using nlohmann::json;
 
 constexpr int kVersion = 1;
-
-// Well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF): what JSON text holds.
-bool IsUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        int extra;
-        std::uint32_t cp;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = c & 0x1Fu;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = c & 0x0Fu;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = c & 0x07u;
-        } else {
-            return false;
-        }
-        if (i + static_cast<std::size_t>(extra) >= s.size()) return false;  // cut short
-        for (int k = 1; k <= extra; ++k) {
-            const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((b & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (b & 0x3Fu);
-        }
-        static constexpr std::array<std::uint32_t, 4> kMin = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[static_cast<std::size_t>(extra)] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return true;
-}
 
 std::string ToHex(std::string_view bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -101,7 +68,7 @@ float ParseFloat(const json& v, const std::string& where) {
 }
 
 void PutText(json& entry, const char* plain, const char* hex, std::string_view text) {
-    if (IsUtf8(text))
+    if (IsWellFormedUtf8(text))  // what JSON text holds
         entry[plain] = std::string(text);
     else
         entry[hex] = ToHex(text);

@@ -1,7 +1,8 @@
 #include "engine/prefs/PreferenceStore.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/AtomicFile.h"
+#include "engine/io/AtomicFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -202,6 +203,11 @@ FlushResult PreferenceStore::Flush() {
     else
         Log::Error("Preferences: saving failed: " + result.error);
     return result;
+}
+
+PreferenceStore& Engine::prefs() {
+    if (!prefs_) prefs_ = AdoptModule(std::make_unique<PreferenceStore>(config_.persistentDataPath));
+    return *prefs_;
 }
 
 }  // namespace engine

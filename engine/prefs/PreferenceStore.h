@@ -4,9 +4,9 @@
 //
 // - A key holds one value of one kind; setting a value of another kind replaces it. Typed getters
 //   return their default for an absent key and for a key of another kind; KindOf tells them apart.
-// - Nothing reaches the disk before Flush, which replaces the file atomically (AtomicFile.h): a
-//   crash mid-flush leaves the last flushed state. A failed flush says why and is logged; the
-//   values stay in memory for the next try.
+// - Nothing reaches the disk before Flush, which replaces the file atomically
+//   (engine/io/AtomicFile.h): a crash mid-flush leaves the last flushed state. A failed flush says
+//   why and is logged; the values stay in memory for the next try.
 // - On open, a file that cannot be read or parsed is moved aside to
 //   "prefs.json.unreadable-<UTC time>" (kept, never deleted), the store starts empty and an error
 //   is logged naming both files. If it cannot be moved, Flush refuses to overwrite it.

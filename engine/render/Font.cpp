@@ -1,5 +1,7 @@
 #include "engine/render/Font.h"
 
+#include "engine/io/Utf8.h"
+
 #include <stb_truetype.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 namespace engine {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
 constexpr int kAtlasWidth = 1024;
 constexpr int kAtlasHeights[] = {512, 1024, 2048};
 // Empty atlas pixels between glyphs, so linear filtering never picks up a neighbour.
@@ -32,47 +33,6 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& file) {
 }
 
 }  // namespace
-
-char32_t NextCodepoint(std::string_view text, std::size_t& at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80) {
-        ++at;
-        return lead;
-    }
-    int length = 0;
-    char32_t cp = 0;
-    char32_t lowest = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, cp = lead & 0x1F, lowest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, cp = lead & 0x0F, lowest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, cp = lead & 0x07, lowest = 0x10000;
-    } else {
-        ++at;
-        return kReplacement;
-    }
-    if (at + static_cast<std::size_t>(length) > text.size()) {
-        ++at;
-        return kReplacement;
-    }
-    for (int i = 1; i < length; ++i) {
-        const unsigned char next = byte(at + static_cast<std::size_t>(i));
-        if ((next & 0xC0) != 0x80) {
-            ++at;
-            return kReplacement;
-        }
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    // Overlong forms, surrogates and values past Unicode are not characters.
-    if (cp < lowest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++at;
-        return kReplacement;
-    }
-    at += static_cast<std::size_t>(length);
-    return cp;
-}
 
 int Font::SlotOf(char32_t codepoint) {
     if (codepoint >= 0x20 && codepoint <= 0x7E) return static_cast<int>(codepoint - 0x20);
@@ -187,7 +147,7 @@ float Font::Walk(std::string_view utf8, Emit&& emit) const {
     float pen = 0.0f;
     int previous = -1;
     for (std::size_t at = 0; at < utf8.size();) {
-        const int slot = DrawnSlot(NextCodepoint(utf8, at));
+        const int slot = DrawnSlot(NextCodePoint(utf8, at));
         if (previous >= 0) pen += kerning_[static_cast<std::size_t>(previous) * kGlyphCount + static_cast<std::size_t>(slot)];
         const Glyph& g = glyphs_[static_cast<std::size_t>(slot)];
         if (g.visible) emit(g, pen);

@@ -98,8 +98,4 @@ private:
     std::shared_ptr<const Sprite> atlas_;
 };
 
-/// Decodes the next UTF-8 character at `at` and moves past it; a malformed sequence reads as one
-/// U+FFFD and skips a single byte.
-char32_t NextCodepoint(std::string_view text, std::size_t& at);
-
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
-// Frames saved as PNG files and read back (screenshots, tests and tools). Writing goes through a
-// temporary file in the same folder that is renamed over the target, so a crash never leaves half
-// a picture under the target's name.
+// Frames saved as PNG files and read back (screenshots, tests and tools), through the engine's one
+// PNG codec (engine/io/Png.h). Writing goes through engine/io/AtomicFile.h, so a crash never
+// leaves half a picture under the target's name.
 
 #include "engine/render/RenderBackend.h"
 

@@ -3,6 +3,7 @@
 // the null backend draws nothing and only counts, for tests and headless runs.
 // Does not: open windows or gather the frame (the Renderer does).
 
+#include "engine/io/Png.h"
 #include "engine/render/RenderFrame.h"
 
 #include <cstdint>
@@ -12,11 +13,7 @@
 namespace engine {
 
 /// Pixels read back from a drawn frame: RGBA, 8 bits a channel, rows from the top.
-struct FramePixels {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-};
+using FramePixels = RgbaPixels;
 
 class RenderBackend {
 public:

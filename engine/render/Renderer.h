@@ -22,11 +22,11 @@
 // Does not: own the backend or the engine (both must outlive it) or draw anything itself.
 
 #include "engine/core/Event.h"
+#include "engine/render/CanvasRenderer.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/SpriteSource.h"
-#include "engine/ui/CanvasRenderer.h"
 
 #include <filesystem>
 #include <memory>

@@ -471,4 +471,9 @@ void TweenManager::AddInterval(const Sequence& sequence, double seconds) {
     s->duration += seconds;
 }
 
+TweenManager& Engine::tweens() {
+    if (!tweens_) tweens_ = AdoptModule(std::make_unique<TweenManager>(*this));
+    return *tweens_;
+}
+
 }  // namespace engine

@@ -8,7 +8,7 @@
 // is its Transform's local scale (x, y) and z rotation (Euler z, degrees, counter-clockwise) about
 // its pivot point, on top of the poses of the elements above it. Objects without a RectTransform
 // inside a tree pass their parent's rectangle and pose on to their children and are not visited.
-// Does not: draw (CanvasRenderer) or take taps (UiInput).
+// Does not: draw (engine/render/CanvasRenderer) or take taps (UiInput).
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"

@@ -1,7 +1,7 @@
 #include "game/content/BinaryContentTrackReader.h"
 
+#include "engine/io/Utf8.h"
 #include "game/content/BinaryContentError.h"
-#include "game/content/Utf8Text.h"
 
 #include <fmt/format.h>
 
@@ -12,6 +12,11 @@
 
 namespace Veltrano {
 namespace {
+
+// The texts of outside files are kept as valid UTF-8, so they can always be printed or written as JSON.
+std::string TextOf(std::span<const std::uint8_t> bytes) {
+    return engine::ToWellFormedUtf8({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
 
 using Channel = BinaryContentHelper::MidiChannelEvent;
 using Meta = BinaryContentHelper::MidiMetaEvent;
@@ -143,7 +148,7 @@ void ReadMetaEvent(BodyCursor& in, int trackIndex, BinaryContentEvent& e, Binary
                                                                              : Meta::Sequence_Or_Track_Name;
             e.parameter1 = lengthByte;
             e.Parameters[0] = lengthByte;
-            e.Parameters[1] = DecodeUtf8(data);
+            e.Parameters[1] = TextOf(data);
             if (type == 0x03) track.trackName = *std::get<BinaryContentEvent::Text>(e.Parameters[1]);
             break;
         case 0x04:
@@ -153,7 +158,7 @@ void ReadMetaEvent(BodyCursor& in, int trackIndex, BinaryContentEvent& e, Binary
             static constexpr Meta kinds[] = {Meta::Instrument_Name, Meta::Lyric_Text, Meta::Marker_Text,
                                              Meta::Cue_Point};
             e.midiMetaEvent = kinds[type - 0x04];
-            e.Parameters[0] = DecodeUtf8(data);
+            e.Parameters[0] = TextOf(data);
             if (type == 0x05) track.lyricText = *std::get<BinaryContentEvent::Text>(e.Parameters[0]);
             if (type == 0x06) track.markerText = *std::get<BinaryContentEvent::Text>(e.Parameters[0]);
             break;

@@ -1,7 +1,7 @@
 #include "tools/art/ArtCommands.h"
 
+#include "engine/io/Png.h"
 #include "tools/art/AvatarSprites.h"
-#include "tools/art/PngFile.h"
 #include "tools/art/UiSprites.h"
 
 #include <fmt/format.h>
@@ -47,7 +47,11 @@ void DrawSprites(const SpritesOptions& options, Streams streams) {
 
     // Everything is drawn before anything is written.
     std::vector<std::string> files;
-    for (const SpriteArt& s : sprites) files.push_back(EncodePng(s.picture.Render()));
+    for (const SpriteArt& s : sprites) {
+        std::string& bytes = files.emplace_back();
+        if (std::string failure = engine::EncodePng(s.picture.Render(), bytes); !failure.empty())
+            throw ToolError(s.folder + "/" + s.name + ".png: " + failure);
+    }
 
     int written = 0;
     for (std::size_t i = 0; i < sprites.size(); ++i) {

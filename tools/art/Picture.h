@@ -4,7 +4,9 @@
 // Coordinates are pixels with the origin at the picture's centre and y up, so shapes can be placed
 // by their geometry; row 0 of the rendered image is the top.
 // Rendering is deterministic: the same layers give the same bytes.
-// Does not: read or write files (PngFile.h encodes the rendered image).
+// Does not: read or write files (engine/io/Png.h encodes the rendered image).
+
+#include "engine/io/Png.h"
 
 #include <glm/glm.hpp>
 
@@ -20,11 +22,7 @@ using Shape = std::function<float(glm::vec2)>;
 using Paint = std::function<glm::vec4(glm::vec2)>;
 
 /// Rows from the top, four bytes a pixel (red, green, blue, alpha), straight alpha.
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-};
+using Image = engine::RgbaPixels;
 
 class Picture {
 public:

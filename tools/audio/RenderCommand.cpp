@@ -1,6 +1,6 @@
 #include "tools/audio/RenderCommand.h"
 
-#include "tools/ReplacingFile.h"
+#include "engine/io/AtomicFile.h"
 #include "tools/audio/MidiRenderer.h"
 #include "tools/audio/OggVorbisEncoder.h"
 
@@ -52,13 +52,14 @@ void Render(const Options& options, Streams streams) {
         RenderedAudio audio = RenderMidi(
             {reinterpret_cast<const std::uint8_t*>(midi.data()), midi.size()}, render);
         Normalise(audio);
-        ReplacingFile file(options.out);
+        engine::AtomicFile file(options.out);
+        if (!file.error().empty()) throw ToolError(file.error());
         OggVorbisEncoder encoder(options.sampleRate, options.quality, Serial(midi),
                                  std::filesystem::path(options.midi).stem().string(),
                                  [&file](std::span<const std::uint8_t> bytes) { file.Write(bytes.data(), bytes.size()); });
         encoder.Write(audio.left, audio.right);
         encoder.Finish();
-        file.Commit();
+        if (std::string failure = file.Commit(); !failure.empty()) throw ToolError(failure);
         const double seconds = static_cast<double>(audio.left.size()) / audio.sampleRate;
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         streams.out << fmt::format("Rendered {:.1f} s of audio in {:.1f} s ({:.0f}x real time) -> {}\n", seconds,
@@ -66,8 +67,6 @@ void Render(const Options& options, Streams streams) {
     } catch (const RenderError& e) {
         throw ToolError(options.midi + ": " + e.what());
     } catch (const EncodeError& e) {
-        throw ToolError(e.what());
-    } catch (const FileWriteError& e) {
         throw ToolError(e.what());
     }
 }

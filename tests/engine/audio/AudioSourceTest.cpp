@@ -345,4 +345,23 @@ TEST_F(AudioSourceTest, SwitchingDevicesKeepsTheVoicesPlaying) {
     source.Stop();
 }
 
+// The engine's device is made with the engine, so its clock counts from the first frame even
+// when a frame is no whole number of output frames (1/144 s at 48 kHz is 333 1/3 of them): a song
+// started later still lands on the same output frame as in every other run.
+TEST(EngineAudio, TheDeviceCountsFromTheEnginesFirstFrame) {
+    engine::EngineConfig config;
+    config.fixedFrameTime = 1.0 / 144.0;
+    engine::Engine engine(config);
+    engine.RunFrames(2);  // nothing has asked for the device yet
+    auto* device = dynamic_cast<engine::VirtualAudioDevice*>(&engine.audio());
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->framesAdvanced(), 666);  // 666 2/3: the two thirds are owed
+
+    auto& source = GameObject::Create("Speaker").AddComponent<AudioSource>();
+    source.setClip(Silence(1.0, 48000));
+    source.Play();
+    engine.RunFrame();
+    EXPECT_NEAR(source.time(), 334.0 / 48000.0, 1e-7) << "the owed two thirds make a whole output frame";
+}
+
 }  // namespace

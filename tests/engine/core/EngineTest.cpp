@@ -152,17 +152,24 @@ TEST_F(FrameLoop, AFrameRunsItsPartsInOrder) {
     auto& probe = Probe(go, "p");
     engine_.AddFrameHook(engine::FramePhase::Render, [&] { journal_.push_back("render"); });
     engine_.AddFrameHook(engine::FramePhase::Tweens, [&] { journal_.push_back("tweens"); });
+    engine_.AddFrameHook(engine::FramePhase::PhysicsStep, [&] { journal_.push_back("physics step"); });
+    engine_.AddFrameHook(engine::FramePhase::Input, [&] { journal_.push_back("input"); });
+    engine_.AddFrameHook(engine::FramePhase::Clock, [&] {
+        journal_.push_back("clock at frame " + std::to_string(engine_.time().frameCount));
+    });
     Frames(2);  // the next frame holds one physics step
     probe.StartCoroutine([](rr::test::HookJournal& j) -> engine::Routine {
         co_await engine::NextFrame{};
         j.push_back("routine");
     }(journal_));
     engine::Destroy(go);
+    engine_.mainThread().Post([&] { journal_.push_back("main thread"); });
     TakeJournal();
 
     engine_.RunFrame();
-    EXPECT_THAT(TakeJournal(), ElementsAre("p:FixedUpdate", "p:Update", "routine", "tweens", "p:LateUpdate", "render",
-                                           "p:OnDisable", "p:OnDestroy"));
+    EXPECT_THAT(TakeJournal(), ElementsAre("clock at frame 3", "main thread", "input", "p:FixedUpdate", "physics step",
+                                           "p:Update", "routine", "tweens", "p:LateUpdate", "render", "p:OnDisable",
+                                           "p:OnDestroy"));
 }
 
 TEST_F(FrameLoop, RemovedFrameHooksStopRunningAtOnce) {

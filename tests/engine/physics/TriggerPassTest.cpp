@@ -3,6 +3,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/HookProbe.h"
 
 #include <gmock/gmock.h>
 
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -115,6 +117,22 @@ TEST_F(TriggerPass, BodyCrossingATriggerEntersStaysAndExitsStepByStep) {
                                  "step 9", "body exit gate", "gate exit body",                //
                                  "step 10"));
     EXPECT_EQ(engine_.physics().contactCount(), 0u);
+}
+
+// The engine makes its world when the first collider is enabled; colliders enabled inside a
+// FixedUpdate, the world's first included, are tested in that same step.
+TEST_F(TriggerPass, CollidersEnabledInsideAStepAreTestedInThatStep) {
+    GameObject& maker = GameObject::Create("maker");
+    auto& probe = maker.AddComponent<rr::test::HookProbe>("maker", nullptr);
+    probe.actions["FixedUpdate"] = [this, made = false](rr::test::HookProbe&) mutable {
+        log.push_back("step");
+        if (std::exchange(made, true)) return;
+        Box("gate", {0, 0, 0}, true);
+        Body("body", {0.5f, 0, 0});
+    };
+    ASSERT_TRUE(engine_.RunUntil([&] { return std::count(log.begin(), log.end(), "step") == 2; }, 10));
+    EXPECT_THAT(log, ElementsAre("step", "body enter gate", "gate enter body",  //
+                                 "step", "body stay gate", "gate stay body"));
 }
 
 TEST_F(TriggerPass, BothSidesAndAnAncestorBodyHear) {

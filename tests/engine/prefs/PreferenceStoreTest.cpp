@@ -5,7 +5,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/AtomicFile.h"
 #include "tests/support/TempFolder.h"
 
 #include <sys/wait.h>
@@ -184,8 +183,8 @@ TEST_F(PreferenceStoreTest, FlushMakesAMissingFolderAndALeftoverTemporaryFileIsN
     ASSERT_TRUE(store.Flush());
     EXPECT_EQ(PreferenceStore(nested).GetInt("x"), 1);
 
-    // A crash during a flush leaves the temporary file; the store reads the last flushed file only.
-    WriteFile(engine::AtomicTempPath(nested / PreferenceStore::kFileName), "{half a fi");
+    // A crash during a flush leaves its temporary file; the store reads the last flushed file only.
+    WriteFile(nested / "prefs.json.tmp-4242-0", "{half a fi");
     engine::LogCapture log;
     EXPECT_EQ(PreferenceStore(nested).GetInt("x"), 1);
     EXPECT_THAT(log.lines(), IsEmpty());

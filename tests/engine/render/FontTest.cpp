@@ -3,15 +3,15 @@
 // shrunk to fit, shadowed, scaled about the pivot).
 
 #include "engine/core/Log.h"
+#include "engine/render/CanvasRenderer.h"
 #include "engine/render/Font.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteSource.h"
 #include "engine/ui/CanvasLayout.h"
-#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "tests/engine/ui/CanvasTestRig.h"
+#include "tests/engine/render/CanvasTestRig.h"
 #include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>

@@ -33,12 +33,18 @@ std::string Contents(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::vector<std::string> FileNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    return names;
+}
+
 TEST(PngFile, RoundTripsEveryPixelInRowOrder) {
     rr::test::TempFolder folder("png");
     const auto path = folder.path() / "frame.png";
     const engine::FramePixels picture = Picture();
     ASSERT_EQ(engine::WritePng(path, picture), "");
-    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+    EXPECT_EQ(FileNames(folder.path()), std::vector<std::string>{"frame.png"}) << "no temporary file is left";
 
     engine::FramePixels back;
     ASSERT_EQ(engine::ReadPng(path, back), "");
@@ -69,7 +75,7 @@ TEST(PngFile, ABadPictureOrPathIsRefusedAndTheOldFileKept) {
     }
     EXPECT_THAT(engine::WritePng(path, shortRows), HasSubstr("23 bytes, not 24"));
     EXPECT_THAT(engine::WritePng(folder.path() / "missing" / "frame.png", Picture()), HasSubstr("cannot create"));
-    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+    EXPECT_EQ(FileNames(folder.path()), std::vector<std::string>{"frame.png"}) << "no temporary file is left";
 }
 
 TEST(PngFile, ReadingWhatIsNotAPngSaysSo) {
@@ -77,7 +83,7 @@ TEST(PngFile, ReadingWhatIsNotAPngSaysSo) {
     const auto text = folder.path() / "notes.png";
     std::ofstream(text) << "not a picture";
     engine::FramePixels out = Picture();
-    EXPECT_THAT(engine::ReadPng(text, out), HasSubstr("not a picture stb_image reads"));
+    EXPECT_THAT(engine::ReadPng(text, out), HasSubstr("not a PNG file"));
     EXPECT_EQ(out.width, 0);
     EXPECT_TRUE(out.rgba.empty());
     EXPECT_THAT(engine::ReadPng(folder.path() / "none.png", out), HasSubstr("cannot be opened"));

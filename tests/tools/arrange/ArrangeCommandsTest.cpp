@@ -86,7 +86,7 @@ TEST_F(ArrangeCommands, ABadSourceSaysWhereAndLeavesTheOldFileAlone) {
     const ToolRun unwritable = RunWith({"arrange", "build", Write("ok.arr", arrange::test::kFixtureSong), "--out",
                                         (dir_ / "missing" / "song.mid").string()});
     EXPECT_EQ(unwritable.status, 1);
-    EXPECT_THAT(unwritable.err, HasSubstr("cannot create the file"));
+    EXPECT_THAT(unwritable.err, HasSubstr("cannot create " + (dir_ / "missing" / "song.mid").string() + ".tmp-"));
 }
 
 TEST_F(ArrangeCommands, InfoListsPartsChartsAndOneChartNoteByNote) {

@@ -110,7 +110,7 @@ TEST_F(RenderCommand, AFailedRenderLeavesNoFile) {
 
     run = RunWith({"audio", "render", Path("two.mid"), Path("missing/out.ogg")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_THAT(run.err, HasSubstr("cannot create the file"));
+    EXPECT_THAT(run.err, HasSubstr("cannot create " + Path("missing/out.ogg") + ".tmp-"));
 
     run = RunWith({"audio", "render", Path("two.mid"), Path("out.ogg"), "--quality", "2"});
     EXPECT_NE(run.status, 0);

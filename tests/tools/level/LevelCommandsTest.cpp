@@ -56,7 +56,8 @@ TEST_F(LevelCommands, GenerateWritesALevelThatCheckPasses) {
     const NoteList notes = TextSongDataReader().Read(Read(song));
     EXPECT_EQ(summary["stats"]["notes"], notes.size());
     EXPECT_EQ(summary["stats"]["platformKinds"].size(), 6u);
-    EXPECT_FALSE(std::filesystem::exists(song + ".tmp"));
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << e.path();
 
     const ToolRun check = RunWith({"level", "check", song});
     EXPECT_EQ(check.status, 0) << check.err;
@@ -107,8 +108,9 @@ TEST_F(LevelCommands, BadInputFailsWithStatusOneAndLosesNothing) {
          "nonote.json: notes[0]: missing member \"timeAppear\""},
         {{"level", "generate", "--notes-json", Write("empty.json", R"({"difficulty":"Easy","notes":[]})"), "--out", song},
          "empty.json: the chart has no notes"},
-        {{"level", "generate", "--notes-json", chart, "--out", Path("no/such/dir/song.txt")}, "cannot create the file"},
-        {{"level", "generate", "--notes-json", chart, "--out", dir_.string()}, "cannot replace the file"},
+        {{"level", "generate", "--notes-json", chart, "--out", Path("no/such/dir/song.txt")},
+         "cannot create " + Path("no/such/dir/song.txt") + ".tmp-"},
+        {{"level", "generate", "--notes-json", chart, "--out", dir_.string()}, "cannot rename " + dir_.string() + ".tmp-"},
         {{"level", "check", Path("missing.txt")}, "missing.txt: cannot open the file"},
         {{"level", "check", Write("short.txt", "header\n0\t1")}, "short.txt: Line has 2 columns, 33 needed"},
     };

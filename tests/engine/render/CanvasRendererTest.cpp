@@ -2,15 +2,15 @@
 // scale, turned elements, nested), canvas-group alpha, fills, sliders, the pressed look, sprites.
 
 #include "engine/core/Log.h"
+#include "engine/render/CanvasRenderer.h"
 #include "engine/render/SpriteSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasLayout.h"
-#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
-#include "tests/engine/ui/CanvasTestRig.h"
+#include "tests/engine/render/CanvasTestRig.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

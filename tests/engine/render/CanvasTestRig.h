@@ -3,10 +3,10 @@
 // quads the canvas draws.
 
 #include "engine/core/GameObject.h"
+#include "engine/render/CanvasRenderer.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/SpriteSource.h"
 #include "engine/ui/CanvasLayout.h"
-#include "engine/ui/CanvasRenderer.h"
 #include "tests/support/EngineTest.h"
 
 #include <vector>

@@ -1,4 +1,4 @@
-#include "engine/ui/CanvasRenderer.h"
+#include "engine/render/CanvasRenderer.h"
 
 #include "engine/render/SpriteSource.h"
 #include "engine/ui/Button.h"
