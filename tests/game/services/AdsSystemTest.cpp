@@ -126,7 +126,9 @@ TEST_F(AdsSystemTest, ARewardedVideoIsEarnedOnlyWhenWatchedBeforeItCloses) {
             case Answer::ShowFailed: network->onFailed(); break;
         }
         EXPECT_EQ(reported, std::vector<bool>{c.earned});
-        if (c.log) EXPECT_EQ(log_.count(c.log), 1) << LogText();
+        if (c.log) {
+            EXPECT_EQ(log_.count(c.log), 1) << LogText();
+        }
         EXPECT_EQ(messages.VisibleMessages().size(), c.notice ? 1u : 0u);
     }
     EXPECT_EQ(network->videoRequests, std::vector<RewardType>(3, RewardType::Continue));
