@@ -29,8 +29,6 @@
 
 namespace {
 
-constexpr int kLongestSong = 1;  // Greensleeves, 134 s
-
 struct Window {
     std::unique_ptr<engine::SdlWindow> window;
     std::unique_ptr<engine::GlBackend> backend;
