@@ -128,6 +128,7 @@ public:
     void Check(bool ok, std::string_view name, std::string_view why) override {
         if (!ok) fields_.Fail(name, why);
     }
+    bool readsValues() const override { return true; }
 
 private:
     ComponentFields& fields_;

@@ -2,7 +2,7 @@
 // Fields: a component declares its fields once, in `void Fields(FieldVisitor& v)`, and everything
 // that copies, remaps or reads them walks that one declaration:
 //   - Instantiate copies a component with its copy constructor, then walks its references and points
-//     those that name a part of the copied tree at the part's copy (RemapFields);
+//     those that name a part of the copied tree at the part's copy (RemapDeclaredReferences);
 //   - the template reader reads a template's members by the declared names (TemplateFieldReader);
 //   - the reference tests walk every registered kind the same way.
 // A field left out of the declaration is neither read from templates nor remapped.
@@ -95,6 +95,8 @@ public:
     virtual void EnumValue(std::string_view, int& /*value*/, const std::vector<std::pair<std::string_view, int>>&) {}
     /// A condition the values declared so far must meet, with what `name` must be otherwise.
     virtual void Check(bool /*ok*/, std::string_view /*name*/, std::string_view /*why*/) {}
+    /// Whether the visitor looks at values at all (the copy's remapping does not, and costs nothing).
+    virtual bool readsValues() const { return false; }
 
     /// A reference a template or the scene builder sets (T*, Ref<T>, or a vector of either).
     template <class Slot>
@@ -112,18 +114,16 @@ public:
         Visit(fields_detail::Traits<Slot>::Make(name, FieldUse::Kept, slot));
     }
 
+    /// A plain value of one of the kinds Value takes.
     template <class T>
-        requires(!std::is_same_v<T, bool> && !std::is_same_v<T, std::int32_t> && !std::is_same_v<T, float>)
     void Field(std::string_view name, T& value) {
         Value(name, value);
     }
-    void Field(std::string_view name, bool& value) { Value(name, value); }
-    void Field(std::string_view name, std::int32_t& value) { Value(name, value); }
-    void Field(std::string_view name, float& value) { Value(name, value); }
 
     template <class E>
         requires std::is_enum_v<E>
     void Enum(std::string_view name, E& value, std::initializer_list<std::pair<std::string_view, E>> names) {
+        if (!readsValues()) return;
         std::vector<std::pair<std::string_view, int>> table;
         table.reserve(names.size());
         for (const auto& [text, item] : names) table.emplace_back(text, static_cast<int>(item));

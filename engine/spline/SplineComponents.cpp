@@ -80,6 +80,8 @@ void RegisterSplineComponents(ComponentRegistry& registry) {
         // Named after the end the template gave.
         if (c.depthStart.x == c.depthEnd.x)
             f.Fail(f.Has("depthEnd") ? "depthEnd" : "depthStart", "the depth curve's two ends need different fractions u");
+        if (c.pointCount() > SplineSpiral::kMaxPoints)
+            f.Fail("turns", "makes more than " + std::to_string(SplineSpiral::kMaxPoints) + " control points");
     });
     registry.Register<SplineTraveller>();
     registry.Register<SplineShape>([](SplineShape& c, ComponentFields& f) { ReadShapePoints(f, c.points); });

@@ -75,7 +75,6 @@ void SplineSpiral::Fields(FieldVisitor& v) {
     v.Field("clockwise", clockwise);
     v.Field("depthStart", depthStart);
     v.Field("depthEnd", depthEnd);
-    v.Check(pointCount() <= kMaxPoints, "turns", "makes more than " + std::to_string(kMaxPoints) + " control points");
 }
 
 }  // namespace engine
