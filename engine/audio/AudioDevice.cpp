@@ -95,17 +95,7 @@ double AudioDevice::Position(VoiceId id) const {
 
 // ---- the engine's device ----
 
-namespace {
-
-// Every engine makes its device as it is made, not on first use: the virtual device counts output
-// frames from the engine's first frame on (framesAdvanced(), and the fraction of an output frame it
-// owes when a frame is no whole number of them), so a device made later could play a song an
-// output frame apart.
-[[maybe_unused]] const bool kMadeWithEveryEngine =
-    (Engine::AddModuleInstaller([](Engine& engine) { engine.audio(); }), true);
-
-}  // namespace
-
+// Made by the engine's constructor (see Engine::Engine).
 AudioDevice& Engine::audio() {
     if (!audio_) {
         audio_ = AdoptModule<AudioDevice>(std::make_unique<VirtualAudioDevice>());

@@ -18,12 +18,6 @@ std::vector<Engine*>& LiveEngines() {
     return engines;
 }
 
-// What modules add to every new engine (AddModuleInstaller), in the order they were registered.
-std::vector<void (*)(Engine&)>& ModuleInstallers() {
-    static std::vector<void (*)(Engine&)> installers;
-    return installers;
-}
-
 // Runs game code; an exception is logged, naming what threw (`describe()`), and does not end the frame.
 template <class F, class D>
 void GuardedCall(F&& call, D&& describe) {
@@ -74,10 +68,12 @@ Engine::Engine(EngineConfig config)
     time_.fixedDeltaTime = config_.fixedDeltaTime;
     LiveEngines().push_back(this);
     currentEngine = this;
-    for (void (*install)(Engine&) : ModuleInstallers()) install(*this);
+    // The audio device is made with the engine, not on first use: the virtual device counts output
+    // frames from the engine's first frame on (and the fraction of an output frame it owes when a
+    // frame is no whole number of them), so a device made later could play a song an output frame
+    // apart. audio() is the audio module's; core needs only its declaration.
+    audio();
 }
-
-void Engine::AddModuleInstaller(void (*install)(Engine&)) { ModuleInstallers().push_back(install); }
 
 Engine::~Engine() {
     Engine* outer = currentEngine;

@@ -27,7 +27,7 @@
 // physics(), ...), makes its object on first use and adds the hook of its frame work then. An
 // object made on first use behaves as one made with the engine: an empty physics world steps to
 // nothing, untouched input stays empty. The audio device is the exception, as its clock counts
-// every frame: the audio module registers it (AddModuleInstaller) to be made with every engine.
+// every frame: the engine's constructor asks for it at once.
 // Does not: draw or open windows; those modules plug in through frame hooks.
 
 #include "engine/core/Event.h"
@@ -165,12 +165,6 @@ public:
 
     /// Called by the physics world for every contact of a trigger pass.
     void DispatchTrigger(GameObject& object, TriggerPhase phase, BoxCollider& other);
-
-    /// Adds work that every engine made from now on does as it is made, after its own set-up. For a
-    /// module whose object must exist from an engine's first frame; a module registers it once, from
-    /// a static object of the source file that defines its accessor, so it is in every program
-    /// that can reach that object.
-    static void AddModuleInstaller(void (*install)(Engine&));
 
 private:
     friend class GameObject;

@@ -23,9 +23,7 @@ void AnalyticService::LogEvent(std::string_view customEventName, const std::opti
 }
 
 void AnalyticService::SetEngineAnalytics(std::shared_ptr<IAnalyticsBackend> backend) {
-    if (!backend) backend = std::make_shared<LocalAnalyticsBackend>();
-    _localAnalytics = std::dynamic_pointer_cast<LocalAnalyticsBackend>(backend);
-    _engineAnalytics = std::move(backend);
+    _engineAnalytics = backend ? std::move(backend) : std::make_shared<LocalAnalyticsBackend>();
 }
 
 }  // namespace rr

@@ -38,11 +38,10 @@ public:
     /// Copies of this component share the back end: it is one connection.
     void SetEngineAnalytics(std::shared_ptr<IAnalyticsBackend> backend);
     /// The local recorder when it is the engine's analytics (what tests and tools read), else null.
-    LocalAnalyticsBackend* localAnalytics() const { return _localAnalytics.get(); }
+    LocalAnalyticsBackend* localAnalytics() const { return dynamic_cast<LocalAnalyticsBackend*>(_engineAnalytics.get()); }
 
 private:
-    std::shared_ptr<LocalAnalyticsBackend> _localAnalytics = std::make_shared<LocalAnalyticsBackend>();
-    std::shared_ptr<IAnalyticsBackend> _engineAnalytics = _localAnalytics;  // declared after: the recorder at first
+    std::shared_ptr<IAnalyticsBackend> _engineAnalytics = std::make_shared<LocalAnalyticsBackend>();
 };
 
 }  // namespace rr
