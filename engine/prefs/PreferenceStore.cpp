@@ -175,8 +175,9 @@ FlushResult PreferenceStore::Flush() {
     }
     if (result.ok())
         unflushed_ = false;
-    else
+    else if (!failing_)  // every scene change retries: one line until a flush succeeds again
         Log::Error("Preferences: saving failed: " + result.error);
+    failing_ = !result.ok();
     return result;
 }
 

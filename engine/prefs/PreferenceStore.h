@@ -6,7 +6,7 @@
 //   return their default for an absent key and for a key of another kind; KindOf tells them apart.
 // - Nothing reaches the disk before Flush, which replaces the file atomically
 //   (engine/io/AtomicFile.h): a crash mid-flush leaves the last flushed state. A failed flush says
-//   why and is logged; the values stay in memory for the next try.
+//   why and is logged (once while flushes keep failing); the values stay in memory for the next try.
 // - The file may be at most kMaxFileBytes long: a longer one is not read, nor written.
 // - On open, a file that cannot be read or parsed (over the size limit, nested too deep) is moved aside to
 //   "prefs.json.unreadable-<UTC time>" (kept, never deleted), the store starts empty and an error
@@ -80,6 +80,7 @@ private:
     std::filesystem::path setAside_;
     bool blocked_ = false;  // an unreadable file could not be moved aside: never overwrite it
     bool unflushed_ = false;
+    bool failing_ = false;  // the last flush failed (and said so)
     PreferenceMap values_;
 };
 
