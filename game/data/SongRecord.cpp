@@ -26,9 +26,9 @@ SongRecord SongRecord::FromJson(const nlohmann::json& json) {
     JsonRecord::RequireObject(json, "A song record");
     SongRecord r;
     JsonRecord::Read(json, "songID", r.songID);
-    JsonRecord::ReadWithin(json, "achievedStars", r.achievedStars, 0, kMaxStars, "A song record");
-    JsonRecord::ReadWithin(json, "achievedScore", r.achievedScore, 0, std::numeric_limits<std::int32_t>::max(),
-                           "A song record");
+    const std::string what = "The song record of song " + std::to_string(r.songID);
+    JsonRecord::ReadWithin(json, "achievedStars", r.achievedStars, 0, kMaxStars, what);
+    JsonRecord::ReadWithin(json, "achievedScore", r.achievedScore, 0, std::numeric_limits<std::int32_t>::max(), what);
     return r;
 }
 
