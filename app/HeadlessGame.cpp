@@ -1,6 +1,7 @@
 #include "app/HeadlessGame.h"
 
 #include "app/GameInput.h"
+#include "app/RunEnd.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/NullBackend.h"
@@ -52,14 +53,17 @@ int RunHeadlessGame(engine::Engine& engine, const Options& options, std::uint32_
     engine::Renderer renderer(engine, backend);
     rr::LevelSimulation level(engine, input, simulation);
     if (!level.Open()) {
+        if (const auto usage = UnknownSongProblem(options)) {
+            engine::Log::Error(*usage);
+            return EndRun(engine, nullptr, kUsageError);
+        }
         engine::Log::Error(level.result().error);
-        return 1;
+        return EndRun(engine, nullptr, 1);
     }
     std::printf("Rhythm Runner (headless): the %s autopilot plays \"%s\".\n", rr::ToString(mode),
                 level.result().songTitle.c_str());
     const rr::SimulationResult& r = level.Run();
     if (live) std::printf("\n");
-    if (recorder) recorder->Flush();
     std::string outcome = rr::ToString(r.outcome);
     if (r.deathType) outcome += fmt::format(" ({} at note {})", rr::ToString(*r.deathType), r.deathNoteIndex);
     std::printf("Summary: %s: %s. Score %d, stars %d of 3, notes caught %d, platforms completed %d of %d; "
@@ -67,9 +71,9 @@ int RunHeadlessGame(engine::Engine& engine, const Options& options, std::uint32_
                 r.songTitle.c_str(), outcome.c_str(), r.score, r.stars, r.notesCaught, r.platformsCompleted,
                 std::max(0, r.platformCount - 1), r.simulatedSeconds, static_cast<unsigned long long>(r.frames),
                 r.wallSeconds);
-    // Quitting flushes the player's progress, as the game does when it closes.
-    engine.Quit();
-    return r.outcome == rr::SimulationResult::Outcome::Win || r.outcome == rr::SimulationResult::Outcome::Death ? 0 : 1;
+    const bool played = r.outcome == rr::SimulationResult::Outcome::Win || r.outcome == rr::SimulationResult::Outcome::Death;
+    // The progress is saved before the recording is written: a recording that fails costs no song.
+    return EndRun(engine, recorder.get(), played ? 0 : 1);
 }
 
 }  // namespace rr::app

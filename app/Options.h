@@ -27,8 +27,11 @@ struct Options {
     bool vsync = true;                      // --no-vsync: draw as fast as the machine allows
 };
 
-/// Parses argv. Returns the exit code to end with when the program should stop now (help, a bad
-/// argument), or nothing to go on.
+/// The exit status of a bad command line.
+inline constexpr int kUsageError = 2;
+
+/// Parses argv. Returns the exit code to end with when the program should stop now (0 after
+/// --help, kUsageError for a bad argument, with its message on standard error), or nothing to go on.
 std::optional<int> ParseOptions(int argc, char** argv, Options& out);
 
 /// The folder for player data: the option, else $XDG_DATA_HOME/rhythm-runner, else

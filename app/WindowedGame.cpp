@@ -1,6 +1,7 @@
 #include "app/WindowedGame.h"
 
 #include "app/GameInput.h"
+#include "app/RunEnd.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -158,6 +159,10 @@ std::optional<int> RunWindowedGame(const Options& options, std::uint32_t seed, s
     std::optional<GameStartup> startup;
     const auto stopped = [&](const std::string& error) {
         engine.RemoveFrameHook(pumpHook);
+        if (const auto usage = UnknownSongProblem(options)) {
+            engine::Log::Error(*usage);
+            return EndRun(engine, nullptr, kUsageError);
+        }
         engine::Log::Error(error);
         return 1;
     };
@@ -185,14 +190,16 @@ std::optional<int> RunWindowedGame(const Options& options, std::uint32_t seed, s
     const bool givingUp = screenshot.wanted() && options.exitAfterScreenshot && !screenshot.taken();
     while (!givingUp && !engine.quitRequested()) engine.RunFrame();
 
-    if (made.recorder) made.recorder->Flush();
     engine.RemoveFrameHook(pumpHook);
+    int exitCode = 0;
     if (screenshot.wanted() && !screenshot.taken()) {
         if (!screenshot.failed())
             engine::Log::Error(fmt::format("The screenshot was not taken: the level ended before song time {:g} s", options.screenshotAt));
-        return 1;
+        exitCode = 1;
     }
-    return 0;
+    // The progress is saved (also when the level ended before the screenshot) before the recording
+    // is written: a side output that fails costs no song.
+    return EndRun(engine, made.recorder.get(), exitCode);
 }
 
 }  // namespace rr::app

@@ -1,6 +1,8 @@
 // Any stored "PlayerData" text either reads as a player record or is refused with an exception;
-// what reads writes back to JSON that reads to the same record.
+// what reads (values that cannot be repaired, with a warning) writes back to JSON that reads to
+// the same record.
 
+#include "engine/core/Log.h"
 #include "game/data/PlayerRecord.h"
 
 #include <nlohmann/json.hpp>
@@ -12,6 +14,8 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool quiet = (engine::Log::SetConsoleEnabled(false), true);  // the repair warnings
+    (void)quiet;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const nlohmann::json json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (json.is_discarded()) return 0;

@@ -1,5 +1,6 @@
 #include "engine/prefs/PreferenceFile.h"
 
+#include "engine/io/JsonNesting.h"
 #include "engine/io/Utf8.h"
 
 #include <nlohmann/json.hpp>
@@ -113,6 +114,7 @@ std::string EncodePreferences(const PreferenceMap& values) {
 }
 
 PreferenceMap DecodePreferences(std::string_view text) {
+    if (const auto problem = engine::JsonNestingProblem(text)) throw PreferenceFormatError("the JSON is " + *problem);
     json root;
     try {
         root = json::parse(text);

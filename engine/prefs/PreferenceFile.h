@@ -18,7 +18,8 @@
 // - a key or string that is not valid UTF-8 (JSON text cannot hold it) is written as hex bytes
 //   under "keyHex" / "stringHex"
 // Reading is strict: anything else (another version, a missing or doubled member, an integer
-// outside 32 bits, a key given twice) is a PreferenceFormatError, and the caller keeps the file.
+// outside 32 bits, a key given twice, JSON nested deeper than engine/io/JsonNesting.h allows) is a
+// PreferenceFormatError, and the caller keeps the file.
 
 #include <cstdint>
 #include <functional>

@@ -3,9 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
-
-#include <fcntl.h>
-#include <unistd.h>
+#include "engine/io/FileBytes.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -17,35 +15,6 @@
 
 namespace engine {
 namespace {
-
-// The whole file, or an empty optional with the reason in `error`.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        error = "it is a folder";
-        return std::nullopt;
-    }
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = std::strerror(errno);
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return text;
-}
 
 std::string UtcStamp() {
     const std::time_t now = std::time(nullptr);
@@ -79,15 +48,17 @@ void PreferenceStore::Load() {
     const auto status = std::filesystem::symlink_status(file_, ec);
     if (status.type() == std::filesystem::file_type::not_found) return;  // nothing flushed yet
     std::string why;
-    std::optional<std::string> text;
-    if (ec)
+    const auto target = std::filesystem::status(file_, ec);  // through a link
+    if (ec) {
         why = ec.message();
-    else
-        text = ReadWholeFile(file_, why);
-    if (text) {
+    } else if (target.type() != std::filesystem::file_type::regular && target.type() != std::filesystem::file_type::directory) {
+        why = "it is not a plain file";  // a pipe would wait for a writer for ever, a device never end
+    } else {
         try {
-            values_ = DecodePreferences(*text);
+            values_ = DecodePreferences(ReadFileBytes(file_, kMaxFileBytes));
             return;
+        } catch (const FileReadError& e) {
+            why = e.what();
         } catch (const PreferenceFormatError& e) {
             why = e.what();
         }
@@ -191,17 +162,22 @@ FlushResult PreferenceStore::Flush() {
             result.error = "the unreadable " + file_.string() + " is still in the way (" + failure + ")";
     }
     if (result.ok()) {
+        const std::string text = EncodePreferences(values_);
         std::error_code ec;
-        std::filesystem::create_directories(folder_, ec);
-        if (ec)
+        // Never write a file the next start would refuse to read.
+        if (text.size() > kMaxFileBytes)
+            result.error = "the preferences have grown to " + std::to_string(text.size()) + " bytes, over the limit of " +
+                           ByteSizeText(kMaxFileBytes) + " a preference file may have";
+        else if (std::filesystem::create_directories(folder_, ec); ec)
             result.error = "cannot make the folder " + folder_.string() + ": " + ec.message();
         else
-            result.error = WriteFileAtomically(file_, EncodePreferences(values_));
+            result.error = WriteFileAtomically(file_, text);
     }
     if (result.ok())
         unflushed_ = false;
-    else
+    else if (!failing_)  // every scene change retries: one line until a flush succeeds again
         Log::Error("Preferences: saving failed: " + result.error);
+    failing_ = !result.ok();
     return result;
 }
 

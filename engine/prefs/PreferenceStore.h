@@ -6,8 +6,9 @@
 //   return their default for an absent key and for a key of another kind; KindOf tells them apart.
 // - Nothing reaches the disk before Flush, which replaces the file atomically
 //   (engine/io/AtomicFile.h): a crash mid-flush leaves the last flushed state. A failed flush says
-//   why and is logged; the values stay in memory for the next try.
-// - On open, a file that cannot be read or parsed is moved aside to
+//   why and is logged (once while flushes keep failing); the values stay in memory for the next try.
+// - The file may be at most kMaxFileBytes long: a longer one is not read, nor written.
+// - On open, a file that cannot be read or parsed (over the size limit, nested too deep) is moved aside to
 //   "prefs.json.unreadable-<UTC time>" (kept, never deleted), the store starts empty and an error
 //   is logged naming both files. If it cannot be moved, Flush refuses to overwrite it.
 // - Without a folder (an empty path) the store lives in memory only and Flush reports an error.
@@ -37,6 +38,8 @@ struct FlushResult {
 class PreferenceStore {
 public:
     static constexpr std::string_view kFileName = "prefs.json";
+    /// The largest preference file read or written; the game's own stay far below (a few KB).
+    static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
     /// Opens the store kept in `folder` (which need not exist yet: the first flush makes it).
     explicit PreferenceStore(std::filesystem::path folder);
@@ -77,6 +80,7 @@ private:
     std::filesystem::path setAside_;
     bool blocked_ = false;  // an unreadable file could not be moved aside: never overwrite it
     bool unflushed_ = false;
+    bool failing_ = false;  // the last flush failed (and said so)
     PreferenceMap values_;
 };
 

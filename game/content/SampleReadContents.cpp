@@ -28,6 +28,7 @@ engine::Routine SampleReadContents::LoadRoutine() {
     co_await fileRead;
     if (!request->succeeded()) {
         engine::Log::Error("Error:" + request->error());
+        failed_ = true;
         finished_ = true;
         co_return;
     }
@@ -51,6 +52,7 @@ void SampleReadContents::LoadContent(std::span<const std::uint8_t> data, Veltran
     };
     auto onError = [this](std::string_view message) {
         engine::Log::Error("Error:" + std::string(message));
+        failed_ = true;
         finished_ = true;
     };
     try {

@@ -32,11 +32,14 @@ public:
 
     /// Set once a load has ended, by notes or by an error: for the scene's driver and tests.
     bool finished() const { return finished_; }
+    /// Set when the load ended by an error (the file could not be read, or not as content).
+    bool failed() const { return failed_; }
 
 private:
     engine::Routine LoadRoutine();
 
     bool finished_ = false;
+    bool failed_ = false;
 };
 
 }  // namespace rr

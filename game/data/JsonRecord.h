@@ -1,10 +1,16 @@
 #pragma once
 // How the game's records meet JSON: members go by name, a missing (or null) member keeps the
 // record's default, unknown members are ignored, enumerations are their numbers. A member of the
-// wrong kind is an error that reaches the caller, as malformed data should.
+// wrong kind (a number given as text or as true/false, too) is an error that reaches the caller,
+// as malformed data should. ReadWithin repairs a number outside its sound range instead, with a
+// warning: for stored progress, where the rest of the record is worth keeping.
 
+#include "engine/core/Log.h"
+
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -22,6 +28,10 @@ inline nlohmann::json Parse(std::string_view text) { return nlohmann::json::pars
 /// conversion would wrap silently or be undefined behaviour there. `name` is for the message.
 template <class T>
 T Number(const nlohmann::json& value, const char* name) {
+    // The library would read true as 1.
+    if (value.is_boolean())
+        throw nlohmann::json::type_error::create(302, std::string("\"") + name + "\" must be a number, not " +
+                                                          value.dump(), &value);
     if (!value.is_number()) return value.template get<T>();  // throws the library's type_error
     auto refuse = [&] {
         return nlohmann::json::out_of_range::create(406, std::string("\"") + name + "\": " + value.dump() +
@@ -64,6 +74,18 @@ void Read(const nlohmann::json& object, const char* name, T& field) {
         field = Number<T>(*it, name);
     else
         field = it->template get<T>();
+}
+
+/// Read, then a value outside [low, high] is repaired to the nearest bound with a warning naming
+/// `record` and the member.
+template <class T>
+void ReadWithin(const nlohmann::json& object, const char* name, T& field, T low, T high, std::string_view record) {
+    Read(object, name, field);
+    const T sound = std::clamp(field, low, high);
+    if (sound == field) return;
+    engine::Log::Warning(fmt::format("{}: \"{}\" is {}, outside {} to {}; it is repaired to {}", record, name, field, low,
+                                     high, sound));
+    field = sound;
 }
 
 /// Throws nlohmann::json::type_error unless `value` is an object (a record) — `what` names it.

@@ -1,11 +1,14 @@
 #include "game/data/PlayerData.h"
 
+#include "engine/core/Log.h"
 #include "game/app/FirebaseFetcher.h"
 #include "game/core/Print.h"
 #include "game/core/SingletonMono.h"
 #include "game/data/BuiltInOrRemoteJson.h"
 #include "game/data/ContentCatalogue.h"
 #include "game/data/PurchaseSystem.h"
+
+#include <fmt/format.h>
 
 #include <stdexcept>
 
@@ -17,6 +20,13 @@ std::vector<SongContent> ReadSongList(std::string_view text) {
     // Every later step needs a current song.
     if (songs.empty()) throw std::invalid_argument("The song list holds no song");
     return songs;
+}
+
+std::vector<CharacterContent> ReadCharacterList(std::string_view text) {
+    std::vector<CharacterContent> characters = ContentCatalogue::ReadCharacters(text);
+    // A level needs a current character to run with.
+    if (characters.empty()) throw std::invalid_argument("The character list holds no character");
+    return characters;
 }
 
 }  // namespace
@@ -60,8 +70,7 @@ void PlayerData::LoadSongs() {
 void PlayerData::LoadCharacters() {
     static constexpr JsonSource kSource{FirebaseFetcher::kCharListRemoveConfigKey, "CharListJson",
                                         "Load Char List JSON from Firebase: ", "Load Char List JSON default: "};
-    std::vector<CharacterContent> characters = ReadBuiltInOrRemote<std::vector<CharacterContent>>(
-        kSource, [](std::string_view text) { return ContentCatalogue::ReadCharacters(text); });
+    std::vector<CharacterContent> characters = ReadBuiltInOrRemote<std::vector<CharacterContent>>(kSource, ReadCharacterList);
     listCharacterContent.clear();
     for (CharacterContent& c : characters) listCharacterContent.push_back(std::make_shared<const CharacterContent>(std::move(c)));
     currentCharacter = nullptr;
@@ -70,6 +79,15 @@ void PlayerData::LoadCharacters() {
             currentCharacter = c;
             break;
         }
+    }
+    // As with songs: a character that left the catalogue (or never was in it) gives way to the
+    // first one, and the record saved next carries it.
+    if (!currentCharacter) {
+        currentCharacter = listCharacterContent.front();
+        engine::Log::Warning(fmt::format("The player record's current character {} is not in the character list; the "
+                                         "first character, {}, becomes current",
+                                         playerRecord.currentCharacterID, currentCharacter->characterID));
+        playerRecord.currentCharacterID = currentCharacter->characterID;
     }
 }
 

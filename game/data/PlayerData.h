@@ -2,7 +2,8 @@
 // PlayerData: the player record at run time. As a loading step it reads the song and character
 // catalogues (remote "song_list" / "char_list", else the shipped "SongListJson" / "CharListJson"),
 // loads or makes the record, lists the playable songs with their map settings, makes free songs
-// owned, and resolves the current song and character. Just before every flush it writes the
+// owned, and resolves the current song and character (the first of its catalogue when the record's
+// is not there: a level needs both). Just before every flush it writes the
 // record back (the chosen song and character included).
 // It needs the JSON files, the remote configuration, the map settings and the game settings
 // loaded first; the loading order sees to that.
@@ -27,15 +28,16 @@ public:
     PlayerRecord playerRecord;
     /// The song the next level plays (also set by the home song list).
     std::shared_ptr<SongPlayData> currentSongPlayData;
-    /// The chosen character (also set by the character screen); none when no catalogue character
-    /// carries the record's character ID.
+    /// The chosen character (also set by the character screen); the first catalogue character when
+    /// none carries the record's character ID.
     std::shared_ptr<const CharacterContent> currentCharacter;
     /// One per catalogue song, in catalogue order.
     std::vector<std::shared_ptr<SongPlayData>> listSongPlayData;
     /// The character catalogue, in order.
     std::vector<std::shared_ptr<const CharacterContent>> listCharacterContent;
 
-    /// The loading step; onCompleted(*this) at its end. A catalogue that cannot be read stops it.
+    /// The loading step; onCompleted(*this) at its end. A catalogue that cannot be read, or is
+    /// empty, stops it.
     void DoStuff(OnCompleted onCompleted) override;
 
     /// The record of the current song; null while there is no current song.

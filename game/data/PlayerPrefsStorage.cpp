@@ -3,8 +3,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/io/JsonNesting.h"
 #include "engine/prefs/PreferenceStore.h"
 
+#include <stdexcept>
 #include <string_view>
 
 namespace rr {
@@ -78,6 +80,11 @@ std::optional<std::string> PlayerPrefsStorage::LoadJsonText(const std::string& s
     return store.GetString(savedKey);
 }
 
+nlohmann::json PlayerPrefsStorage::ParseStoredJson(const std::string& text) {
+    if (const auto problem = engine::JsonNestingProblem(text)) throw std::invalid_argument("the JSON text is " + *problem);
+    return nlohmann::json::parse(text);
+}
+
 bool PlayerPrefsStorage::StoreJsonText(const std::string& savedKey, const nlohmann::ordered_json& json) {
     std::string text;
     try {
@@ -102,9 +109,8 @@ void PlayerPrefsStorage::SaveIfNeeded() {
     engine::Log::Info(std::string("PlayerPrefsStorage SaveIfNeeded called with Dirty = ") + (_isDirty ? "True" : "False"));
     if (!_isDirty) return;
     engine::Log::Info("PlayerPrefsStorage saving ...");
-    // The store says why a flush failed and keeps the values for the next one.
-    if (const engine::FlushResult result = Store().Flush(); !result)
-        engine::Log::Error("PlayerPrefsStorage could not save: " + result.error);
+    // A flush that fails logs why itself (once) and keeps the values for the next one.
+    Store().Flush();
 }
 
 }  // namespace rr

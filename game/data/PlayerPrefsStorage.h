@@ -5,8 +5,9 @@
 // letting every data holder write its latest state (OnBeforeSavePrefs). Nothing else flushes:
 // data written between flushes reaches the disk at the next scene change or at quit.
 // Errors stay here: a typed load of a value of another kind, a stored JSON text that cannot be read
-// as the record asked for, or a record that cannot be written as JSON, is an error line and a
-// default, empty or false result; nothing stored is changed by it.
+// as the record asked for (nested deeper than engine/io/JsonNesting.h allows, too), or a record
+// that cannot be written as JSON, is an error line and a default, empty or false result; nothing
+// stored is changed by it.
 // One instance per run, reached through SingletonMono and kept across scene switches.
 
 #include "engine/core/Component.h"
@@ -79,6 +80,8 @@ private:
     engine::PreferenceStore& Store() const;
     /// The stored text of a JSON record, none when absent or not a string.
     std::optional<std::string> LoadJsonText(const std::string& savedKey) const;
+    /// The JSON of a stored text; throws for bad JSON and for JSON nested too deep to walk safely.
+    static nlohmann::json ParseStoredJson(const std::string& text);
     bool StoreJsonText(const std::string& savedKey, const nlohmann::ordered_json& json);
     static void LogLoadFailure(const std::string& reason);
     static void LogSaveFailure(const std::string& reason);
@@ -92,7 +95,7 @@ std::optional<T> PlayerPrefsStorage::LoadJsonObject(const std::string& savedKey)
     const std::optional<std::string> text = LoadJsonText(savedKey);
     if (!text) return std::nullopt;
     try {
-        const nlohmann::json json = nlohmann::json::parse(*text);
+        const nlohmann::json json = ParseStoredJson(*text);
         if (json.is_null()) return std::nullopt;  // a stored null stays null
         return T::FromJson(json);
     } catch (const std::exception& e) {

@@ -7,6 +7,8 @@
 #include "game/data/PlayerPrefsStorage.h"
 #include "game/services/AnalyticService.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -130,16 +132,27 @@ PlayerRecord PlayerRecord::FromJson(const nlohmann::json& json) {
     JsonRecord::RequireObject(json, "The player record");
     PlayerRecord r;
     JsonRecord::Read(json, "currentCharacterID", r.currentCharacterID);
-    JsonRecord::Read(json, "gemCount", r.gemCount);
-    JsonRecord::Read(json, "currentSongID", r.currentSongID);
-    JsonRecord::Read(json, "numberOfSongCompleted", r.numberOfSongCompleted);
+    constexpr std::string_view kRecord = "The stored player record";
+    JsonRecord::ReadWithin(json, "gemCount", r.gemCount, 0, std::numeric_limits<std::int32_t>::max(), kRecord);
+    JsonRecord::Read(json, "currentSongID", r.currentSongID);  // one not in the catalogue falls back to the first song
+    JsonRecord::ReadWithin(json, "numberOfSongCompleted", r.numberOfSongCompleted, 0, kMaxSongsCompleted, kRecord);
     std::string firstOpen;
     JsonRecord::Read(json, "firstOpenTime", firstOpen);
     if (!firstOpen.empty()) r.firstOpenTime = LocalDateTime::ParseIso8601(firstOpen);
 
     if (const auto it = json.find("songRecords"); it != json.end() && !it->is_null()) {
         JsonRecord::RequireObject(*it, "songRecords");
-        for (const auto& [key, value] : it->items()) r.songRecords[SongIdOfKey(key)] = SongRecord::FromJson(value);
+        for (const auto& [key, value] : it->items()) {
+            const std::int32_t id = SongIdOfKey(key);
+            SongRecord song = SongRecord::FromJson(value);
+            // The key is what the game looks the record up by.
+            if (song.songID != id) {
+                engine::Log::Warning(fmt::format("{}: the song record under \"{}\" has \"songID\" {}; it is repaired to {}",
+                                                 kRecord, key, song.songID, id));
+                song.songID = id;
+            }
+            r.songRecords[id] = song;
+        }
     }
     if (const auto it = json.find("purchasedContents"); it != json.end() && !it->is_null()) {
         JsonRecord::RequireObject(*it, "purchasedContents");

@@ -20,6 +20,9 @@
 namespace rr {
 
 struct PlayerRecord {
+    /// More levels won than anyone plays; the count stays far from overflowing as it grows.
+    static constexpr std::int32_t kMaxSongsCompleted = 1'000'000'000;
+
     std::int32_t currentCharacterID = 0;
     std::int32_t gemCount = 0;  ///< never negative
     std::int32_t currentSongID = -1;
@@ -54,7 +57,11 @@ struct PlayerRecord {
     /// The seven members in declaration order; owned contents with their data fields.
     nlohmann::ordered_json ToJson() const;
     /// Missing or null members keep the defaults (maps stay empty); a member of the wrong kind, a
-    /// song key that is not a number or an unreadable date-time throws.
+    /// song key that is not a number or an unreadable date-time throws. Values that cannot be are
+    /// repaired to the nearest sound one, with a warning, so the rest of the progress is kept: a
+    /// negative gem balance or completed count becomes 0 (the count is capped at
+    /// kMaxSongsCompleted), a song record's stars and score as SongRecord::FromJson says, and a
+    /// song record whose songID is not its key takes the key's ID.
     static PlayerRecord FromJson(const nlohmann::json& json);
 };
 

@@ -4,6 +4,8 @@
 #include "game/data/JsonRecord.h"
 #include "game/data/PlayerPrefsStorage.h"
 
+#include <limits>
+
 namespace rr {
 
 std::string SongRecord::PlayerPrefsKey(std::int32_t songID) { return "SongRecord/" + std::to_string(songID); }
@@ -24,8 +26,9 @@ SongRecord SongRecord::FromJson(const nlohmann::json& json) {
     JsonRecord::RequireObject(json, "A song record");
     SongRecord r;
     JsonRecord::Read(json, "songID", r.songID);
-    JsonRecord::Read(json, "achievedStars", r.achievedStars);
-    JsonRecord::Read(json, "achievedScore", r.achievedScore);
+    const std::string what = "The song record of song " + std::to_string(r.songID);
+    JsonRecord::ReadWithin(json, "achievedStars", r.achievedStars, 0, kMaxStars, what);
+    JsonRecord::ReadWithin(json, "achievedScore", r.achievedScore, 0, std::numeric_limits<std::int32_t>::max(), what);
     return r;
 }
 

@@ -11,6 +11,9 @@
 namespace rr {
 
 struct SongRecord {
+    /// The stars a level gives at most.
+    static constexpr std::int32_t kMaxStars = 3;
+
     std::int32_t songID = -1;
     std::int32_t achievedStars = 0;  ///< best stars reached
     std::int32_t achievedScore = 0;  ///< best score reached
@@ -22,7 +25,8 @@ struct SongRecord {
     static bool SaveToPlayerPrefs(const SongRecord& songRecord);
 
     nlohmann::ordered_json ToJson() const;
-    /// Missing or null members keep the defaults; a member of the wrong kind throws.
+    /// Missing or null members keep the defaults; a member of the wrong kind throws. Stars outside
+    /// 0 to kMaxStars and a negative score are repaired to the nearest sound value (a warning).
     static SongRecord FromJson(const nlohmann::json& json);
 
     friend bool operator==(const SongRecord&, const SongRecord&) = default;

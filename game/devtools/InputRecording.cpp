@@ -1,7 +1,11 @@
 #include "game/devtools/InputRecording.h"
 
+#include "engine/io/FileBytes.h"
+
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace rr {
@@ -9,6 +13,12 @@ namespace rr {
 namespace {
 
 constexpr const char* kHeader = "rr-input 1";
+
+// A point a screen could report: finite, and not absurdly far off the screen.
+bool SoundPosition(glm::vec2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::abs(p.x) <= InputReplay::kMaxOffset &&
+           std::abs(p.y) <= InputReplay::kMaxOffset;
+}
 
 }  // namespace
 
@@ -34,8 +44,13 @@ void InputRecorder::Flush() {
 }
 
 InputReplay::InputReplay(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw InputFileError(file.string() + ": no input recording there");
+    std::string text;
+    try {
+        text = engine::ReadFileBytes(file, kMaxFileBytes);
+    } catch (const engine::FileReadError& e) {
+        throw InputFileError(file.string() + ": no input recording there: " + e.what());
+    }
+    std::istringstream in(text);
     Parse(in, file.string());
 }
 
@@ -66,6 +81,9 @@ void InputReplay::Parse(std::istream& in, const std::string& source) {
             int canceled = 0;
             if (!(fields >> f.id >> f.position.x >> f.position.y >> canceled) || (canceled != 0 && canceled != 1))
                 fail("a finger needs an id, x, y and a canceled flag of 0 or 1");
+            if (!SoundPosition(f.position)) fail("a finger's position must be a finite number of pixels near the screen");
+            if (std::any_of(frame.fingers.begin(), frame.fingers.end(), [&](const auto& other) { return other.id == f.id; }))
+                fail("two fingers have the same id");
             f.canceled = canceled == 1;
             frame.fingers.push_back(f);
         }
@@ -74,7 +92,10 @@ void InputReplay::Parse(std::istream& in, const std::string& source) {
               frame.screenSize.y) ||
             (held != 0 && held != 1))
             fail("the mouse needs a held flag of 0 or 1, x and y, then the screen width and height");
-        if (frame.screenSize.x <= 0 || frame.screenSize.y <= 0) fail("the screen size must be positive");
+        if (!SoundPosition(frame.mousePosition)) fail("the mouse position must be a finite number of pixels near the screen");
+        if (frame.screenSize.x <= 0 || frame.screenSize.y <= 0 || frame.screenSize.x > kMaxScreenSide ||
+            frame.screenSize.y > kMaxScreenSide)
+            fail("the screen width and height must be 1 to 16384 pixels");
         frame.mouseHeld = held == 1;
         std::string extra;
         if (fields >> extra) fail("there is more on the line than one frame");

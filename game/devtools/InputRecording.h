@@ -7,10 +7,14 @@
 // The file is text: a first line "rr-input 1", then one line per frame:
 //   <fingers> {<id> <x> <y> <canceled 0|1>} <mouse held 0|1> <mouse x> <mouse y> <width> <height>
 // Positions are screen pixels, written so that they read back exactly.
-// Does not: record the time of a frame (replays run on the same fixed frame clock).
+// A replay refuses what no screen gives: positions that are not finite or lie more than kMaxOffset
+// pixels off the screen, two fingers with one id, a screen side outside 1 to kMaxScreenSide, a file
+// over kMaxFileBytes.
+// Does not: record the time of a frame (replays run on the same fixed frame clock, frame by frame).
 
 #include "engine/input/Input.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -43,7 +47,12 @@ private:
 
 class InputReplay final : public engine::InputSource {
 public:
-    /// Reads the whole file; throws InputFileError naming the file and line of what is wrong.
+    static constexpr float kMaxOffset = 1e6f;                    ///< pixels from the screen's corner
+    static constexpr int kMaxScreenSide = 16384;                 ///< pixels
+    static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;  ///< hours of recorded frames
+
+    /// Reads the whole file; throws InputFileError naming the file and line of what is wrong (or
+    /// why the file cannot be read).
     explicit InputReplay(const std::filesystem::path& file);
     /// Frames from text, for tests; `source` names it in errors.
     static InputReplay FromText(const std::string& text, const std::string& source);

@@ -5,6 +5,14 @@
 #include "game/content/SampleReadContents.h"
 
 namespace rr::scenes {
+namespace {
+
+const SampleReadContents* TheSample() {
+    const auto samples = engine::Engine::current().FindObjectsOfType<SampleReadContents>();
+    return samples.empty() ? nullptr : samples.front();
+}
+
+}  // namespace
 
 void RegisterSampleReadContentsScene() {
     engine::Engine::current().scenes().Register(kSampleReadContentsScene, [] {
@@ -13,8 +21,13 @@ void RegisterSampleReadContentsScene() {
 }
 
 bool SampleReadContentsFinished() {
-    const auto samples = engine::Engine::current().FindObjectsOfType<SampleReadContents>();
-    return !samples.empty() && samples.front()->finished();
+    const SampleReadContents* sample = TheSample();
+    return sample && sample->finished();
+}
+
+bool SampleReadContentsFailed() {
+    const SampleReadContents* sample = TheSample();
+    return sample && sample->failed();
 }
 
 }  // namespace rr::scenes

@@ -10,5 +10,7 @@ inline constexpr const char* kSampleReadContentsScene = "SampleReadContents";
 void RegisterSampleReadContentsScene();
 /// True once the scene's sample has logged its notes or its error (false when the scene is not loaded).
 bool SampleReadContentsFinished();
+/// True once the scene's sample has ended with an error (logged).
+bool SampleReadContentsFailed();
 
 }  // namespace rr::scenes

@@ -1,4 +1,5 @@
-// The command line of rhythm-runner: the window's options, and the bad arguments it refuses.
+// The command line of rhythm-runner: the window's options, and the bad arguments it refuses as
+// usage errors (exit status 2) with a message naming the option.
 
 #include "app/Options.h"
 
@@ -12,6 +13,7 @@ namespace {
 struct Parsed {
     std::optional<int> exitCode;
     rr::app::Options options;
+    std::string err;
 };
 
 Parsed Parse(std::vector<std::string> args) {
@@ -23,7 +25,7 @@ Parsed Parse(std::vector<std::string> args) {
     testing::internal::CaptureStderr();
     parsed.exitCode = rr::app::ParseOptions(static_cast<int>(argv.size()), argv.data(), parsed.options);
     testing::internal::GetCapturedStdout();
-    testing::internal::GetCapturedStderr();
+    parsed.err = testing::internal::GetCapturedStderr();
     return parsed;
 }
 
@@ -47,17 +49,39 @@ TEST(OptionsTest, TheWindowAndScreenshotOptionsAreRead) {
     EXPECT_TRUE(defaults.options.vsync);
 }
 
-TEST(OptionsTest, BadWindowArgumentsAreRefused) {
+TEST(OptionsTest, BadArgumentsAreUsageErrorsNamingTheOption) {
     const std::vector<std::vector<std::string>> bad = {
         {"--window-size", "540"},        {"--window-size", "540x"},      {"--window-size", "10x10"},
-        {"--window-size", "540x960x2"},  {"--window-size", "99999x960"}, {"--exit-after-screenshot"},
-        {"--at", "-1", "--screenshot", "a.png"}, {"--at", "soon"},
+        {"--window-size", "540x960x2"},  {"--window-size", "99999x960"}, {"--window-size", "0x0"},
+        {"--window-size", "99999x99999"}, {"--window-size", "99999999999x960"}, {"--window-size", "+540x960"},
+        {"--exit-after-screenshot"},     {"--screenshot", ""},
+        {"--at", "-1", "--screenshot", "a.png"}, {"--at", "-1"}, {"--at", "soon"}, {"--at", "nan"}, {"--at", "inf"},
+        {"--at", "3600.5"},              {"--at", ""},                   {"--at", "5s"},
+        {"--seed", "abc"},               {"--seed", "-1"},               {"--seed", "4294967296"},
+        {"--seed", "1.5"},               {"--seed", "0x10"},             {"--seed", ""},
+        {"--song", "two"},               {"--song", "1.0"},              {"--song", "99999999999"},
+        {"--data-dir", ""},              {"--record", ""},               {"--assets-dir", ""},
+        {"--autopilot", "clever"},       {"--scene", "Home"},            {"--no-such-option"},
     };
     for (const auto& args : bad) {
         const Parsed p = Parse(args);
-        ASSERT_TRUE(p.exitCode) << args[0] << " " << (args.size() > 1 ? args[1] : "");
-        EXPECT_NE(*p.exitCode, 0) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+        const std::string shown = args[0] + " \"" + (args.size() > 1 ? args[1] : "") + "\"";
+        ASSERT_TRUE(p.exitCode) << shown;
+        EXPECT_EQ(*p.exitCode, rr::app::kUsageError) << shown;
+        EXPECT_NE(p.err.find(args[0]), std::string::npos) << shown << ": " << p.err;
     }
+}
+
+TEST(OptionsTest, TheEdgesOfTheRangesAreAccepted) {
+    const Parsed p = Parse({"--seed", "4294967295", "--at", "3600", "--screenshot", "a.png", "--window-size", "64X8192"});
+    ASSERT_FALSE(p.exitCode) << p.err;
+    EXPECT_EQ(p.options.seed, 4294967295u);
+    EXPECT_DOUBLE_EQ(p.options.screenshotAt, 3600.0);
+    EXPECT_EQ(p.options.windowWidth, 64);
+    EXPECT_EQ(p.options.windowHeight, 8192);
+    // Song IDs are the catalogue's to judge (the game says which it has).
+    EXPECT_EQ(Parse({"--song", "0"}).options.song, 0);
+    EXPECT_EQ(Parse({"--help"}).exitCode, 0);
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Unprivileged.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -28,6 +28,7 @@ namespace {
 
 using engine::PreferenceStore;
 using engine::PrefKind;
+using rr::test::RunUnprivileged;
 using rr::test::TempFolder;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -249,6 +250,17 @@ const UnreadableCase kUnreadable[] = {
     {"AFolder", [](const auto& f) { std::filesystem::create_directory(f); }, "folder"},
     // JSON allows it, no double holds it: the parser's range error is a bad file too.
     {"HugeNumber", [](const auto& f) { WriteFile(f, R"({"version": 1e400, "values": []})"); }, "not JSON"},
+    {"NestedTooDeep",
+     [](const auto& f) { WriteFile(f, R"({"version": 1, "values": [], "x": )" + std::string(100, '[') + std::string(100, ']') + "}"); },
+     "nested more than 64 levels deep"},
+    {"OverTheSizeLimit",
+     [](const auto& f) {
+         WriteFile(f, "{}");
+         std::filesystem::resize_file(f, PreferenceStore::kMaxFileBytes + 1);  // sparse: no 16 MB written
+     },
+     "larger than the limit of 16 MB"},
+    {"APipe", [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "not a plain file"},  // no writer: would wait
+    {"ALinkToAnEndlessDevice", [](const auto& f) { std::filesystem::create_symlink("/dev/zero", f); }, "not a plain file"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnreadableFile, ::testing::ValuesIn(kUnreadable),
@@ -272,30 +284,6 @@ TEST_F(PreferenceStoreTest, AHandWrittenFloatNumberIsAccepted) {
     EXPECT_EQ(store.GetInt("n"), -4);
 }
 
-// Runs `body` in a child process without the right to override file permissions (as nobody when
-// the tests run as root, who may write anywhere) and returns what it printed.
-std::string RunUnprivileged(const std::function<std::string()>& body) {
-    int fds[2];
-    if (::pipe(fds) != 0) return "pipe failed";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
-        const std::string out = body();
-        if (::write(fds[1], out.data(), out.size()) < 0) ::_exit(3);
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string out;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed with status " + std::to_string(status);
-    return out;
-}
-
 TEST_F(PreferenceStoreTest, AReadOnlyFolderGivesAFlushErrorAndKeepsTheLastFlushedFile) {
     {
         PreferenceStore store(folder_.path());
@@ -314,12 +302,17 @@ TEST_F(PreferenceStoreTest, AReadOnlyFolderGivesAFlushErrorAndKeepsTheLastFlushe
         std::string out = result.ok() ? "flush succeeded" : "error: " + result.error;
         out += store.hasUnflushedChanges() ? "\nstill unflushed" : "\nmarked flushed";
         out += "\nlogged: " + std::to_string(log.count(result.error.empty() ? "?" : result.error));
+        // Every scene change tries again: a failure goes on failing without a line each time.
+        const bool againFailed = !store.Flush();
+        out += "\nagain: " + std::string(againFailed ? "failed" : "saved") + ", " +
+               std::to_string(log.count("saving failed")) + " line";
         return out;
     });
     EXPECT_THAT(report, HasSubstr("error: cannot create " + (folder_.path() / "prefs.json.tmp").string()));
     EXPECT_THAT(report, HasSubstr("Permission denied"));
     EXPECT_THAT(report, HasSubstr("still unflushed"));
     EXPECT_THAT(report, HasSubstr("logged: 1"));
+    EXPECT_THAT(report, HasSubstr("again: failed, 1 line"));
     EXPECT_EQ(Reopen().GetInt("kPlayCount"), 1);
 }
 

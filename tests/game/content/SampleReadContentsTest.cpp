@@ -74,6 +74,7 @@ TEST(SampleReadContentsTest, LogsTheEasyNotesOfTheSampleFileAsATable) {
     // 480 ticks at 120 BPM = 0.5 s; the second note starts at 960 ticks = 1 s and is held 0.5 s.
     EXPECT_THAT(warnings, Contains("ID\tIndex\t TimeAppear:\n0\t0\t0.5\n1\t3\t1"));
     EXPECT_TRUE(log.texts(LogLevel::Error).empty());
+    EXPECT_FALSE(scenes::SampleReadContentsFailed());
     fs::remove_all(assets);
 }
 
@@ -88,6 +89,7 @@ TEST(SampleReadContentsTest, AMissingOrDamagedFileIsLoggedAsAnError) {
         ASSERT_EQ(errors.size(), 1u) << present;
         EXPECT_THAT(errors[0], HasSubstr("Error:"));
         EXPECT_THAT(errors[0], HasSubstr(present ? "padding" : "Ostrel_Kestrelon.bin"));
+        EXPECT_TRUE(scenes::SampleReadContentsFailed()) << present;  // the program exits 1 on it
         fs::remove_all(assets);
     }
 }

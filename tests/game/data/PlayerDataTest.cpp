@@ -114,7 +114,8 @@ TEST_F(PlayerDataTest, CatalogueChangesBetweenRuns) {
     EXPECT_EQ(record.currentSongID, 5);
     // The new free songs become owned; the owned songs of the stored record count too.
     EXPECT_EQ(EventNames(), (std::vector<std::string>{"unlock_song", "unlock_song_3", "unlock_song", "unlock_song_4"}));
-    EXPECT_FALSE(data().currentCharacter);
+    ASSERT_TRUE(data().currentCharacter);  // character 0 is gone: the first character
+    EXPECT_EQ(data().currentCharacter->characterID, 7);
 }
 
 TEST_F(PlayerDataTest, OfTwoSongsWithOneIdTheLaterBecomesCurrent) {
@@ -127,14 +128,18 @@ TEST_F(PlayerDataTest, OfTwoSongsWithOneIdTheLaterBecomesCurrent) {
     EXPECT_EQ(data().listSongPlayData.size(), 2u);
 }
 
-TEST_F(PlayerDataTest, WithoutACurrentCharacterSavingKeepsTheStoredId) {
+TEST_F(PlayerDataTest, ACharacterNotInTheCatalogueGivesWayToTheFirstAndTheRecordIsRepaired) {
     PlayerRecord stored;
     stored.currentCharacterID = 9;
     PlayerRecord::SaveToPlayerPrefs(stored);
     ASSERT_TRUE(Load());
-    EXPECT_FALSE(data().currentCharacter);
-    data().SaveAllPlayerPrefs();
-    EXPECT_EQ(Service<PlayerPrefsStorage>().LoadJsonObject<PlayerRecord>("PlayerData")->currentCharacterID, 9);
+    ASSERT_TRUE(data().currentCharacter);
+    EXPECT_EQ(data().currentCharacter->characterName, "Pip");
+    EXPECT_EQ(data().playerRecord.currentCharacterID, 0);
+    EXPECT_EQ(log_.count("current character 9 is not in the character list; the first character, 0, becomes current"), 1);
+    SwitchScene();
+    const engine::PreferenceStore onDisk(data_.path());
+    EXPECT_EQ(PlayerRecord::FromJson(nlohmann::json::parse(onDisk.GetString("PlayerData"))).currentCharacterID, 0);
 }
 
 TEST_F(PlayerDataTest, BeforeItHasLoadedNothingIsWrittenOverTheStoredRecord) {
@@ -157,7 +162,8 @@ TEST_F(PlayerDataTest, EveryFlushWritesTheLatestRecord) {
 
 TEST_F(PlayerDataTest, ShippedCataloguesThatCannotBeReadStopTheStep) {
     for (const auto& [file, text] : std::vector<std::pair<std::string, std::string>>{
-             {"SongListJson", "[{\"songID\": 1,"}, {"SongListJson", "[]"}, {"SongListJson", "{}"}, {"CharListJson", "[1]"}}) {
+             {"SongListJson", "[{\"songID\": 1,"}, {"SongListJson", "[]"}, {"SongListJson", "{}"}, {"CharListJson", "[1]"},
+             {"CharListJson", "[]"}}) {
         AddJsonFile("SongListJson", kSongs);
         AddJsonFile("CharListJson", kCharacters);
         AddJsonFile(file, text);

@@ -139,7 +139,10 @@ TEST(PlayerPrefsStorageFlushTest, AFlushThatFailsIsAnErrorAndTheValuesStayForThe
     prefs.SaveInt("kPlayCount", 4);
     engine.scenes().LoadScene("B");
     EXPECT_EQ(log.count("PlayerPrefsStorage saving ..."), 1);
-    EXPECT_EQ(log.count("PlayerPrefsStorage could not save: "), 1) << log.texts(engine::LogLevel::Error).size();
+    // Said once, by the store.
+    const auto errors = log.texts(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].starts_with("Preferences: saving failed: ")) << errors[0];
     EXPECT_EQ(prefs.LoadInt("kPlayCount", 0), 4);
 }
 

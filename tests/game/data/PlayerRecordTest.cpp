@@ -128,10 +128,65 @@ TEST(PlayerRecordJsonTest, MissingOrNullMapsReadAsEmptyAndBadMembersThrow) {
         EXPECT_TRUE(r.songRecords.empty());
         EXPECT_TRUE(r.purchasedContents.empty());
     }
-    for (const char* text : {R"([])", R"({"gemCount": "lots"})", R"({"firstOpenTime": "soon"})",
+    for (const char* text : {R"([])", R"({"gemCount": "lots"})", R"({"gemCount": true})",
+                             R"({"songRecords": {"1": {"achievedStars": false}}})", R"({"firstOpenTime": "soon"})",
                              R"({"songRecords": {"twelve": {}}})", R"({"songRecords": {"12": 5}})",
                              R"({"songRecords": []})", R"({"purchasedContents": {"Song-1": true}})"})
         EXPECT_ANY_THROW(PlayerRecord::FromJson(nlohmann::json::parse(text))) << text;
+}
+
+TEST(PlayerRecordJsonTest, ValuesThatCannotBeAreRepairedToTheNearestSoundOneWithAWarning) {
+    struct Case {
+        const char* text;
+        int gems;
+        int completed;
+        SongRecord song2;  // the record under key "2"
+        const char* warning;
+    } cases[] = {
+        {R"({"gemCount": -5})", 0, 0, {-1, 0, 0}, R"("gemCount" is -5, outside 0 to 2147483647; it is repaired to 0)"},
+        {R"({"gemCount": -2147483648})", 0, 0, {-1, 0, 0}, R"("gemCount" is -2147483648)"},
+        {R"({"gemCount": 2147483647})", 2147483647, 0, {-1, 0, 0}, nullptr},
+        {R"({"numberOfSongCompleted": -7})", 0, 0, {-1, 0, 0}, R"("numberOfSongCompleted" is -7)"},
+        {R"({"numberOfSongCompleted": 2147483647})", 0, PlayerRecord::kMaxSongsCompleted, {-1, 0, 0},
+         R"("numberOfSongCompleted" is 2147483647, outside 0 to 1000000000)"},
+        {R"({"songRecords": {"2": {"songID": 2, "achievedStars": 99, "achievedScore": 40}}})", 0, 0, {2, 3, 40},
+         R"("achievedStars" is 99, outside 0 to 3; it is repaired to 3)"},
+        {R"({"songRecords": {"2": {"songID": 2, "achievedStars": -1, "achievedScore": -300}}})", 0, 0, {2, 0, 0},
+         R"("achievedScore" is -300)"},
+        {R"({"songRecords": {"2": {"songID": 5, "achievedStars": 2, "achievedScore": 700}}})", 0, 0, {2, 2, 700},
+         R"(the song record under "2" has "songID" 5; it is repaired to 2)"},
+        {R"({"songRecords": {"2": {"achievedScore": 9}}})", 0, 0, {2, 0, 9}, R"(has "songID" -1; it is repaired to 2)"},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        const PlayerRecord r = PlayerRecord::FromJson(nlohmann::json::parse(c.text));
+        EXPECT_EQ(r.gemCount, c.gems) << c.text;
+        EXPECT_EQ(r.numberOfSongCompleted, c.completed) << c.text;
+        if (r.songRecords.count(2)) {
+            EXPECT_EQ(r.songRecords.at(2), c.song2) << c.text;
+        }
+        const auto warnings = log.texts(engine::LogLevel::Warning);
+        if (!c.warning) {
+            EXPECT_TRUE(warnings.empty()) << c.text;
+            continue;
+        }
+        EXPECT_FALSE(warnings.empty()) << c.text;
+        EXPECT_EQ(log.count(c.warning), 1) << c.text << "\n" << (warnings.empty() ? "" : warnings[0]);
+        // What was repaired is sound: read again, nothing more to repair.
+        log.clear();
+        PlayerRecord::FromJson(nlohmann::json::parse(r.ToJson().dump()));
+        EXPECT_TRUE(log.texts(engine::LogLevel::Warning).empty()) << c.text;
+    }
+}
+
+TEST_F(PlayerRecordTest, ARecordNestedTooDeepIsKeptAsideLikeAnyUnreadableOne) {
+    LoadGameSettings();
+    PlayerPrefsStorage& prefs = Service<PlayerPrefsStorage>();
+    const std::string deep = R"({"gemCount": 900, "extra": )" + std::string(200, '[') + std::string(200, ']') + "}";
+    prefs.SaveString("PlayerData", deep);
+    EXPECT_EQ(PlayerRecord::LoadFromPlayerPrefs().gemCount, 100);
+    EXPECT_EQ(log_.count("nested more than 64 levels deep"), 1);
+    EXPECT_EQ(log_.count("PlayerData.unreadable."), 1);
 }
 
 TEST_F(PlayerRecordTest, FirstStartMakesARecordWithTheNewUserGems) {
