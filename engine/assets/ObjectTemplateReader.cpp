@@ -21,6 +21,8 @@ using nlohmann::json;
 
 // Deeper trees are refused: the walks over a tree (building, copying, waking) recurse per level.
 constexpr int kMaxDepth = 64;
+// A file of millions of empty objects would otherwise make millions of objects.
+constexpr std::size_t kMaxComponentsPerObject = 64;
 
 class TemplateBuilder {
 public:
@@ -37,6 +39,8 @@ public:
         if (const json* transform = fields.Member("transform")) ReadTransform(object, *transform, fields.PointerTo("transform"));
         if (const json* components = fields.Member("components")) {
             if (!components->is_array()) fields.Fail("components", "must be a list");
+            if (components->size() > kMaxComponentsPerObject)
+                fields.Fail("components", "has more than " + std::to_string(kMaxComponentsPerObject) + " components");
             for (std::size_t i = 0; i < components->size(); ++i)
                 AddComponent(object, (*components)[i], fields.PointerTo("components") + "/" + std::to_string(i));
         }
@@ -45,6 +49,8 @@ public:
             if (depth == kMaxDepth && !children->empty())
                 fields.Fail("children", "nest deeper than " + std::to_string(kMaxDepth) + " levels");
             for (std::size_t i = 0; i < children->size(); ++i) {
+                if (objects_.size() == kMaxTemplateObjects)
+                    fields.Fail("children", "make the template more than " + std::to_string(kMaxTemplateObjects) + " objects");
                 ComponentFields childFields((*children)[i], source_, fields.PointerTo("children") + "/" + std::to_string(i));
                 std::string name = "GameObject";
                 childFields.Read("name", name);

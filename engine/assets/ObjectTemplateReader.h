@@ -15,6 +15,7 @@
 //   component's fields, plus "enabled"
 // - a component field may name another object of the tree by its path from the root (see
 //   ComponentFields::ReadReference); such references are resolved once the tree is complete
+// - a template has at most 4096 objects, each at most 64 components
 // - every number is finite and within ±1e6 (ComponentFields.h), and so is every object's place and
 //   scale once its parents' transforms are applied
 // - an unknown member, component type or layer name, a member of the wrong type or range, or

@@ -243,6 +243,8 @@ void TemplateFieldReader::Visit(const ReferenceField& field) {
     const json* v = fields_.Find(field.name);
     if (!v) return;
     if (!v->is_array()) fields_.Fail(field.name, "must be a list of paths of objects of this template");
+    if (v->size() > kMaxTemplateObjects)
+        fields_.Fail(field.name, "names more than " + std::to_string(kMaxTemplateObjects) + " objects");
     if (!fields_.references()) fields_.Fail(field.name, "names objects, which only a field of an object template can do");
     field.resize(slot, v->size());
     for (std::size_t i = 0; i < v->size(); ++i) {

@@ -21,6 +21,7 @@
 #include <glm/vec4.hpp>
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -35,6 +36,9 @@ namespace engine {
 
 /// The largest magnitude of any number in an object template.
 inline constexpr double kMaxTemplateNumber = 1e6;
+/// The most objects one template holds (the largest shipped one has a few dozen), and so the
+/// longest list of references a field may hold.
+inline constexpr std::size_t kMaxTemplateObjects = 4096;
 
 /// The references of one template tree, resolved against its root when the tree is complete.
 class TemplateReferences {

@@ -283,6 +283,40 @@ TEST_F(ObjectTemplateReaderTest, AFileThatIsNoTemplateTextIsRefusedNamingIt) {
               "Fine");
 }
 
+TEST_F(ObjectTemplateReaderTest, LongListsAreRefusedBeforeTheyMakeAnything) {
+    auto many = [](std::size_t count, const json& item) { return json(std::vector<json>(count, item)); };
+    const json box = {{"type", "BoxCollider"}};
+    struct Case {
+        const char* name;
+        json document;
+        const char* where;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"objects", {{"children", many(4096, json::object())}}, ", at /children: ", "more than 4096 objects"},
+        {"components", {{"components", many(65, box)}}, ", at /components: ", "more than 64 components"},
+        {"references", {{"components", {{{"type", "Linker"}, {"rails", many(4097, "")}}}}}, ", at /components/0/rails: ",
+         "names more than 4096 objects"},
+        {"shape points", {{"components", {{{"type", "SplineShape"}, {"points", many(1025, {0, 0})}}}}},
+         ", at /components/0/points: ", "more than 1024 points"},
+        {"control points", {{"components", {{{"type", "SplinePath"}, {"controlPoints", many(65537, json::object())}}}}},
+         ", at /components/0/controlPoints: ", "more than 65536 control points"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            Build(c.document, "Long");
+            ADD_FAILURE() << "no error";
+        } catch (const engine::AssetError& e) {
+            EXPECT_THAT(e.what(), StartsWith(std::string("dir/Long.prefab.json") + c.where));
+            EXPECT_THAT(e.what(), HasSubstr(c.why));
+        }
+    }
+    // At the limits they still read.
+    EXPECT_EQ(Build({{"children", many(4095, json::object())}}).transform().childCount(), 4095);
+    EXPECT_EQ(Build({{"components", many(64, box)}}).components().size(), 64u);
+}
+
 struct BadTemplate {
     const char* name;
     const char* json;
