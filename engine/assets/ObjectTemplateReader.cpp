@@ -21,7 +21,8 @@ using nlohmann::json;
 
 // Deeper trees are refused: the walks over a tree (building, copying, waking) recurse per level.
 constexpr int kMaxDepth = 64;
-// A file of millions of empty objects would otherwise make millions of objects.
+// Far above the most a shipped object has (a few); with kMaxTemplateObjects it bounds what one
+// file can make, which a file of millions of empty entries would otherwise do.
 constexpr std::size_t kMaxComponentsPerObject = 64;
 
 class TemplateBuilder {
