@@ -5,11 +5,13 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Transform.h"
 
-#include <cerrno>
+#include "engine/io/FileBytes.h"
+#include "engine/io/JsonNesting.h"
+
+#include <fmt/format.h>
+
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,12 +27,12 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
 
 }  // namespace
 
-std::string ReadFileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError(std::string("cannot open the file: ") + std::strerror(errno));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw AssetError(std::string("cannot read the file: ") + std::strerror(errno));
-    return bytes;
+std::string ReadFileBytes(const std::filesystem::path& file, std::uintmax_t maxBytes) {
+    try {
+        return engine::ReadFileBytes(file, maxBytes);
+    } catch (const FileReadError& e) {
+        throw AssetError(e.what());
+    }
 }
 
 std::shared_ptr<const TextAsset> DecodeText(std::string name, std::string bytes, bool dropByteOrderMark) {
@@ -39,19 +41,27 @@ std::shared_ptr<const TextAsset> DecodeText(std::string name, std::string bytes,
 }
 
 nlohmann::json ParseJson(std::string_view text) {
+    text = WithoutByteOrderMark(text);
+    if (std::optional<std::string> problem = JsonNestingProblem(text)) throw AssetError("the JSON is " + *problem);
     try {
-        return nlohmann::json::parse(WithoutByteOrderMark(text));
-    } catch (const nlohmann::json::parse_error& e) {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        // A syntax error, or a number beyond a double (out_of_range).
         throw AssetError(std::string("not valid JSON: ") + e.what());
     }
 }
 
 namespace {
 
-// Reads one bone's key list: [[time, x, y, z], ...], times rising within [0, length].
+// Reads one bone's key list: [[time, x, y, z], ...], times rising within [0, length]. `keysLeft`
+// is what the clip may still hold.
 template <class Key, class Make>
-std::vector<Key> ReadKeys(const nlohmann::json& list, const std::string& where, double length, Make make) {
+std::vector<Key> ReadKeys(const nlohmann::json& list, const std::string& where, double length, std::size_t& keysLeft,
+                          Make make) {
     if (!list.is_array()) throw AssetError(where + " must be a list of [time, x, y, z] keys");
+    if (list.size() > keysLeft)
+        throw AssetError(where + ": the clip holds more than " + std::to_string(kMaxClipKeys) + " keys");
+    keysLeft -= list.size();
     std::vector<Key> keys;
     keys.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -76,6 +86,8 @@ std::vector<Key> ReadKeys(const nlohmann::json& list, const std::string& where, 
 
 std::vector<BoneTrack> ReadBones(const nlohmann::json& bones, double length) {
     if (!bones.is_object()) throw AssetError("\"bones\" must be an object of bone names");
+    if (bones.size() > kMaxClipBones) throw AssetError("\"bones\" names more than " + std::to_string(kMaxClipBones) + " bones");
+    std::size_t keysLeft = kMaxClipKeys;
     std::vector<BoneTrack> tracks;
     for (const auto& [bone, entry] : bones.items()) {
         const std::string where = "bones/" + bone;
@@ -85,11 +97,11 @@ std::vector<BoneTrack> ReadBones(const nlohmann::json& bones, double length) {
         track.bone = bone;
         for (const auto& [member, keys] : entry.items()) {
             if (member == "rotation") {
-                track.rotations = ReadKeys<RotationKey>(keys, where + "/rotation", length, [](float t, glm::vec3 e) {
+                track.rotations = ReadKeys<RotationKey>(keys, where + "/rotation", length, keysLeft, [](float t, glm::vec3 e) {
                     return RotationKey{t, EulerToQuat(e)};
                 });
             } else if (member == "position") {
-                track.positions = ReadKeys<PositionKey>(keys, where + "/position", length,
+                track.positions = ReadKeys<PositionKey>(keys, where + "/position", length, keysLeft,
                                                         [](float t, glm::vec3 p) { return PositionKey{t, p}; });
             } else {
                 throw AssetError(where + " has an unknown member \"" + member + "\" (rotation or position)");
@@ -114,8 +126,9 @@ std::shared_ptr<const AnimationClip> DecodeAnimationClip(const std::string& asse
     if (length == clip.end()) throw AssetError("an animation clip needs a \"length\" in seconds");
     if (!length->is_number()) throw AssetError("\"length\" must be a number of seconds");
     const double seconds = length->get<double>();
-    if (!(seconds > 0.0) || seconds > std::numeric_limits<float>::max())
-        throw AssetError("\"length\" must be above 0 seconds");
+    // A clip's length divides its time when it loops and sets how long a chain of clips runs.
+    if (!(seconds >= kMinClipSeconds && seconds <= kMaxClipSeconds))
+        throw AssetError(fmt::format("\"length\" must be from {} to {} seconds", kMinClipSeconds, kMaxClipSeconds));
     bool loop = false;
     if (const auto it = clip.find("loop"); it != clip.end()) {
         if (!it->is_boolean()) throw AssetError("\"loop\" must be true or false");

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,17 +18,30 @@ class TextAsset;
 
 namespace engine::asset_detail {
 
-/// The whole file.
-std::string ReadFileBytes(const std::filesystem::path& file);
+// The largest file of each kind, far above every shipped one: a bigger file is refused before it is
+// read, so that a stray huge file (or /dev/zero under an asset's name) cannot fill memory.
+inline constexpr std::uintmax_t kMaxAudioFileBytes = 64u << 20;
+inline constexpr std::uintmax_t kMaxSpriteFileBytes = 32u << 20;
+/// Object templates, animation clips, JSON and other texts.
+inline constexpr std::uintmax_t kMaxTextFileBytes = 16u << 20;
+
+/// The whole file, at most `maxBytes` long (engine/io/FileBytes.h); AssetError otherwise.
+std::string ReadFileBytes(const std::filesystem::path& file, std::uintmax_t maxBytes);
 /// A text asset of the bytes; `dropByteOrderMark` removes a leading UTF-8 byte-order mark.
 std::shared_ptr<const TextAsset> DecodeText(std::string name, std::string bytes, bool dropByteOrderMark);
-/// A JSON document (a leading byte-order mark is allowed).
+/// A JSON document (a leading byte-order mark is allowed). Text that is not JSON, holds a number
+/// too large for a double or nests deeper than kMaxJsonNesting (engine/io/JsonNesting.h) is refused.
 nlohmann::json ParseJson(std::string_view text);
 /// An animation clip from its JSON:
-///   {"length": seconds above 0, "name": optional, "loop": optional (false),
+///   {"length": seconds from 0.001 to 60, "name": optional, "loop": optional (false),
 ///    "bones": optional {"Hips": {"rotation": [[t, x, y, z], ...], "position": [[t, x, y, z], ...]}, ...}}
-/// Rotation keys are local Euler degrees, position keys local positions; times rise within the
-/// length. A clip without "bones" only has a length. Other top-level members are ignored.
+/// Rotation keys are local Euler degrees, position keys local positions, each within ±1e6; times
+/// rise within the length. At most kMaxClipBones bones and kMaxClipKeys keys in all. A clip without
+/// "bones" only has a length. Other top-level members are ignored.
+inline constexpr double kMinClipSeconds = 0.001;
+inline constexpr double kMaxClipSeconds = 60.0;
+inline constexpr std::size_t kMaxClipBones = 256;
+inline constexpr std::size_t kMaxClipKeys = 1u << 16;
 std::shared_ptr<const AnimationClip> DecodeAnimationClip(const std::string& assetName, std::string_view text);
 
 }  // namespace engine::asset_detail

@@ -13,8 +13,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <span>
 #include <system_error>
 #include <thread>
@@ -31,6 +29,13 @@ constexpr AssetKind KindOf() {
     else if constexpr (std::is_same_v<T, Sprite>) return AssetKind::Sprite;
     else if constexpr (std::is_same_v<T, AudioClip>) return AssetKind::AudioClip;
     else return AssetKind::Text;
+}
+
+template <class T>
+constexpr std::uintmax_t MaxBytesOf() {
+    if constexpr (std::is_same_v<T, AudioClip>) return asset_detail::kMaxAudioFileBytes;
+    else if constexpr (std::is_same_v<T, Sprite>) return asset_detail::kMaxSpriteFileBytes;
+    else return asset_detail::kMaxTextFileBytes;
 }
 
 // One file for the worker: copies only, nothing shared.
@@ -60,7 +65,7 @@ Decoded<T> DecodeFile(const FileJob& job) {
     out.name = job.name;
     out.source = job.file.string();
     try {
-        std::string bytes = asset_detail::ReadFileBytes(job.file);
+        std::string bytes = asset_detail::ReadFileBytes(job.file, MaxBytesOf<T>());
         if constexpr (std::is_same_v<T, GameObject>) {
             out.value = asset_detail::ParseJson(bytes);
         } else if constexpr (std::is_same_v<T, AnimationClip>) {
@@ -171,14 +176,12 @@ std::shared_ptr<FileRequest> AssetStore::ReadFile(std::filesystem::path path) {
         [weak, path = std::move(path), queue] {
             std::vector<std::uint8_t> bytes;
             std::string error;
-            std::ifstream in(path, std::ios::binary);
-            if (!in) {
-                error = path.string() + ": cannot open the file";
-            } else {
-                bytes.assign(std::istreambuf_iterator<char>(in), {});
-                if (in.bad()) error = path.string() + ": cannot read the file";
+            try {
+                const std::string read = asset_detail::ReadFileBytes(path, kMaxReadFileBytes);
+                bytes.assign(read.begin(), read.end());
+            } catch (const std::exception& e) {
+                error = path.string() + ": " + e.what();
             }
-            if (!error.empty()) bytes.clear();
             queue->Post([weak, bytes = std::move(bytes), error = std::move(error)]() mutable {
                 auto r = weak.lock();
                 if (!r) return;

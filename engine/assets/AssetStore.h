@@ -22,6 +22,7 @@
 #include "engine/assets/AssetRequest.h"
 #include "engine/core/ComponentRegistry.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -57,8 +58,10 @@ public:
     template <class T>
     std::shared_ptr<AssetsRequest<T>> LoadAllAssets(const AssetArchive& archive);
 
+    /// The largest file ReadFile reads.
+    static constexpr std::uintmax_t kMaxReadFileBytes = 64u << 20;
     /// Reads a whole file, anywhere (not only in an archive), on a worker. A missing or unreadable
-    /// file fails the request with an error naming it.
+    /// file, a folder, or a file over kMaxReadFileBytes fails the request with an error naming it.
     std::shared_ptr<FileRequest> ReadFile(std::filesystem::path path);
 
     /// How object templates make components. Empty at first: whoever loads templates registers

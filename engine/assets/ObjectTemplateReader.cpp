@@ -1,11 +1,18 @@
 #include "engine/assets/ObjectTemplateReader.h"
 
+#include "engine/assets/AssetDecoders.h"
 #include "engine/core/AssetError.h"
 #include "engine/core/ComponentFields.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/Layers.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -14,6 +21,9 @@ using nlohmann::json;
 
 // Deeper trees are refused: the walks over a tree (building, copying, waking) recurse per level.
 constexpr int kMaxDepth = 64;
+// Far above the most a shipped object has (a few); with kMaxTemplateObjects it bounds what one
+// file can make, which a file of millions of empty entries would otherwise do.
+constexpr std::size_t kMaxComponentsPerObject = 64;
 
 class TemplateBuilder {
 public:
@@ -22,6 +32,7 @@ public:
     // Fills `object` from its JSON members (read through `fields`), then makes its children.
     void Fill(GameObject& object, ComponentFields& fields, int depth = 0) {
         fields.SetReferences(&references_);
+        objects_.emplace_back(&object, fields.pointer());
         ReadLayer(object, fields);
         bool active = true;
         fields.Read("active", active);
@@ -29,6 +40,8 @@ public:
         if (const json* transform = fields.Member("transform")) ReadTransform(object, *transform, fields.PointerTo("transform"));
         if (const json* components = fields.Member("components")) {
             if (!components->is_array()) fields.Fail("components", "must be a list");
+            if (components->size() > kMaxComponentsPerObject)
+                fields.Fail("components", "has more than " + std::to_string(kMaxComponentsPerObject) + " components");
             for (std::size_t i = 0; i < components->size(); ++i)
                 AddComponent(object, (*components)[i], fields.PointerTo("components") + "/" + std::to_string(i));
         }
@@ -37,6 +50,8 @@ public:
             if (depth == kMaxDepth && !children->empty())
                 fields.Fail("children", "nest deeper than " + std::to_string(kMaxDepth) + " levels");
             for (std::size_t i = 0; i < children->size(); ++i) {
+                if (objects_.size() == kMaxTemplateObjects)
+                    fields.Fail("children", "make the template more than " + std::to_string(kMaxTemplateObjects) + " objects");
                 ComponentFields childFields((*children)[i], source_, fields.PointerTo("children") + "/" + std::to_string(i));
                 std::string name = "GameObject";
                 childFields.Read("name", name);
@@ -96,9 +111,27 @@ private:
     }
 
 public:
+    // Refuses an object that the tree's transforms put beyond what the game can place: each local
+    // value is within range, but a deep chain of them can add up or scale past it (to infinity).
+    void CheckPlacement() const {
+        for (const auto& [object, pointer] : objects_) {
+            const glm::mat4& m = object->transform().localToWorldMatrix();
+            for (int column = 0; column < 4; ++column) {
+                for (int row = 0; row < 3; ++row) {
+                    const float value = m[column][row];
+                    if (std::isfinite(value) && std::fabs(value) <= kMaxTemplateNumber) continue;
+                    const std::string what = column == 3 ? "places the object further than " : "scales the object by more than ";
+                    throw AssetError(source_ + ", at " + pointer + "/transform: " + what +
+                                     fmt::format("{} (with its parents' transforms)", kMaxTemplateNumber));
+                }
+            }
+        }
+    }
+
     TemplateReferences references_;
 
 private:
+    std::vector<std::pair<GameObject*, std::string>> objects_;  // with their JSON pointers, parents first
     const std::string& source_;
     const ComponentRegistry& registry_;
 };
@@ -115,6 +148,7 @@ GameObject& BuildObjectTemplate(const json& document, const std::string& assetNa
         TemplateBuilder builder(source, registry);
         builder.Fill(root, fields);
         builder.references_.ResolveAll(root.transform());
+        builder.CheckPlacement();
     } catch (const AssetError&) {
         Destroy(root);
         throw;
@@ -124,6 +158,28 @@ GameObject& BuildObjectTemplate(const json& document, const std::string& assetNa
         throw AssetError(source + ": " + e.what());
     }
     return root;
+}
+
+GameObject& BuildObjectTemplateFromText(std::string_view text, const std::string& assetName, const std::string& source,
+                                        const ComponentRegistry& registry) {
+    json document;
+    try {
+        document = asset_detail::ParseJson(text);
+    } catch (const AssetError& e) {
+        throw AssetError(source + ": " + e.what());
+    }
+    return BuildObjectTemplate(document, assetName, source, registry);
+}
+
+GameObject& LoadObjectTemplateFile(const std::filesystem::path& file, const std::string& assetName,
+                                   const ComponentRegistry& registry) {
+    std::string text;
+    try {
+        text = asset_detail::ReadFileBytes(file, asset_detail::kMaxTextFileBytes);
+    } catch (const AssetError& e) {
+        throw AssetError(file.string() + ": " + e.what());
+    }
+    return BuildObjectTemplateFromText(text, assetName, file.string(), registry);
 }
 
 }  // namespace engine

@@ -15,8 +15,11 @@
 //   component's fields, plus "enabled"
 // - a component field may name another object of the tree by its path from the root (see
 //   ComponentFields::ReadReference); such references are resolved once the tree is complete
-// - an unknown member, component type or layer name, a member of the wrong type, or children
-//   nested deeper than 64 levels, is an AssetError naming the file and the JSON path; the
+// - a template has at most 4096 objects, each at most 64 components
+// - every number is finite and within ±1e6 (ComponentFields.h), and so is every object's place and
+//   scale once its parents' transforms are applied
+// - an unknown member, component type or layer name, a member of the wrong type or range, or
+//   children nested deeper than 64 levels, is an AssetError naming the file and the JSON path; the
 //   half-made tree is destroyed (at the end of the frame, like any Destroy)
 // Main thread only (it makes objects).
 
@@ -24,7 +27,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -33,5 +38,12 @@ class ComponentRegistry;
 /// Makes the template tree `document` describes. `source` names the file in errors.
 GameObject& BuildObjectTemplate(const nlohmann::json& document, const std::string& assetName, const std::string& source,
                                 const ComponentRegistry& registry);
+/// The same from JSON text; text that is not JSON (or nests too deep to parse) is an AssetError
+/// naming `source`.
+GameObject& BuildObjectTemplateFromText(std::string_view text, const std::string& assetName, const std::string& source,
+                                        const ComponentRegistry& registry);
+/// The same from a file of at most 16 MB; every error names the file.
+GameObject& LoadObjectTemplateFile(const std::filesystem::path& file, const std::string& assetName,
+                                   const ComponentRegistry& registry);
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/core/AssetError.h"
 
+#include <fmt/format.h>
+#include <glm/gtc/type_ptr.hpp>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -26,6 +28,15 @@ std::string EscapePointerPart(std::string_view key) {
     }
     return out;
 }
+
+// A template number the game can use: finite and within ±kMaxTemplateNumber; none otherwise.
+std::optional<float> PlaceableNumber(const json& v) {
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > kMaxTemplateNumber) return std::nullopt;
+    return static_cast<float>(d);
+}
+
+const std::string kBeyond = fmt::format("(a template number lies within -{0} to {0})", kMaxTemplateNumber);
 
 }  // namespace
 
@@ -77,18 +88,33 @@ void ComponentFields::Read(std::string_view key, std::int32_t& out) {
 void ComponentFields::Read(std::string_view key, float& out) {
     if (const json* v = Find(key)) {
         if (!v->is_number()) Fail(key, "must be a number");
-        const double d = v->get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) Fail(key, "is out of range");
-        out = static_cast<float>(d);
+        const std::optional<float> value = PlaceableNumber(*v);
+        if (!value) Fail(key, "is out of range " + kBeyond);
+        out = *value;
     }
 }
 
 void ComponentFields::ReadInRange(std::string_view key, float& out, float low, float high) {
-    float value = out;
-    Read(key, value);
-    if (Has(key) && (value < low || value > high))
-        Fail(key, "must be between " + json(low).dump() + " and " + json(high).dump());
-    out = value;
+    const json* v = Find(key);
+    if (!v) return;
+    if (!v->is_number()) Fail(key, "must be a number");
+    const std::optional<float> value = PlaceableNumber(*v);
+    // Written so that a NaN fails too.
+    if (!value || !(*value >= low && *value <= high)) {
+        const auto limit = static_cast<float>(kMaxTemplateNumber);
+        Fail(key, fmt::format("must be between {} and {}", std::max(low, -limit), std::min(high, limit)));
+    }
+    out = *value;
+}
+
+void ComponentFields::ReadInRange(std::string_view key, std::int32_t& out, std::int32_t low, std::int32_t high) {
+    const json* v = Find(key);
+    if (!v) return;
+    const bool fits = v->is_number_integer() &&
+                      (!v->is_number_unsigned() || v->get<std::uint64_t>() <= std::numeric_limits<std::int64_t>::max());
+    const bool inRange = fits && v->get<std::int64_t>() >= low && v->get<std::int64_t>() <= high;
+    if (!inRange) Fail(key, fmt::format("must be a whole number from {} to {}", low, high));
+    out = static_cast<std::int32_t>(v->get<std::int64_t>());
 }
 
 void ComponentFields::Read(std::string_view key, std::string& out) {
@@ -98,20 +124,26 @@ void ComponentFields::Read(std::string_view key, std::string& out) {
     }
 }
 
-void ComponentFields::Read(std::string_view key, glm::vec3& out) {
-    if (const json* v = Find(key)) {
-        if (!v->is_array() || v->size() != 3) Fail(key, "must be a list of 3 numbers");
-        glm::vec3 value;
-        for (int i = 0; i < 3; ++i) {
-            const json& n = (*v)[static_cast<std::size_t>(i)];
-            if (!n.is_number()) Fail(key, "must be a list of 3 numbers");
-            const double d = n.get<double>();
-            if (std::fabs(d) > std::numeric_limits<float>::max()) Fail(key, "is out of range");
-            value[i] = static_cast<float>(d);
-        }
-        out = value;
+bool ComponentFields::ReadNumbers(std::string_view key, float* out, std::size_t count) {
+    const json* v = Find(key);
+    if (!v) return false;
+    const std::string shape = "must be a list of " + std::to_string(count) + " numbers";
+    if (!v->is_array() || v->size() != count) Fail(key, shape);
+    float value[4];
+    for (std::size_t i = 0; i < count; ++i) {
+        const json& n = (*v)[i];
+        if (!n.is_number()) Fail(key, shape);
+        const std::optional<float> part = PlaceableNumber(n);
+        if (!part) Fail(key, "is out of range " + kBeyond);
+        value[i] = *part;
     }
+    std::copy_n(value, count, out);
+    return true;
 }
+
+void ComponentFields::Read(std::string_view key, glm::vec3& out) { ReadNumbers(key, glm::value_ptr(out), 3); }
+
+void ComponentFields::Read(std::string_view key, glm::vec2& out) { ReadNumbers(key, glm::value_ptr(out), 2); }
 
 std::optional<int> ComponentFields::ReadEnumNumber(std::string_view key,
                                                    const std::vector<std::pair<std::string_view, int>>& names) {
@@ -155,9 +187,9 @@ void ComponentFields::ReadColor(std::string_view key, glm::vec4& out) {
     glm::vec4 color(1.0f);
     for (std::size_t i = 0; i < v->size(); ++i) {
         const json& part = (*v)[i];
-        if (!part.is_number() || part.get<double>() < 0.0 || part.get<double>() > 1.0)
-            Fail(key, "must be a list of 3 or 4 numbers from 0 to 1");
-        color[static_cast<int>(i)] = part.get<float>();
+        const std::optional<float> value = part.is_number() ? PlaceableNumber(part) : std::nullopt;
+        if (!value || !(*value >= 0.0f && *value <= 1.0f)) Fail(key, "must be a list of 3 or 4 numbers from 0 to 1");
+        color[static_cast<int>(i)] = *value;
     }
     out = color;
 }
@@ -193,21 +225,6 @@ void ComponentFields::QueueReference(std::string_view key, std::function<bool(Tr
 
 namespace engine {
 
-void ComponentFields::Read(std::string_view key, glm::vec2& out) {
-    const json* v = Find(key);
-    if (!v) return;
-    glm::vec2 value;
-    const bool ok = v->is_array() && v->size() == 2 && std::all_of(v->begin(), v->end(), [](const json& n) {
-                        return n.is_number() && std::isfinite(n.get<double>()) &&
-                               std::fabs(n.get<double>()) <= std::numeric_limits<float>::max();
-                    });
-    if (!ok) Fail(key, "must be a list of 2 numbers");
-    for (int i = 0; i < 2; ++i) value[i] = static_cast<float>((*v)[static_cast<std::size_t>(i)].get<double>());
-    out = value;
-}
-
-void TemplateFieldReader::Value(std::string_view name, glm::vec2& out) { fields_.Read(name, out); }
-
 void TemplateFieldReader::EnumValue(std::string_view name, int& value,
                                     const std::vector<std::pair<std::string_view, int>>& names) {
     if (std::optional<int> read = fields_.ReadEnumNumber(name, names)) value = *read;
@@ -226,6 +243,8 @@ void TemplateFieldReader::Visit(const ReferenceField& field) {
     const json* v = fields_.Find(field.name);
     if (!v) return;
     if (!v->is_array()) fields_.Fail(field.name, "must be a list of paths of objects of this template");
+    if (v->size() > kMaxTemplateObjects)
+        fields_.Fail(field.name, "names more than " + std::to_string(kMaxTemplateObjects) + " objects");
     if (!fields_.references()) fields_.Fail(field.name, "names objects, which only a field of an object template can do");
     field.resize(slot, v->size());
     for (std::size_t i = 0; i < v->size(); ++i) {

@@ -3,7 +3,9 @@
 // fields, an object's own members, its transform) and names the file and the JSON path in every
 // error ("<file>, at /children/0/components/1/size: must be a list of 3 numbers").
 // Each Read leaves `out` as it is when the member is absent and throws AssetError when it has the
-// wrong type or range. The template reader reports every member nobody read as unknown, so a
+// wrong type or range. Every number a template gives (plain, in a vector or a colour) must be finite
+// and within ±kMaxTemplateNumber: nothing the game places lies further out, and a float there still
+// has a step of 1/16. The template reader reports every member nobody read as unknown, so a
 // misspelt field is an error rather than a silently kept default.
 //
 // Inside an object template a field may also name another object of the same tree (ReadReference):
@@ -19,6 +21,7 @@
 #include <glm/vec4.hpp>
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -30,6 +33,12 @@
 #include <vector>
 
 namespace engine {
+
+/// The largest magnitude of any number in an object template.
+inline constexpr double kMaxTemplateNumber = 1e6;
+/// The most objects one template holds (the largest shipped one has a few dozen), and so the
+/// longest list of references a field may hold.
+inline constexpr std::size_t kMaxTemplateObjects = 4096;
 
 /// The references of one template tree, resolved against its root when the tree is complete.
 class TemplateReferences {
@@ -57,10 +66,12 @@ public:
     void Read(std::string_view key, std::string& out);
     /// A list of three numbers.
     void Read(std::string_view key, glm::vec3& out);
-    /// A list of two finite numbers.
+    /// A list of two numbers.
     void Read(std::string_view key, glm::vec2& out);
-    /// A float within [low, high].
+    /// A float within [low, high] (and within ±kMaxTemplateNumber).
     void ReadInRange(std::string_view key, float& out, float low, float high);
+    /// A whole number within [low, high].
+    void ReadInRange(std::string_view key, std::int32_t& out, std::int32_t low, std::int32_t high);
     /// An enumeration, by its name in `names` or by its number.
     template <class E>
     void ReadEnum(std::string_view key, E& out, std::initializer_list<std::pair<std::string_view, E>> names);
@@ -96,6 +107,8 @@ private:
     friend class TemplateFieldReader;
     const nlohmann::json* Find(std::string_view key);
     std::optional<int> ReadEnumNumber(std::string_view key, const std::vector<std::pair<std::string_view, int>>& names);
+    /// A list of `count` numbers into `out`; false when the member is absent.
+    bool ReadNumbers(std::string_view key, float* out, std::size_t count);
 
     /// Reads the path of a reference member and queues `bind` for when the tree is complete; `bind`
     /// returns false when the object found is not what the member needs.
@@ -120,9 +133,12 @@ public:
     void Value(std::string_view name, std::int32_t& out) override { fields_.Read(name, out); }
     void Value(std::string_view name, float& out) override { fields_.Read(name, out); }
     void Value(std::string_view name, std::string& out) override { fields_.Read(name, out); }
-    void Value(std::string_view name, glm::vec2& out) override;
+    void Value(std::string_view name, glm::vec2& out) override { fields_.Read(name, out); }
     void Value(std::string_view name, glm::vec3& out) override { fields_.Read(name, out); }
     void Range(std::string_view name, float& out, float low, float high) override { fields_.ReadInRange(name, out, low, high); }
+    void Range(std::string_view name, std::int32_t& out, std::int32_t low, std::int32_t high) override {
+        fields_.ReadInRange(name, out, low, high);
+    }
     void Color(std::string_view name, glm::vec4& out) override { fields_.ReadColor(name, out); }
     void EnumValue(std::string_view name, int& value, const std::vector<std::pair<std::string_view, int>>& names) override;
     void Check(bool ok, std::string_view name, std::string_view why) override {

@@ -87,8 +87,11 @@ public:
     virtual void Value(std::string_view, std::string&) {}
     virtual void Value(std::string_view, glm::vec2&) {}
     virtual void Value(std::string_view, glm::vec3&) {}
-    /// A float within [low, high].
+    /// A float within [low, high]. The template reader also refuses any number that is not finite or
+    /// lies beyond ±1e6 (ComponentFields.h), whether declared with Range or with Field.
     virtual void Range(std::string_view, float&, float /*low*/, float /*high*/) {}
+    /// A whole number within [low, high] (counts and sizes: give every one a bound).
+    virtual void Range(std::string_view, std::int32_t&, std::int32_t /*low*/, std::int32_t /*high*/) {}
     /// A colour: red, green, blue and alpha from 0 to 1 (alpha 1 when a template gives three).
     virtual void Color(std::string_view, glm::vec4&) {}
     /// An enumeration by name or number; `value` holds the number.

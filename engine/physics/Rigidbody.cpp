@@ -2,8 +2,6 @@
 
 #include "engine/core/Fields.h"
 
-#include <limits>
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -16,10 +14,9 @@ void Rigidbody::Awake() { gameObject().engine().physics().RigidbodiesChanged(); 
 void Rigidbody::OnDestroy() { gameObject().engine().physics().RigidbodiesChanged(); }
 
 void Rigidbody::Fields(FieldVisitor& v) {
-    constexpr float kMax = std::numeric_limits<float>::max();
-    v.Range("mass", mass, std::numeric_limits<float>::min(), kMax);
-    v.Range("drag", drag, 0.0f, kMax);
-    v.Range("angularDrag", angularDrag, 0.0f, kMax);
+    v.Range("mass", mass, 1e-6f, 1e6f);
+    v.Range("drag", drag, 0.0f, 1e6f);
+    v.Range("angularDrag", angularDrag, 0.0f, 1e6f);
     v.Field("useGravity", useGravity);
     v.Field("isKinematic", isKinematic);
     v.Enum("interpolation", interpolation,

@@ -63,8 +63,7 @@ void ParticleSystem::Simulate(float seconds) {
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 
 void ParticleSystem::Fields(FieldVisitor& v) {
-    v.Field("burstCount", burstCount);
-    v.Check(burstCount >= 0 && burstCount <= 1000, "burstCount", "must be 0 to 1000");
+    v.Range("burstCount", burstCount, 0, 1000);
     v.Range("lifetime", lifetime, 0.01f, 60.0f);
     v.Range("startSpeed", startSpeed, 0.0f, 1000.0f);
     v.Range("startSize", startSize, 0.0f, 100.0f);

@@ -11,7 +11,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,13 +19,16 @@
 namespace engine {
 namespace {
 
-// A list of two finite numbers; nullopt when `v` is anything else.
+// Far more than any cross-section needs; the mesh has a ring of vertices per point.
+constexpr std::size_t kMaxShapePoints = 1024;
+
+// A list of two numbers within a template's range; nullopt when `v` is anything else.
 std::optional<glm::vec2> Vec2Of(const nlohmann::json& v) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return std::nullopt;
     glm::vec2 value;
     for (int i = 0; i < 2; ++i) {
         const double d = v[static_cast<std::size_t>(i)].get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+        if (!std::isfinite(d) || std::fabs(d) > kMaxTemplateNumber) return std::nullopt;
         value[i] = static_cast<float>(d);
     }
     return value;
@@ -37,10 +39,12 @@ void ReadShapePoints(ComponentFields& f, std::vector<glm::vec2>& out) {
     const nlohmann::json* v = f.Member("points");
     if (!v) return;
     if (!v->is_array()) f.Fail("points", "must be a list of [x, y] points");
+    if (v->size() > kMaxShapePoints) f.Fail("points", "has more than " + std::to_string(kMaxShapePoints) + " points");
     std::vector<glm::vec2> points;
     for (const nlohmann::json& item : *v) {
         const std::optional<glm::vec2> point = Vec2Of(item);
-        if (!point) f.Fail("points", "point " + std::to_string(points.size()) + " must be a list of 2 numbers");
+        if (!point)
+            f.Fail("points", "point " + std::to_string(points.size()) + " must be a list of 2 numbers, each within ±1000000");
         points.push_back(*point);
     }
     out = std::move(points);
@@ -51,6 +55,9 @@ void ReadControlPoints(ComponentFields& f, SplinePath& path) {
     const nlohmann::json* v = f.Member("controlPoints");
     if (!v) return;
     if (!v->is_array()) f.Fail("controlPoints", "must be a list of control points");
+    // As many as the largest spiral makes.
+    if (v->size() > static_cast<std::size_t>(SplineSpiral::kMaxPoints))
+        f.Fail("controlPoints", "has more than " + std::to_string(SplineSpiral::kMaxPoints) + " control points");
     std::vector<SplineControlPoint> points;
     for (std::size_t i = 0; i < v->size(); ++i) {
         ComponentFields entry((*v)[i], f.source(), f.PointerTo("controlPoints") + "/" + std::to_string(i));

@@ -2,8 +2,6 @@
 
 #include "engine/core/Fields.h"
 
-#include <limits>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/spline/SplinePath.h"
@@ -66,11 +64,10 @@ void SplineSpiral::Refresh() {
 }
 
 void SplineSpiral::Fields(FieldVisitor& v) {
-    v.Field("turns", turns);
-    v.Check(turns >= 0, "turns", "must be at least 0");
-    v.Field("pointsPerTurn", pointsPerTurn);
-    v.Check(pointsPerTurn >= 1, "pointsPerTurn", "must be at least 1");
-    v.Range("radius", radius, 0.0f, std::numeric_limits<float>::max());
+    // Each within the most points a spiral makes; their product is checked when it is registered.
+    v.Range("turns", turns, 0, static_cast<int>(kMaxPoints));
+    v.Range("pointsPerTurn", pointsPerTurn, 1, static_cast<int>(kMaxPoints));
+    v.Range("radius", radius, 0.0f, 1e6f);
     v.Field("startAngle", startAngle);
     v.Field("clockwise", clockwise);
     v.Field("depthStart", depthStart);

@@ -6,8 +6,8 @@
 //   PlayerController, PlayerForce, PlayerDeath, PlayerWin, NoteCatcher: no fields
 //   PlayerDance           no fields; gives the runner its AnimationPlayer if it has none (root motion
 //                         off, advanced in physics steps, always animated)
-//   PlayerMoveAlongSpline splineController (a SplineTraveller's object), totalTime (seconds, not
-//                         negative)
+//   PlayerMoveAlongSpline splineController (a SplineTraveller's object), totalTime (seconds, 0 to
+//                         600)
 // The set-up happens here, once, when a template is read; nothing repeats it at run time.
 
 namespace engine {

@@ -2,8 +2,6 @@
 
 #include "engine/core/Fields.h"
 
-#include <limits>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/spline/SplineTraveller.h"
@@ -36,7 +34,7 @@ void PlayerMoveAlongSpline::FixedUpdate() {
 
 void PlayerMoveAlongSpline::Fields(engine::FieldVisitor& v) {
     v.Reference("splineController", splineController);
-    v.Range("totalTime", totalTime, 0.0f, std::numeric_limits<float>::max());
+    v.Range("totalTime", totalTime, 0.0f, 600.0f);
 }
 
 }  // namespace rr

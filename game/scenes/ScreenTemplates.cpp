@@ -2,13 +2,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ObjectTemplateReader.h"
-#include "engine/core/AssetError.h"
 #include "engine/core/Engine.h"
-
-#include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <sstream>
 
 namespace rr::scenes {
 
@@ -17,18 +11,7 @@ engine::GameObject& CopyScreens(std::string_view family, engine::Transform* pare
     engine::Engine& engine = engine::Engine::current();
     const std::filesystem::path file = engine.streamingAssetsPath() / "AssetBundle" / "Android" / "prefabs" / "screens" /
                                        (std::string(family) + ".prefab.json");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw engine::AssetError(file.string() + ": the screens \"" + std::string(family) + "\" cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw engine::AssetError(file.string() + ": " + e.what());
-    }
-    engine::GameObject& read =
-        engine::BuildObjectTemplate(document, std::string(family), file.string(), engine.assets().components());
+    engine::GameObject& read = engine::LoadObjectTemplateFile(file, std::string(family), engine.assets().components());
     if (prepare) prepare(read);
     engine::GameObject& copy = engine::Instantiate(read, parent);
     copy.setName(read.name());

@@ -103,7 +103,12 @@ TEST(AnimationClipDecoding, BadInputIsAnErrorThatSaysWhere) {
         {R"({"length": 1, "bones": {"ArmL": {"position": [[0.5, 0, 0, 0], [0.5, 1, 0, 0]]}}})",
          "bones/ArmL/position/1: the times must rise"},
         {R"({"length": 1, "bones": {"": {"rotation": [[0, 0, 0, 0]]}}})", "empty bone name"},
-        {R"({"length": 0})", "\"length\" must be above 0 seconds"},
+        {R"({"length": 0})", "\"length\" must be from 0.001 to 60 seconds"},
+        {R"({"length": 1e-300})", "\"length\" must be from 0.001 to 60 seconds"},
+        {R"({"length": 1e30})", "\"length\" must be from 0.001 to 60 seconds"},
+        {R"({"length": 61})", "\"length\" must be from 0.001 to 60 seconds"},
+        {R"({"length": 1e999})", "not valid JSON"},
+        {R"({"length": 1, "bones": {"ArmL": {"position": [[0, 0, -1e7, 0]]}}})", "bones/ArmL/position/0 holds a number out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -116,4 +121,40 @@ TEST(AnimationClipDecoding, BadInputIsAnErrorThatSaysWhere) {
     }
 }
 
+// Bones and keys of a clip as text: `bones` bones named B0, B1, ..., each with `keys` position keys.
+std::string ClipWith(int bones, int keys) {
+    std::string text = R"({"length": 1, "bones": {)";
+    for (int b = 0; b < bones; ++b) {
+        text += (b ? ", " : "") + std::string("\"B") + std::to_string(b) + "\": {\"position\": [";
+        for (int k = 0; k < keys; ++k) text += (k ? ", [" : "[") + std::to_string(k / (keys + 1.0)) + ", 0, 0, 0]";
+        text += "]}";
+    }
+    return text + "}}";
+}
+
+TEST(AnimationClipDecoding, HugeClipsAreRefusedWhateverTheirKeysHold) {
+    struct Case {
+        std::string json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {ClipWith(257, 1), "\"bones\" names more than 256 bones"},
+        {ClipWith(1, 65537), "bones/B0/position: the clip holds more than 65536 keys"},
+        {ClipWith(2, 40000), "bones/B1/position: the clip holds more than 65536 keys"},
+        {R"({"length": 1, "bones": )" + std::string(100, '[') + std::string(100, ']') + "}", "nested more than 64 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            DecodeAnimationClip("clip", c.json);
+            ADD_FAILURE() << "no error";
+        } catch (const AssetError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.message));
+        }
+    }
+    // The most a clip holds still reads.
+    EXPECT_EQ(DecodeAnimationClip("clip", ClipWith(256, 256))->tracks().size(), 256u);
+}
+
 }  // namespace
+

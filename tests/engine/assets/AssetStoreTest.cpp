@@ -315,6 +315,37 @@ TEST_F(AssetStoreOwnFilesTest, FilesThatCannotBeDecodedAreNamedOneALineAndTheRes
     EXPECT_THAT(sounds->error(), HasSubstr("Empty.ogg: audio clip 'Empty': the file is empty"));
 }
 
+TEST_F(AssetStoreOwnFilesTest, FilesOverTheLimitOfTheirKindAreRefusedUnreadNamingThem) {
+    struct Case {
+        const char* file;
+        std::uintmax_t bytes;  // sparse: nothing is written
+        const char* limit;
+    };
+    const Case cases[] = {
+        {"Huge.prefab.json", (16u << 20) + 1, "16 MB"}, {"Huge.anim.json", (16u << 20) + 1, "16 MB"},
+        {"Huge.txt", (16u << 20) + 1, "16 MB"},         {"Huge.png", (32u << 20) + 1, "32 MB"},
+        {"Huge.ogg", (64u << 20) + 1, "64 MB"},
+    };
+    for (const Case& c : cases) {
+        Write("huge", c.file, "{}");
+        std::filesystem::resize_file(Root() / "AssetBundle/Android/huge" / c.file, c.bytes);
+    }
+    Write("huge", "Deep.prefab.json", std::string(100, '[') + std::string(100, ']'));
+    const std::string errors = LoadAll<GameObject>("huge")->error() + "\n" + LoadAll<engine::AnimationClip>("huge")->error() +
+                               "\n" + LoadAll<engine::TextAsset>("huge")->error() + "\n" +
+                               LoadAll<engine::Sprite>("huge")->error() + "\n" + LoadAll<engine::AudioClip>("huge")->error();
+    for (const Case& c : cases)
+        EXPECT_THAT(errors, HasSubstr(std::string(c.file) + ": is larger than the limit of " + c.limit)) << errors;
+    EXPECT_THAT(errors, HasSubstr("Deep.prefab.json: the JSON is nested more than 64 levels deep"));
+
+    auto folder = store().ReadFile(Root());
+    auto endless = store().ReadFile("/dev/zero");
+    Finish(folder);
+    Finish(endless);
+    EXPECT_EQ(folder->error(), Root().string() + ": is a folder, not a file");
+    EXPECT_EQ(endless->error(), "/dev/zero: is larger than the limit of 64 MB");
+}
+
 TEST_F(AssetStoreTest, ManyLoadsAtOnceAllCompleteWithTheRightAssets) {
     // Run under the asan preset, this is the check that the worker and the main thread share nothing
     // but the queue.

@@ -12,6 +12,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -245,6 +246,77 @@ TEST_F(ObjectTemplateReaderTest, TreesNestedDeeperThanSixtyFourLevelsAreRefused)
     }
 }
 
+TEST_F(ObjectTemplateReaderTest, AFileThatIsNoTemplateTextIsRefusedNamingIt) {
+    rr::test::TempFolder folder("template-files");
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(folder.path() / name, std::ios::binary) << text;
+        return folder.path() / name;
+    };
+    const std::filesystem::path huge = write("Huge.prefab.json", "{}");
+    std::filesystem::resize_file(huge, (16u << 20) + 1);  // sparse: nothing is written
+    struct Case {
+        std::filesystem::path file;
+        const char* why;
+    };
+    const Case cases[] = {
+        {folder.path() / "Missing.prefab.json", "cannot open the file"},
+        {folder.path(), "is a folder, not a file"},
+        {huge, "is larger than the limit of 16 MB"},
+        {"/dev/zero", "is larger than the limit of 16 MB"},
+        {write("Cut.prefab.json", R"({"name": )"), "not valid JSON"},
+        {write("Overflow.prefab.json", R"({"transform": {"position": [0, 1e999, 0]}})"), "not valid JSON"},
+        {write("Deep.prefab.json", R"({"children": )" + std::string(80, '[') + std::string(80, ']') + "}"),
+         "nested more than 64 levels deep"},
+        {write("Far.prefab.json", R"({"transform": {"position": [0, 1e30, 0]}})"), "at /transform/position: is out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        try {
+            engine::LoadObjectTemplateFile(c.file, "Asset", registry_);
+            ADD_FAILURE() << "no error";
+        } catch (const engine::AssetError& e) {
+            EXPECT_THAT(e.what(), StartsWith(c.file.string()));
+            EXPECT_THAT(e.what(), HasSubstr(c.why));
+        }
+    }
+    EXPECT_EQ(engine::LoadObjectTemplateFile(write("Fine.prefab.json", R"({"name": "Fine"})"), "Asset", registry_).name(),
+              "Fine");
+}
+
+TEST_F(ObjectTemplateReaderTest, LongListsAreRefusedBeforeTheyMakeAnything) {
+    auto many = [](std::size_t count, const json& item) { return json(std::vector<json>(count, item)); };
+    const json box = {{"type", "BoxCollider"}};
+    struct Case {
+        const char* name;
+        json document;
+        const char* where;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"objects", {{"children", many(4096, json::object())}}, ", at /children: ", "more than 4096 objects"},
+        {"components", {{"components", many(65, box)}}, ", at /components: ", "more than 64 components"},
+        {"references", {{"components", {{{"type", "Linker"}, {"rails", many(4097, "")}}}}}, ", at /components/0/rails: ",
+         "names more than 4096 objects"},
+        {"shape points", {{"components", {{{"type", "SplineShape"}, {"points", many(1025, {0, 0})}}}}},
+         ", at /components/0/points: ", "more than 1024 points"},
+        {"control points", {{"components", {{{"type", "SplinePath"}, {"controlPoints", many(65537, json::object())}}}}},
+         ", at /components/0/controlPoints: ", "more than 65536 control points"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            Build(c.document, "Long");
+            ADD_FAILURE() << "no error";
+        } catch (const engine::AssetError& e) {
+            EXPECT_THAT(e.what(), StartsWith(std::string("dir/Long.prefab.json") + c.where));
+            EXPECT_THAT(e.what(), HasSubstr(c.why));
+        }
+    }
+    // At the limits they still read.
+    EXPECT_EQ(Build({{"children", many(4095, json::object())}}).transform().childCount(), 4095);
+    EXPECT_EQ(Build({{"components", many(64, box)}}).components().size(), 64u);
+}
+
 struct BadTemplate {
     const char* name;
     const char* json;
@@ -298,7 +370,7 @@ const BadTemplate kBadTemplates[] = {
      ", at /components/0/collisionDetectionMode: ", "must be one of"},
     {"ZeroMass", R"({"components": [{"type": "Rigidbody", "mass": 0}]})", ", at /components/0/mass: ", "between"},
     {"VolumeAboveOne", R"({"components": [{"type": "AudioSource", "volume": 2}]})", ", at /components/0/volume: ",
-     "between 0.0 and 1.0"},
+     "between 0 and 1"},
     {"WholeNumberTooLargeForAFloat", R"({"transform": {"position": [0, 1e300, 0]}})", ", at /transform/position: ",
      "out of range"},
     {"ReferenceToNoObject", R"({"children": [{"name": "A"}], "components": [{"type": "Linker", "surface": "A/B"}]})",
@@ -316,6 +388,37 @@ const BadTemplate kBadTemplates[] = {
     {"InternalReferenceIsNoMember", R"({"components": [{"type": "Linker", "made": ""}]})", ", at /components/0/made: ",
      "unknown member"},
     {"SlashInAMemberName", R"({"a/b~c": 1})", ", at /a~1b~0c: ", "unknown member"},
+    // Numbers beyond what the game can place, in every kind of field.
+    {"HugeFloat", R"({"components": [{"type": "Slider", "maxValue": 1e30}]})", ", at /components/0/maxValue: ",
+     "out of range (a template number lies within -1000000 to 1000000)"},
+    {"HugeVectorPart", R"({"components": [{"type": "BoxCollider", "center": [0, -1e7, 0]}]})",
+     ", at /components/0/center: ", "out of range"},
+    {"HugeVector2Part", R"({"components": [{"type": "SpriteRenderer", "size": [1e30, 1]}]})", ", at /components/0/size: ",
+     "out of range"},
+    {"HugePosition", R"({"transform": {"position": [0, 0, 1e30]}})", ", at /transform/position: ", "out of range"},
+    {"HugeScale", R"({"children": [{"transform": {"scale": [1e7, 1, 1]}}]})", ", at /children/0/transform/scale: ",
+     "out of range"},
+    {"HugeEuler", R"({"transform": {"euler": [1e30, 0, 0]}})", ", at /transform/euler: ", "out of range"},
+    {"HugeColourPart", R"({"components": [{"type": "MeshRenderer", "color": [1, 1, 1e30]}]})", ", at /components/0/color: ",
+     "from 0 to 1"},
+    {"HugeRangedFloat", R"({"components": [{"type": "Rigidbody", "mass": 1e30}]})", ", at /components/0/mass: ",
+     "between 1e-06 and 1000000"},
+    {"NegativeCount", R"({"components": [{"type": "ParticleSystem", "burstCount": -1}]})",
+     ", at /components/0/burstCount: ", "a whole number from 0 to 1000"},
+    {"HugeCount", R"({"components": [{"type": "ParticleSystem", "burstCount": 18446744073709551615}]})",
+     ", at /components/0/burstCount: ", "a whole number from 0 to 1000"},
+    {"FractionalCount", R"({"components": [{"type": "ParticleSystem", "burstCount": 2.5}]})",
+     ", at /components/0/burstCount: ", "a whole number from 0 to 1000"},
+    {"TooShortParticleLife", R"({"components": [{"type": "ParticleSystem", "lifetime": -1}]})",
+     ", at /components/0/lifetime: ", "between 0.01 and 60"},
+    // Each value within range, but their product or sum along the tree is not.
+    {"ScalesThatMultiplyPastTheRange",
+     R"({"transform": {"scale": [1000, 1, 1]}, "children": [{"transform": {"scale": [1000, 1, 1]},
+       "children": [{"name": "Far", "transform": {"scale": [10, 1, 1]}}]}]})",
+     ", at /children/0/children/0/transform: ", "scales the object by more than 1000000"},
+    {"PositionsThatAddPastTheRange",
+     R"({"transform": {"position": [900000, 0, 0]}, "children": [{"transform": {"position": [200000, 0, 0]}}]})",
+     ", at /children/0/transform: ", "places the object further than 1000000"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadTemplates, ::testing::ValuesIn(kBadTemplates),
