@@ -123,6 +123,8 @@ protected:
         Write("songs/songsettings", "MorningReel.json",
               R"({"music": "morning", "songData": "morning", "kLengthFactor": 12, "winAnimChain": ["Victory"]})");
         Write("songs/songsettings", "Broken.json", R"({"music": "nothing-of-that-name"})");
+        Write("songs/songsettings", "Silent.json", R"({"songData": "morning"})");
+        Write("songs/songsettings", "TooFast.json", R"({"music": "morning", "songData": "morning", "kLengthFactor": 1e20})");
     }
 };
 
@@ -149,7 +151,17 @@ TEST_F(MapSettingDatabaseTest, MakesEachMapSettingWithTheAssetsItNamesOnceTheCli
 
     EXPECT_FALSE(Service<MapSettingDatabase>().GetResource("Broken"));
     EXPECT_FALSE(Service<MapSettingDatabase>().GetResource("morning"));  // the notes are not a map setting
-    EXPECT_EQ(log_.count("Map setting 'Broken' is left out: "), 1);
+    // Each refused setting is an error line naming its file and the member at fault.
+    for (const char* line : {"Map setting 'Broken' (songs/songsettings/Broken.json) is left out: map setting "
+                             "'Broken': member \"music\" names an audio clip 'nothing-of-that-name' that does not exist",
+                             "Map setting 'Silent' (songs/songsettings/Silent.json) is left out: map setting 'Silent': "
+                             "member \"music\" is missing: a level cannot play without its audio",
+                             "Map setting 'TooFast' (songs/songsettings/TooFast.json) is left out: map setting "
+                             "'TooFast': member \"kLengthFactor\" must be 1 to 1000, not 1e+20"}) {
+        EXPECT_EQ(log_.count(line), 1) << line << "\n" << LogText();
+    }
+    EXPECT_FALSE(Service<MapSettingDatabase>().GetResource("Silent"));
+    EXPECT_FALSE(Service<MapSettingDatabase>().GetResource("TooFast"));
     EXPECT_EQ(log_.count("Loaded MorningReel"), 1);
 }
 
