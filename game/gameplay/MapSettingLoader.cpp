@@ -2,7 +2,10 @@
 
 #include "engine/io/FileBytes.h"
 #include "engine/io/JsonNesting.h"
+#include "engine/assets/TextAsset.h"
 #include "game/gameplay/MapSettingLimits.h"
+#include "game/song/SongFormatError.h"
+#include "game/song/TextSongDataReader.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -190,6 +193,16 @@ void MapSettingLoader::RequireLevelAssets(const MapSetting& setting) {
     };
     if (!setting.music) missing("music", "its audio");
     if (!setting.songData) missing("songData", "its notes");
+    // The notes are read now, while the asset is being loaded, rather than when a level starts.
+    const auto refuse = [&](const std::string& problem) {
+        throw DataAssetError("map setting '" + setting.name + "': member \"songData\" names the song text '" +
+                             setting.songData->name() + "', which " + problem);
+    };
+    try {
+        if (TextSongDataReader().Read(setting.songData->text()).empty()) refuse("has no notes");
+    } catch (const SongFormatError& e) {
+        refuse(std::string("cannot be read: ") + e.what());
+    }
 }
 
 ThemeSetting MapSettingLoader::LoadThemeSetting(std::string_view jsonText, const std::string& name, const AssetLookup& assets) {

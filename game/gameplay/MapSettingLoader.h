@@ -49,7 +49,8 @@ public:
     static MapSetting LoadMapSetting(std::string_view jsonText, const std::string& name, const AssetLookup& assets);
     static MapSetting LoadMapSetting(const nlohmann::json& json, const std::string& name, const AssetLookup& assets);
 
-    /// DataAssetError naming the member unless `setting` has its music and its song text.
+    /// DataAssetError naming the member unless `setting` has its music and a song text that reads
+    /// as at least one note.
     static void RequireLevelAssets(const MapSetting& setting);
 
     /// A theme named `name` from its JSON text.

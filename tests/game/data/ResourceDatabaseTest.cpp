@@ -12,6 +12,7 @@
 #include "tests/engine/audio/WavBytes.h"
 #include "tests/game/data/AssetFolders.h"
 #include "tests/game/data/DataFixture.h"
+#include "tests/support/SongText.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +120,7 @@ protected:
         Write("animations/movement", "Victory.anim.json", R"({"length": 2})");
         const wav::Bytes clip = wav::Riff({wav::Chunk("fmt ", wav::Fmt(1, 1, 8000, 16)), wav::Chunk("data", wav::Le16s({0, 1, 2, 3}))});
         Write("songs/songsettings", "morning.wav", std::string(clip.begin(), clip.end()));
-        Write("songs/songsettings", "morning.txt", "id\tname\ttime");
+        Write("songs/songsettings", "morning.txt", test::SongText({test::NoteLine(0, 0.5f)}));
         Write("songs/songsettings", "MorningReel.json",
               R"({"music": "morning", "songData": "morning", "kLengthFactor": 12, "winAnimChain": ["Victory"]})");
         Write("songs/songsettings", "Broken.json", R"({"music": "nothing-of-that-name"})");
@@ -145,7 +146,7 @@ TEST_F(MapSettingDatabaseTest, MakesEachMapSettingWithTheAssetsItNamesOnceTheCli
     ASSERT_TRUE(setting->music);
     EXPECT_EQ(setting->music->channels(), 1);
     ASSERT_TRUE(setting->songData);
-    EXPECT_EQ(setting->songData->text(), "id\tname\ttime");
+    EXPECT_EQ(setting->songData->text(), test::SongText({test::NoteLine(0, 0.5f)}));
     ASSERT_EQ(setting->winAnimChain.size(), 1u);
     EXPECT_EQ(setting->winAnimChain[0]->name(), "Victory");
 

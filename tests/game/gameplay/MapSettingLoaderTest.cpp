@@ -4,6 +4,7 @@
 #include "game/gameplay/MapSettingLimits.h"
 #include "game/gameplay/MapSettingLoader.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/SongText.h"
 #include "tests/support/TempFolder.h"
 
 #include <fmt/format.h>
@@ -24,11 +25,17 @@ class MapSettingLoaderTest : public test::EngineTest {
 protected:
     MapSettingLoaderTest() {
         music_ = engine::AudioClip::FromPcm("song01", std::vector<float>(4410, 0.0f), 1, 44100);
-        text_ = std::make_shared<engine::TextAsset>("song01", "header");
+        text_ = std::make_shared<engine::TextAsset>("song01", test::SongText({test::NoteLine(0, 0.5f)}));
+        texts_["empty"] = std::make_shared<engine::TextAsset>("empty", "header");
+        texts_["broken"] = std::make_shared<engine::TextAsset>("broken", test::SongText({test::NoteLine(0, 0.5f, {{16, "-1"}})}));
         for (const char* clip : {"Idle", "Win", "Dance", "Fall"}) clips_[clip] = std::make_shared<engine::AnimationClip>(clip, 1.0f);
         for (const char* name : {"Tile", "Rock", "Spark"}) templates_[name] = &engine::GameObject::CreateTemplate(name);
         assets_.audioClip = [this](const std::string& n) { return n == "song01" ? music_ : nullptr; };
-        assets_.textAsset = [this](const std::string& n) { return n == "song01" ? text_ : nullptr; };
+        assets_.textAsset = [this](const std::string& n) -> std::shared_ptr<const engine::TextAsset> {
+            if (n == "song01") return text_;
+            auto it = texts_.find(n);
+            return it == texts_.end() ? nullptr : it->second;
+        };
         assets_.animationClip = [this](const std::string& n) -> AnimationClipRef {
             auto it = clips_.find(n);
             return it == clips_.end() ? nullptr : it->second;
@@ -41,6 +48,7 @@ protected:
 
     std::shared_ptr<const engine::AudioClip> music_;
     std::shared_ptr<const engine::TextAsset> text_;
+    std::map<std::string, std::shared_ptr<const engine::TextAsset>> texts_;
     std::map<std::string, AnimationClipRef> clips_;
     std::map<std::string, engine::GameObject*> templates_;
     AssetLookup assets_;
@@ -212,6 +220,13 @@ TEST_F(MapSettingLoaderTest, ALevelNeedsItsMusicAndNotesAndAThemeItsTiles) {
     s = MapSettingLoader::LoadMapSetting(R"({"music": "song01", "songData": null})", "empty", assets_);
     EXPECT_EQ(problem([&] { MapSettingLoader::RequireLevelAssets(s); }),
               "map setting 'empty': member \"songData\" is missing: a level cannot play without its notes");
+    s = MapSettingLoader::LoadMapSetting(R"({"music": "song01", "songData": "empty"})", "none", assets_);
+    EXPECT_EQ(problem([&] { MapSettingLoader::RequireLevelAssets(s); }),
+              "map setting 'none': member \"songData\" names the song text 'empty', which has no notes");
+    s = MapSettingLoader::LoadMapSetting(R"({"music": "song01", "songData": "broken"})", "bad", assets_);
+    EXPECT_EQ(problem([&] { MapSettingLoader::RequireLevelAssets(s); }),
+              "map setting 'bad': member \"songData\" names the song text 'broken', which cannot be read: Duration "
+              "out of range: \"-1\" (0 to 10 s) (line 2, column 16, beforeLandingDuration)");
     s = MapSettingLoader::LoadMapSetting(R"({"music": "song01", "songData": "song01"})", "full", assets_);
     EXPECT_EQ(problem([&] { MapSettingLoader::RequireLevelAssets(s); }), "no error");
 
