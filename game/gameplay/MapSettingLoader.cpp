@@ -153,7 +153,7 @@ json Parse(std::string_view text, const std::string& what) {
     if (const auto problem = engine::JsonNestingProblem(text)) throw DataAssetError(what + " is " + *problem);
     try {
         return json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a parse error, or a number too large for a double
         throw DataAssetError(what + " is not valid JSON: " + e.what());
     }
 }

@@ -128,11 +128,13 @@ TEST_F(MapSettingLoaderTest, BadAssetsNameTheAssetAndMember) {
             EXPECT_EQ(std::string(e.what()), c.message);
         }
     }
-    try {
-        MapSettingLoader::LoadMapSetting("{\"music\": ", "song", assets_);
-        ADD_FAILURE();
-    } catch (const DataAssetError& e) {
-        EXPECT_NE(std::string(e.what()).find("map setting 'song' is not valid JSON"), std::string::npos) << e.what();
+    for (const char* text : {"{\"music\": ", "{\"kLengthFactor\": 1e999}", "999999999e000597"}) {
+        try {
+            MapSettingLoader::LoadMapSetting(text, "song", assets_);
+            ADD_FAILURE() << text;
+        } catch (const DataAssetError& e) {
+            EXPECT_NE(std::string(e.what()).find("map setting 'song' is not valid JSON"), std::string::npos) << e.what();
+        }
     }
     EXPECT_THROW(MapSettingLoader::LoadThemeSetting(R"({"Decorators": ["Nope"]})", "t", assets_), DataAssetError);
     EXPECT_THROW(MapSettingLoader::LoadMapSetting(R"({"idleAnim": "Idle"})", "song", AssetLookup{}), DataAssetError);
