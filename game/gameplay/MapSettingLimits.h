@@ -29,8 +29,9 @@ inline constexpr Limit<float> kFloats[] = {
     {"kMaxEndTimePadding", &MapSetting::kMaxEndTimePadding, 0.0f, 60.0f},
     {"kPaddingTimeAfterEnd", &MapSetting::kPaddingTimeAfterEnd, 0.0f, 60.0f},
     {"kDelayBeforeRetrievePlatform", &MapSetting::kDelayBeforeRetrievePlatform, 0.0f, 60.0f},
-    // Less than a second ahead and the next platform may not be there when the runner jumps to it.
-    {"kMapPlatformLoadNextThreshold", &MapSetting::kMapPlatformLoadNextThreshold, 1.0f, 60.0f},
+    // Built less than 3 s ahead, a platform may still be sliding in when the runner jumps to it
+    // (even the perfect autopilot falls at 2 s).
+    {"kMapPlatformLoadNextThreshold", &MapSetting::kMapPlatformLoadNextThreshold, 3.0f, 60.0f},
     {"kMapPlatformAppearAnimDistance", &MapSetting::kMapPlatformAppearAnimDistance, 0.0f, 1000.0f},
     {"kMapPlatformAppearAnimDuration", &MapSetting::kMapPlatformAppearAnimDuration, 0.0f, 10.0f},
     {"kAllowErrorTime", &MapSetting::kAllowErrorTime, 0.0f, 10.0f},

@@ -161,7 +161,7 @@ TEST_F(MapSettingLoaderTest, ValuesTheGameCannotPlaceAreRefused) {
         {R"({"scoreOnHitANote": -15})", "\"scoreOnHitANote\" must be 0 to 100000, not -15"},
         {R"({"scoreOnHitANote": 2000000000})", "\"scoreOnHitANote\" must be 0 to 100000, not 2000000000"},
         {R"({"kMaxEndTimePadding": -1})", "\"kMaxEndTimePadding\" must be 0 to 60, not -1"},
-        {R"({"kMapPlatformLoadNextThreshold": 0})", "\"kMapPlatformLoadNextThreshold\" must be 1 to 60, not 0"},
+        {R"({"kMapPlatformLoadNextThreshold": 0})", "\"kMapPlatformLoadNextThreshold\" must be 3 to 60, not 0"},
         {R"({"starPositions": [{"percent": 0.1}, {"percent": 0.2}, {"percent": 0.3}, {"percent": 0.4}]})",
          "\"starPositions\" has 4 stars, a level has 3 at most"},
         {R"({"starPositions": [{"percent": 0.6}, {"percent": 0.3}]})", "\"starPositions\" must be in ascending order"},
