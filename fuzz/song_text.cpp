@@ -1,4 +1,5 @@
-// Any text given to the song reader either reads or raises SongFormatError; nothing else.
+// Any text given to the song reader either reads or raises SongFormatError; nothing else. What
+// reads has its notes linked in order and its trigger zones within the reader's range.
 
 #include "game/song/SongFormatError.h"
 #include "game/song/TextSongDataReader.h"
@@ -19,6 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if ((notes[i].nextNote && next != static_cast<int>(i) + 1) ||
                 (notes[i].previousNote && previous != static_cast<int>(i) - 1))
                 std::abort();
+            // The trigger zones are never negative nor longer than the reader allows.
+            for (const float zone : {notes[i].beforeNoteDuration, notes[i].beforeWallDuration, notes[i].beforeLandingDuration})
+                if (!(zone >= 0.0f && zone <= rr::TextSongDataReader::kMaxZoneSeconds)) std::abort();
         }
     } catch (const rr::SongFormatError&) {
     }

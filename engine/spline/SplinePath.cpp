@@ -76,10 +76,14 @@ float SplinePath::DistanceOf(float relative) const { return std::max(relative, 0
 
 float SplinePath::RollAtDistance(float distance) const {
     if (anchors_.empty()) return 0.0f;
-    if (distance <= anchors_.front().distance) return anchors_.front().roll;
+    // Written so that a NaN distance takes the first anchor's roll: it compares false with all.
+    if (!(distance > anchors_.front().distance)) return anchors_.front().roll;
     if (distance >= anchors_.back().distance) return anchors_.back().roll;
     const auto next = std::upper_bound(anchors_.begin(), anchors_.end(), distance,
                                        [](float d, const Anchor& a) { return d < a.distance; });
+    // Anchors out of order (or NaN among them) can still leave no anchor on either side.
+    if (next == anchors_.end()) return anchors_.back().roll;
+    if (next == anchors_.begin()) return anchors_.front().roll;
     const Anchor& b = *next;
     const Anchor& a = *(next - 1);
     const float span = b.distance - a.distance;

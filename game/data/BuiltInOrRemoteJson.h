@@ -4,7 +4,8 @@
 // empty, else the shipped JSON file, logging which one it uses, and reads it with `read`.
 // A remote text that `read` rejects is logged as an error naming the remote key, and the shipped
 // file is used instead: a bad remote value must not stop the game from loading. A shipped file
-// that is missing or that `read` rejects throws: that is a fault of the build.
+// that is missing or that `read` rejects throws BuiltInJsonError naming the file: that is a fault
+// of the build.
 
 #include <functional>
 #include <stdexcept>
@@ -50,7 +51,11 @@ T ReadBuiltInOrRemote(const JsonSource& source, const std::function<T(std::strin
     }
     const std::string text = BuiltInJsonText(source.fileName);
     detail::LogSource(source.builtInLog, text);
-    return read(text);
+    try {
+        return read(text);
+    } catch (const std::exception& e) {
+        throw BuiltInJsonError("The JSON file \"" + std::string(source.fileName) + "\" cannot be read: " + e.what());
+    }
 }
 
 }  // namespace rr

@@ -4,6 +4,11 @@
 #include "game/data/JsonRecord.h"
 #include "game/data/ObjectTemplateDatabase.h"
 
+#include <fmt/format.h>
+
+#include <map>
+#include <string>
+
 namespace rr {
 
 void SongContent::WriteJson(nlohmann::ordered_json& out) const {
@@ -75,13 +80,46 @@ ShopContent ShopContent::FromJson(const nlohmann::json& in) {
 namespace ContentCatalogue {
 namespace {
 
+// The most gems a price or a shop item may come to; far beyond any catalogue's.
+constexpr float kMaxPrice = 1'000'000.0f;
+constexpr std::int32_t kMaxGemCount = 1'000'000;
+
+[[noreturn]] void Refuse(std::string_view what, std::size_t index, const std::string& problem, const nlohmann::json& at) {
+    throw nlohmann::json::out_of_range::create(
+        406, fmt::format("{}: entry {} {}", what, index, problem), &at);
+}
+
+void CheckEntry(const AContent& c, std::string_view what, std::size_t index, const nlohmann::json& at) {
+    if (!(c.price >= 0.0f && c.price <= kMaxPrice))
+        Refuse(what, index, fmt::format("has \"price\" {}, outside 0 to {}", c.price, kMaxPrice), at);
+}
+void CheckEntry(const ShopContent& c, std::string_view what, std::size_t index, const nlohmann::json& at) {
+    CheckEntry(static_cast<const AContent&>(c), what, index, at);
+    if (c.gemCount < 0 || c.gemCount > kMaxGemCount)
+        Refuse(what, index, fmt::format("has \"gemCount\" {}, outside 0 to {}", c.gemCount, kMaxGemCount), at);
+}
+
+// Every entry with its own content ID: ownership is recorded under it, so two songs with one ID
+// would be bought together and shown as one.
 template <class T>
 std::vector<T> ReadList(std::string_view jsonText, std::string_view what) {
     const nlohmann::json json = JsonRecord::Parse(jsonText);
     JsonRecord::RequireArray(json, what);
     std::vector<T> list;
     list.reserve(json.size());
-    for (const auto& element : json) list.push_back(T::FromJson(element));
+    std::map<std::string, std::size_t> firstWithId;
+    for (const auto& element : json) {
+        const std::size_t index = list.size();
+        T content = T::FromJson(element);
+        CheckEntry(content, what, index, element);
+        const auto [it, fresh] = firstWithId.emplace(content.GetContentID(), index);
+        if (!fresh)
+            Refuse(what, index,
+                   fmt::format("has the content ID \"{}\" of entry {} (two entries with one ID)", it->first,
+                               it->second),
+                   element);
+        list.push_back(std::move(content));
+    }
     return list;
 }
 

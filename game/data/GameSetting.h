@@ -3,6 +3,7 @@
 // sensitivity, tutorial and ad thresholds, the next-song recommendation steps). Read from JSON
 // during loading; everything reads it through Instance(), which GameSettingLoader fills.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,8 +36,12 @@ struct GameSetting {
     /// The settings GameSettingLoader has loaded; null until then.
     static const GameSetting* Instance();
 
+    /// More recommendation steps than there are kinds of step, with room for new ones.
+    static constexpr std::size_t kMaxNextSongSteps = 16;
+
     /// Reads a settings JSON object; missing members keep the defaults. Throws nlohmann::json
-    /// errors on bad text or a member of the wrong kind.
+    /// errors on bad text, a member of the wrong kind, or a number outside the range the game can
+    /// use (negative gems or counts, a swipe sensitivity that is not positive), naming the member.
     static GameSetting FromJson(std::string_view text);
 };
 

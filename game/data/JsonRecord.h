@@ -6,6 +6,7 @@
 // warning: for stored progress, where the rest of the record is worth keeping.
 
 #include "engine/core/Log.h"
+#include "engine/io/JsonNesting.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -20,8 +21,13 @@
 
 namespace rr::JsonRecord {
 
-/// Parses a whole JSON text; throws nlohmann::json::parse_error with the position on bad text.
-inline nlohmann::json Parse(std::string_view text) { return nlohmann::json::parse(text.begin(), text.end()); }
+/// Parses a whole JSON text; throws nlohmann::json::parse_error with the position on bad text, and
+/// on text nested deeper than any record goes (before parsing it).
+inline nlohmann::json Parse(std::string_view text) {
+    if (const auto problem = engine::JsonNestingProblem(text))
+        throw nlohmann::json::parse_error::create(101, 0, "the text is " + *problem, nullptr);
+    return nlohmann::json::parse(text.begin(), text.end());
+}
 
 /// A JSON number as the arithmetic type T, refused (nlohmann::json::out_of_range) when T cannot
 /// hold it: integers out of range or with a fraction, floats beyond T's range. The library's own

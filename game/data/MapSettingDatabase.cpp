@@ -3,6 +3,7 @@
 #include "engine/assets/AssetArchive.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/io/JsonNesting.h"
 #include "game/core/SingletonMono.h"
 #include "game/data/AnimationDatabase.h"
 #include "game/gameplay/MapSettingLoader.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <utility>
 
 namespace rr {
 namespace {
@@ -31,6 +33,7 @@ bool EndsWithJson(std::string_view fileName) {
 
 // Whether a map setting's text names any animation clip (then the clips must be loaded first).
 bool NamesClips(const std::string& text) {
+    if (engine::JsonNestingProblem(text)) return false;  // the loader refuses it, saying why
     const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (!json.is_object()) return false;
     return std::any_of(std::begin(kClipMembers), std::end(kClipMembers), [&](std::string_view member) {
@@ -61,13 +64,13 @@ engine::Routine MapSettingDatabase::LoadResources(OnCompleted onCompleted) {
                                     static_cast<const engine::AssetRequest*>(audio.get())})
             if (!request->error().empty()) engine::Log::Error(request->error());
 
-        std::vector<std::string> settingNames;
+        std::vector<const engine::AssetEntry*> settings;
         bool needsClips = false;
         for (const engine::AssetEntry& entry : archive->archive()->entries()) {
             if (entry.kind != engine::AssetKind::Text || !EndsWithJson(entry.fileName)) continue;
             const auto text = texts->Find(entry.name);
             if (!text) continue;  // unreadable: already reported
-            settingNames.push_back(entry.name);
+            settings.push_back(&entry);
             needsClips = needsClips || NamesClips(text->text());
         }
         if (needsClips) {
@@ -84,13 +87,16 @@ engine::Routine MapSettingDatabase::LoadResources(OnCompleted onCompleted) {
             return clips ? clips->GetResource(name) : nullptr;
         };
         std::vector<std::string> loaded;
-        for (const std::string& name : settingNames) {
+        for (const engine::AssetEntry* entry : settings) {
+            const std::string& name = entry->name;
             try {
-                database[name] = std::make_shared<const MapSetting>(
-                    MapSettingLoader::LoadMapSetting(std::string_view(texts->Find(name)->text()), name, lookup));
+                MapSetting setting =
+                    MapSettingLoader::LoadMapSetting(std::string_view(texts->Find(name)->text()), name, lookup);
+                MapSettingLoader::RequireLevelAssets(setting);
+                database[name] = std::make_shared<const MapSetting>(std::move(setting));
                 loaded.push_back(name);
             } catch (const std::exception& e) {
-                engine::Log::Error("Map setting '" + name + "' is left out: " + e.what());
+                engine::Log::Error("Map setting '" + name + "' (" + path + "/" + entry->fileName + ") is left out: " + e.what());
             }
         }
         detail::LogLoaded(loaded);

@@ -2,8 +2,9 @@
 // MapSettingDatabase: every song's map setting by asset name, from "songs/songsettings". The
 // archive holds each map setting as JSON beside the songs' audio and note texts, which the map
 // settings name; their animation chains name clips of the AnimationDatabase, so the map settings
-// are made once that database has loaded. A map setting that cannot be made is an error line and
-// is left out; the songs that need it have no map setting.
+// are made once that database has loaded. A map setting that cannot be made, or that lacks its
+// music or a song text that reads, is an error line naming its file and member and is left out;
+// the songs that need it have no map setting.
 
 #include "game/data/ResourceDatabase.h"
 #include "game/gameplay/MapSetting.h"

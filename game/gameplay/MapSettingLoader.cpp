@@ -1,10 +1,16 @@
 #include "game/gameplay/MapSettingLoader.h"
 
+#include "engine/io/FileBytes.h"
+#include "engine/io/JsonNesting.h"
+#include "engine/assets/TextAsset.h"
+#include "game/gameplay/MapSettingLimits.h"
+#include "game/song/SongFormatError.h"
+#include "game/song/TextSongDataReader.h"
+
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <limits>
 #include <string>
@@ -21,6 +27,12 @@ std::string WithArticle(const std::string& kind) {
     return (vowel ? "an " : "a ") + kind;
 }
 
+// More clips in a chain, or tiles in a theme, than any record needs: a list longer than this is a
+// broken file.
+constexpr std::size_t kMaxListedAssets = 64;
+// A theme file is a few hundred bytes.
+constexpr std::uintmax_t kMaxThemeBytes = 1024 * 1024;
+
 // Reads the members of one asset's JSON object, naming the asset and member in every error.
 class Members {
 public:
@@ -34,23 +46,37 @@ public:
             out = v->get<bool>();
         }
     }
-    void Get(const char* key, std::int32_t& out) const {
-        if (const json* v = Find(key)) out = Int(*v, key);
-    }
-    void Get(const char* key, float& out) const {
-        if (const json* v = Find(key)) out = Float(*v, key);
+    /// A number within [min, max]; anything else (not finite either) names the member and the range.
+    template <class T>
+    void Get(const char* key, T& out, T min, T max) const {
+        const json* v = Find(key);
+        if (!v) return;
+        T value{};
+        if constexpr (std::is_same_v<T, float>) value = Float(*v, key);
+        else value = Int(*v, key);
+        if (!(value >= min && value <= max)) Fail(key, fmt::format("must be {} to {}, not {}", min, max, value));
+        out = value;
     }
 
     void Get(const char* key, std::vector<MusicStarPosition>& out) const {
         const json* v = Find(key);
         if (!v) return;
         if (!v->is_array()) Fail(key, "must be a list");
+        if (v->size() > MapSettingLimits::kMaxStarPositions)
+            Fail(key, fmt::format("has {} stars, a level has {} at most", v->size(), MapSettingLimits::kMaxStarPositions));
         out.clear();
         for (const json& entry : *v) {
             if (!entry.is_object()) Fail(key, "must hold objects with percent and noteIndex");
             MusicStarPosition star;
             if (auto it = entry.find("percent"); it != entry.end()) star.percent = Float(*it, key);
             if (auto it = entry.find("noteIndex"); it != entry.end()) star.noteIndex = Int(*it, key);
+            if (!(star.percent >= 0.0f && star.percent <= 1.0f))
+                Fail(key, fmt::format("has a star at percent {}, outside 0 to 1", star.percent));
+            if (star.noteIndex < -1) Fail(key, fmt::format("has a star at note index {}", star.noteIndex));
+            // In ascending order, as the stars are earned: by share, and by note where one is given.
+            for (const MusicStarPosition& before : out)
+                if (star.percent < before.percent || (star.noteIndex != -1 && star.noteIndex < before.noteIndex))
+                    Fail(key, "must be in ascending order");
             out.push_back(star);
         }
     }
@@ -65,6 +91,8 @@ public:
         const json* v = Find(key);
         if (!v || v->is_null()) return;
         if (!v->is_array()) Fail(key, std::string("must be a list of ") + kind + " names");
+        if (v->size() > kMaxListedAssets)
+            Fail(key, fmt::format("lists {} names, more than the {} a record may hold", v->size(), kMaxListedAssets));
         out.clear();
         for (const json& entry : *v) {
             T asset = Resolve(entry, key, lookup, kind);
@@ -110,18 +138,22 @@ private:
     }
 
     [[noreturn]] void Fail(const std::string& problem) const { throw DataAssetError(what_ + " " + problem); }
+
+public:
     [[noreturn]] void Fail(const char* key, const std::string& problem) const {
         throw DataAssetError(what_ + ": member \"" + key + "\" " + problem);
     }
 
+private:
     const json& object_;
     std::string what_;
 };
 
 json Parse(std::string_view text, const std::string& what) {
+    if (const auto problem = engine::JsonNestingProblem(text)) throw DataAssetError(what + " is " + *problem);
     try {
         return json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a parse error, or a number too large for a double
         throw DataAssetError(what + " is not valid JSON: " + e.what());
     }
 }
@@ -139,27 +171,9 @@ MapSetting MapSettingLoader::LoadMapSetting(const json& object, const std::strin
     in.Get("kEnableDebug", s.kEnableDebug);
     in.GetAsset("music", s.music, assets.audioClip, "audio clip");
     in.GetAsset("songData", s.songData, assets.textAsset, "text asset");
-    in.Get("scoreOnHitANote", s.scoreOnHitANote);
-    in.Get("scoreOnCompleteAPlatform", s.scoreOnCompleteAPlatform);
     in.Get("starPositions", s.starPositions);
-    in.Get("kLengthFactor", s.kLengthFactor);
-    in.Get("kDefaultLengthFactor", s.kDefaultLengthFactor);
-    in.Get("kPaddingTimeLengthForLongPlatform", s.kPaddingTimeLengthForLongPlatform);
-    in.Get("kPaddingTimeLengthForShortPlatform", s.kPaddingTimeLengthForShortPlatform);
-    in.Get("kStartTimePadding", s.kStartTimePadding);
-    in.Get("kMaxEndTimePadding", s.kMaxEndTimePadding);
-    in.Get("kPaddingTimeAfterEnd", s.kPaddingTimeAfterEnd);
-    in.Get("kMapPlatformBufferCount", s.kMapPlatformBufferCount);
-    in.Get("kMapDecoratorPreloadCount", s.kMapDecoratorPreloadCount);
-    in.Get("kDelayBeforeRetrievePlatform", s.kDelayBeforeRetrievePlatform);
-    in.Get("kMapPlatformLoadNextThreshold", s.kMapPlatformLoadNextThreshold);
-    in.Get("kMapPlatformAppearAnimDistance", s.kMapPlatformAppearAnimDistance);
-    in.Get("kMapPlatformAppearAnimDuration", s.kMapPlatformAppearAnimDuration);
-    in.Get("kAllowErrorTime", s.kAllowErrorTime);
-    in.Get("kAdditionalInvincibleTime", s.kAdditionalInvincibleTime);
-    in.Get("kGravityAcceleration", s.kGravityAcceleration);
-    in.Get("kBiasedGravityAcceleration", s.kBiasedGravityAcceleration);
-    in.Get("kMaxBlendingAnimDuration", s.kMaxBlendingAnimDuration);
+    for (const auto& limit : MapSettingLimits::kInts) in.Get(limit.member, s.*limit.field, limit.min, limit.max);
+    for (const auto& limit : MapSettingLimits::kFloats) in.Get(limit.member, s.*limit.field, limit.min, limit.max);
     const auto& clips = assets.animationClip;
     in.GetAssets("defaultDieAnim", s.defaultDieAnim, clips, "animation clip");
     in.GetAssets("leftDieAnim", s.leftDieAnim, clips, "animation clip");
@@ -169,9 +183,26 @@ MapSetting MapSettingLoader::LoadMapSetting(const json& object, const std::strin
     in.GetAssets("beforeWinAnimChainLoop", s.beforeWinAnimChainLoop, clips, "animation clip");
     in.GetAssets("beforeWinAnimChainEnd", s.beforeWinAnimChainEnd, clips, "animation clip");
     in.GetAssets("winAnimChain", s.winAnimChain, clips, "animation clip");
-    in.Get("maxWinAnimPlayTime", s.maxWinAnimPlayTime);
     in.GetAsset("idleAnim", s.idleAnim, clips, "animation clip");
     return s;
+}
+
+void MapSettingLoader::RequireLevelAssets(const MapSetting& setting) {
+    const auto missing = [&](const char* member, const char* what) {
+        throw DataAssetError("map setting '" + setting.name + "': member \"" + member + "\" is missing: a level cannot play without " + what);
+    };
+    if (!setting.music) missing("music", "its audio");
+    if (!setting.songData) missing("songData", "its notes");
+    // The notes are read now, while the asset is being loaded, rather than when a level starts.
+    const auto refuse = [&](const std::string& problem) {
+        throw DataAssetError("map setting '" + setting.name + "': member \"songData\" names the song text '" +
+                             setting.songData->name() + "', which " + problem);
+    };
+    try {
+        if (TextSongDataReader().Read(setting.songData->text()).empty()) refuse("has no notes");
+    } catch (const SongFormatError& e) {
+        refuse(std::string("cannot be read: ") + e.what());
+    }
 }
 
 ThemeSetting MapSettingLoader::LoadThemeSetting(std::string_view jsonText, const std::string& name, const AssetLookup& assets) {
@@ -181,11 +212,18 @@ ThemeSetting MapSettingLoader::LoadThemeSetting(std::string_view jsonText, const
 ThemeSetting MapSettingLoader::LoadShippedTheme(const std::filesystem::path& streamingAssets, const std::string& name,
                                                const AssetLookup& assets) {
     const std::filesystem::path file = streamingAssets / "AssetBundle" / "Android" / "themes" / (name + ".json");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(file.string() + ": no theme there");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return LoadThemeSetting(std::string_view(text.str()), name, assets);
+    if (!std::filesystem::exists(file)) throw std::runtime_error(file.string() + ": no theme there");
+    std::string text;
+    try {
+        text = engine::ReadFileBytes(file, kMaxThemeBytes);
+    } catch (const engine::FileReadError& e) {
+        throw DataAssetError(file.string() + ": " + e.what());
+    }
+    try {
+        return LoadThemeSetting(std::string_view(text), name, assets);
+    } catch (const DataAssetError& e) {
+        throw DataAssetError(file.string() + ": " + e.what());
+    }
 }
 
 ThemeSetting MapSettingLoader::LoadThemeSetting(const json& object, const std::string& name, const AssetLookup& assets) {
@@ -194,6 +232,8 @@ ThemeSetting MapSettingLoader::LoadThemeSetting(const json& object, const std::s
     t.name = name;
     const auto& templates = assets.objectTemplate;
     in.GetAssets("Decorators", t.Decorators, templates, "object template");
+    // The track is lined with these tiles; a theme without any cannot line one.
+    if (t.Decorators.empty()) in.Fail("Decorators", "must name at least one object template");
     in.GetAsset("noteHitParticle", t.noteHitParticle, templates, "object template");
     in.GetAsset("landingParticle", t.landingParticle, templates, "object template");
     in.GetAsset("jumpUpParticle", t.jumpUpParticle, templates, "object template");

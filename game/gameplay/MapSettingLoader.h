@@ -7,8 +7,11 @@
 // the theme's "Decorators" and particles (object templates). A null or absent reference is none.
 //   { "music": "song01", "songData": "song01", "kLengthFactor": 12,
 //     "starPositions": [{"percent": 0.5}, {"percent": 1.0}], "winAnimChain": ["Win"] }
-// A member of the wrong type, a name the lookup does not know or text that is not JSON raises
-// DataAssetError naming the asset and the member.
+// A member of the wrong type, a number outside MapSettingLimits (not finite either), more than three
+// stars or stars out of order, a name the lookup does not know, a theme without decoration tiles,
+// text nested deeper than JSON assets go or that is not JSON raises DataAssetError naming the asset
+// and the member. "music" and "songData" may be absent here (tools build tracks without audio);
+// RequireLevelAssets is the check for a setting a level is played with.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -46,11 +49,16 @@ public:
     static MapSetting LoadMapSetting(std::string_view jsonText, const std::string& name, const AssetLookup& assets);
     static MapSetting LoadMapSetting(const nlohmann::json& json, const std::string& name, const AssetLookup& assets);
 
+    /// DataAssetError naming the member unless `setting` has its music and a song text that reads
+    /// as at least one note.
+    static void RequireLevelAssets(const MapSetting& setting);
+
     /// A theme named `name` from its JSON text.
     static ThemeSetting LoadThemeSetting(std::string_view jsonText, const std::string& name, const AssetLookup& assets);
     static ThemeSetting LoadThemeSetting(const nlohmann::json& json, const std::string& name, const AssetLookup& assets);
     /// The shipped theme `name`: AssetBundle/Android/themes/<name>.json under the streaming-assets
-    /// folder. std::runtime_error when there is no such file.
+    /// folder. std::runtime_error when there is no such file; DataAssetError, naming the file, when
+    /// it cannot be read or holds a bad theme.
     static ThemeSetting LoadShippedTheme(const std::filesystem::path& streamingAssets, const std::string& name,
                                          const AssetLookup& assets);
 };

@@ -12,6 +12,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace rr {
 
 MemoryDictionaryStorage& PlayerScoreSystem::SceneStorage() { return SingletonMono<MemoryStorage>::Instance()->scene; }
@@ -46,7 +49,10 @@ void PlayerScoreSystem::OnPlayerHitTheEndOfPlatform() {
 }
 
 void PlayerScoreSystem::AddScore(std::int32_t addedScore) {
-    const std::int32_t score = Score() + addedScore;
+    // Saturates at the ends of the 32-bit range rather than wrap (a wrapped best score would be lost).
+    const std::int64_t sum = std::int64_t{Score()} + addedScore;
+    const auto score = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
     SetScore(score);
     OnScoreChanged.Invoke(score);
     SongRecord* record = CurrentSongRecord();

@@ -99,6 +99,17 @@ public:
         Fail("Not a number: " + Quote(Text(column)), column);
     }
 
+    // The length of a trigger zone: song seconds, 0 to kMaxZoneSeconds. A negative zone turns round
+    // and the runner never reaches the platform it belongs to.
+    float Duration(int column) const {
+        const float value = Float(column);
+        if (!(value >= 0.0f && value <= TextSongDataReader::kMaxZoneSeconds))
+            Fail(fmt::format("Duration out of range: {} (0 to {} s)", Quote(Text(column)),
+                             TextSongDataReader::kMaxZoneSeconds),
+                 column);
+        return value;
+    }
+
     PlatformType Platform(int column) const {
         const std::string_view s = Text(column);
         if (s == "B") return PlatformType::Bot;
@@ -142,9 +153,9 @@ NoteData ReadNote(const LineReader& in) {
     note.linkWithTheNext = in.Int(11) != 0;
     note.twistedCirclesPerZ = in.Float(12);  // the file has it before the note template's name
     note.noteTemplateName.assign(in.Text(13));
-    note.beforeNoteDuration = in.Float(14);
-    note.beforeWallDuration = in.Float(15);
-    note.beforeLandingDuration = in.Float(16);
+    note.beforeNoteDuration = in.Duration(14);
+    note.beforeWallDuration = in.Duration(15);
+    note.beforeLandingDuration = in.Duration(16);
     note.animLandingSpeed = in.Float(17);
     note.animLanding.assign(in.Text(18));
     note.animRunningStartSpeed = in.Float(19);

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,20 @@ TEST_F(SplinePathTest, RollRunsBetweenAnchorsOnlyTheShortWayRound) {
             ExpectVec(path.LocalRotationAt(relative) * glm::vec3(0, 1, 0), {-std::sin(a), std::cos(a), 0}, "up");
         }
     }
+}
+
+// A NaN position (a track length factor that overflowed, say) used to read past the anchors.
+TEST_F(SplinePathTest, ANaNPositionTakesTheFirstAnchorsRoll) {
+    std::vector<glm::vec3> line;
+    for (int i = 0; i <= 10; ++i) line.emplace_back(0, 0, i);
+    SplinePath& path = MakePath(line);
+    for (const auto& [index, roll] : {std::pair{2, 30.0f}, std::pair{8, 90.0f}}) {
+        path.controlPoints()[static_cast<std::size_t>(index)]->orientationAnchor = true;
+        path.controlPoints()[static_cast<std::size_t>(index)]->eulerAngles.z = roll;
+    }
+    path.Refresh();
+    EXPECT_NEAR(path.RollAt(std::numeric_limits<float>::quiet_NaN()), 30.0f, 1e-4f);
+    EXPECT_NEAR(path.RollAt(std::numeric_limits<float>::infinity()), 90.0f, 1e-4f);
 }
 
 TEST_F(SplinePathTest, CopiesHoldTheirOwnPointsAndGiveThemBack) {

@@ -1,8 +1,12 @@
 #pragma once
 // Streaming-assets folders for tests: archives written file by file, and a complete set for the
 // whole loading — the shipped JSON texts of assets/, every other archive the loaders read (empty
-// unless a test fills it) and a small map setting for each song of the shipped song list (the
-// shipped map settings name audio and levels that the build makes, which tests do not wait for).
+// unless a test fills it) and a small map setting for each song of the shipped song list, with a
+// short clip and a one-note song text (the shipped map settings name audio and levels that the
+// build makes, which tests do not wait for).
+
+#include "tests/engine/audio/WavBytes.h"
+#include "tests/support/SongText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,9 +52,17 @@ inline void MakeLoadableAssets(const std::filesystem::path& root) {
     std::filesystem::create_directories(screens);
     std::filesystem::copy(ShippedConfigs() / ".." / ".." / "prefabs" / "screens", screens,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    // Each with a short silent clip and a one-note song text: a map setting without them is refused.
+    const wav::Bytes clip =
+        wav::Riff({wav::Chunk("fmt ", wav::Fmt(1, 1, 8000, 16)), wav::Chunk("data", wav::Le16s({0, 0, 0, 0}))});
     std::ifstream songList(ShippedConfigs() / "SongListJson.json");
-    for (const auto& song : nlohmann::json::parse(songList))
-        WriteAsset(root, "songs/songsettings", song.at("assetName").get<std::string>() + ".json", R"({"kLengthFactor": 12})");
+    for (const auto& song : nlohmann::json::parse(songList)) {
+        const std::string name = song.at("assetName").get<std::string>();
+        WriteAsset(root, "songs/songsettings", name + "Music.wav", std::string(clip.begin(), clip.end()));
+        WriteAsset(root, "songs/songsettings", name + "Level.txt", SongText({NoteLine(0, 0.5f)}));
+        WriteAsset(root, "songs/songsettings", name + ".json",
+                   R"({"music": ")" + name + R"(Music", "songData": ")" + name + R"(Level", "kLengthFactor": 12})");
+    }
 }
 
 }  // namespace rr::test

@@ -41,8 +41,56 @@ TEST(GameSettingTest, NumbersAFieldCannotHoldAreRefused) {
                              R"({"swipeSensitive": 1e300})", R"({"tutorialDuration": 18446744073709551615})"})
         EXPECT_THROW(GameSetting::FromJson(text), nlohmann::json::out_of_range) << text;
     EXPECT_EQ(GameSetting::FromJson(R"({"gemForNewUser": 7.0})").gemForNewUser, 7);
-    EXPECT_EQ(GameSetting::FromJson(R"({"gemForNewUser": -2147483648})").gemForNewUser, -2147483648);
     EXPECT_FLOAT_EQ(GameSetting::FromJson(R"({"swipeSensitive": 2})").swipeSensitive, 2.0f);
+}
+
+// Values a field holds but the game cannot use: refused, naming the member and the range.
+TEST(GameSettingTest, ValuesOutsideTheUsableRangeAreRefused) {
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"swipeSensitive": 0})", "\"swipeSensitive\": 0 is outside the usable range 0.01 to 100"},
+        {R"({"swipeSensitive": -1})", "\"swipeSensitive\": -1 is outside"},
+        {R"({"swipeSensitive": 1e30})", "\"swipeSensitive\": 1e+30 is outside"},
+        {R"({"gemForNewUser": -2147483648})", "\"gemForNewUser\": -2147483648 is outside the usable range 0 to 1000000"},
+        {R"({"requiredGemToRevive": -10})", "\"requiredGemToRevive\": -10 is outside"},
+        {R"({"gemPerRewardAds": 1000001})", "\"gemPerRewardAds\": 1000001 is outside"},
+        {R"({"miscReviveOfferDuration": -1})", "\"miscReviveOfferDuration\": -1 is outside"},
+        {R"({"miscGachaSpinSpeed": 1000})", "\"miscGachaSpinSpeed\": 1000 is outside"},
+        {R"({"miscShockWaveMargin": -0.5})", "\"miscShockWaveMargin\": -0.5 is outside"},
+        {R"({"miscShockWaveWeakWaveStrength": 1e9})", "\"miscShockWaveWeakWaveStrength\": 1000000000 is outside"},
+        {R"({"tutorialDuration": -3})", "\"tutorialDuration\": -3 is outside"},
+        {R"({"minPlayBeforeShowAds": -1})", "\"minPlayBeforeShowAds\": -1 is outside"},
+        {R"({"nextSongStrategy": ["a","b","c","d","e","f","g","h","i","j","k","l","m","n","o","p","q"]})",
+         "\"nextSongStrategy\": 17 steps, more than 16"},
+    };
+    for (const Case& c : cases) {
+        try {
+            GameSetting::FromJson(c.json);
+            ADD_FAILURE() << "no error for " << c.json;
+        } catch (const nlohmann::json::out_of_range& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    // The ends of each range, and the members the game does not read, are kept.
+    const GameSetting edge = GameSetting::FromJson(
+        R"({"swipeSensitive": 0.01, "gemForNewUser": 0, "requiredGemToRevive": 1000000, "miscScoreAnimSpeed": -5})");
+    EXPECT_FLOAT_EQ(edge.swipeSensitive, 0.01f);
+    EXPECT_EQ(edge.gemForNewUser, 0);
+    EXPECT_EQ(edge.requiredGemToRevive, 1000000);
+    EXPECT_EQ(edge.miscScoreAnimSpeed, -5);
+}
+
+TEST(GameSettingTest, DeeplyNestedTextIsRefusedBeforeParsing) {
+    const std::string deep = R"({"nextSongStrategy": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    try {
+        GameSetting::FromJson(deep);
+        ADD_FAILURE();
+    } catch (const nlohmann::json::parse_error& e) {
+        EXPECT_NE(std::string(e.what()).find("nested more than 64 levels deep"), std::string::npos) << e.what();
+    }
 }
 
 TEST(ContentCatalogueTest, SongsReadByMemberNameWithDefaults) {
@@ -93,6 +141,43 @@ TEST(ContentCatalogueTest, WrittenFieldsReadBackAsAPlainContent) {
 TEST(ContentCatalogueTest, MalformedCataloguesThrow) {
     for (const char* text : {"", "{}", "[1]", R"([{"songID": "x"}])", "[{]"})
         EXPECT_THROW(ContentCatalogue::ReadSongs(text), nlohmann::json::exception) << text;
+}
+
+// Two entries with one content ID would share one ownership key; a price or a shop item's gems out
+// of range would pay the player or charge a fortune. Each names the list and the entry.
+TEST(ContentCatalogueTest, DuplicateIdsAndUnusablePricesAreRefused) {
+    struct Case {
+        std::vector<ShopContent> (*readShop)(std::string_view);
+        const char* json;
+        const char* message;
+    };
+    const auto songs = [](std::string_view t) { ContentCatalogue::ReadSongs(t); return std::vector<ShopContent>{}; };
+    const auto characters = [](std::string_view t) {
+        ContentCatalogue::ReadCharacters(t);
+        return std::vector<ShopContent>{};
+    };
+    const Case cases[] = {
+        {songs, R"([{"songID": 1}, {"songID": 2}, {"songID": 1}])",
+         "The song list: entry 2 has the content ID \"Song-1\" of entry 0 (two entries with one ID)"},
+        {characters, R"([{"characterID": 7}, {"characterID": 7}])",
+         "The character list: entry 1 has the content ID \"Character-7\" of entry 0"},
+        {ContentCatalogue::ReadShop, R"([{"storeProductID": "gems"}, {"storeProductID": "gems"}])",
+         "The shop list: entry 1 has the content ID \"gems\" of entry 0"},
+        {songs, R"([{"songID": 1, "price": -30}])", "The song list: entry 0 has \"price\" -30, outside 0 to 1000000"},
+        {characters, R"([{"characterID": 1}, {"characterID": 2, "price": 1e9}])",
+         "The character list: entry 1 has \"price\" 1000000000"},
+        {ContentCatalogue::ReadShop, R"([{"storeProductID": "g", "gemCount": -100}])",
+         "The shop list: entry 0 has \"gemCount\" -100, outside 0 to 1000000"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.readShop(c.json);
+            ADD_FAILURE() << "no error for " << c.json;
+        } catch (const nlohmann::json::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(ContentCatalogue::ReadSongs(R"([{"songID": 1, "price": 1000000}, {"songID": 2}])").size(), 2u);
 }
 
 TEST(GachaRewardTest, ReadsTheTableInOrder) {

@@ -2,6 +2,7 @@
 // owned, the current song and character; and what it writes before a flush.
 
 #include "engine/prefs/PreferenceStore.h"
+#include "game/data/BuiltInOrRemoteJson.h"
 #include "game/data/MapSettingDatabase.h"
 #include "game/data/PlayerData.h"
 #include "game/data/PlayerPrefsStorage.h"
@@ -118,14 +119,27 @@ TEST_F(PlayerDataTest, CatalogueChangesBetweenRuns) {
     EXPECT_EQ(data().currentCharacter->characterID, 7);
 }
 
-TEST_F(PlayerDataTest, OfTwoSongsWithOneIdTheLaterBecomesCurrent) {
-    AddJsonFile("SongListJson", R"([{"songID": 1, "assetName": "First"}, {"songID": 1, "assetName": "Second"}])");
-    PlayerRecord stored;
-    stored.currentSongID = 1;
-    PlayerRecord::SaveToPlayerPrefs(stored);
+// Two songs with one ID would share one ownership key: a remote list like that is set aside for the
+// shipped one, and a shipped one stops the loading, naming the file and both entries.
+TEST_F(PlayerDataTest, TwoSongsWithOneIdAreRefused) {
+    constexpr const char* kTwice = R"([{"songID": 1, "assetName": "First"}, {"songID": 1, "assetName": "Second"}])";
+    SetRemote("song_list", kTwice);
     ASSERT_TRUE(Load());
-    EXPECT_EQ(data().currentSongPlayData->songContent->assetName, "Second");
-    EXPECT_EQ(data().listSongPlayData.size(), 2u);
+    EXPECT_EQ(SongIds(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(log_.count("entry 1 has the content ID \"Song-1\" of entry 0"), 1);
+
+    SetRemote("song_list", "");
+    AddJsonFile("SongListJson", kTwice);
+    try {
+        Load();
+        ADD_FAILURE() << "a shipped song list with one ID twice was read";
+    } catch (const BuiltInJsonError& e) {
+        EXPECT_NE(std::string(e.what()).find("The JSON file \"SongListJson\" cannot be read: "), std::string::npos)
+            << e.what();
+        EXPECT_NE(std::string(e.what()).find("The song list: entry 1 has the content ID \"Song-1\" of entry 0"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 TEST_F(PlayerDataTest, ACharacterNotInTheCatalogueGivesWayToTheFirstAndTheRecordIsRepaired) {

@@ -12,6 +12,7 @@
 #include "tests/engine/audio/WavBytes.h"
 #include "tests/game/data/AssetFolders.h"
 #include "tests/game/data/DataFixture.h"
+#include "tests/support/SongText.h"
 
 #include <gtest/gtest.h>
 
@@ -119,10 +120,12 @@ protected:
         Write("animations/movement", "Victory.anim.json", R"({"length": 2})");
         const wav::Bytes clip = wav::Riff({wav::Chunk("fmt ", wav::Fmt(1, 1, 8000, 16)), wav::Chunk("data", wav::Le16s({0, 1, 2, 3}))});
         Write("songs/songsettings", "morning.wav", std::string(clip.begin(), clip.end()));
-        Write("songs/songsettings", "morning.txt", "id\tname\ttime");
+        Write("songs/songsettings", "morning.txt", test::SongText({test::NoteLine(0, 0.5f)}));
         Write("songs/songsettings", "MorningReel.json",
               R"({"music": "morning", "songData": "morning", "kLengthFactor": 12, "winAnimChain": ["Victory"]})");
         Write("songs/songsettings", "Broken.json", R"({"music": "nothing-of-that-name"})");
+        Write("songs/songsettings", "Silent.json", R"({"songData": "morning"})");
+        Write("songs/songsettings", "TooFast.json", R"({"music": "morning", "songData": "morning", "kLengthFactor": 1e20})");
     }
 };
 
@@ -143,13 +146,23 @@ TEST_F(MapSettingDatabaseTest, MakesEachMapSettingWithTheAssetsItNamesOnceTheCli
     ASSERT_TRUE(setting->music);
     EXPECT_EQ(setting->music->channels(), 1);
     ASSERT_TRUE(setting->songData);
-    EXPECT_EQ(setting->songData->text(), "id\tname\ttime");
+    EXPECT_EQ(setting->songData->text(), test::SongText({test::NoteLine(0, 0.5f)}));
     ASSERT_EQ(setting->winAnimChain.size(), 1u);
     EXPECT_EQ(setting->winAnimChain[0]->name(), "Victory");
 
     EXPECT_FALSE(Service<MapSettingDatabase>().GetResource("Broken"));
     EXPECT_FALSE(Service<MapSettingDatabase>().GetResource("morning"));  // the notes are not a map setting
-    EXPECT_EQ(log_.count("Map setting 'Broken' is left out: "), 1);
+    // Each refused setting is an error line naming its file and the member at fault.
+    for (const char* line : {"Map setting 'Broken' (songs/songsettings/Broken.json) is left out: map setting "
+                             "'Broken': member \"music\" names an audio clip 'nothing-of-that-name' that does not exist",
+                             "Map setting 'Silent' (songs/songsettings/Silent.json) is left out: map setting 'Silent': "
+                             "member \"music\" is missing: a level cannot play without its audio",
+                             "Map setting 'TooFast' (songs/songsettings/TooFast.json) is left out: map setting "
+                             "'TooFast': member \"kLengthFactor\" must be 1 to 1000, not 1e+20"}) {
+        EXPECT_EQ(log_.count(line), 1) << line << "\n" << LogText();
+    }
+    EXPECT_FALSE(Service<MapSettingDatabase>().GetResource("Silent"));
+    EXPECT_FALSE(Service<MapSettingDatabase>().GetResource("TooFast"));
     EXPECT_EQ(log_.count("Loaded MorningReel"), 1);
 }
 

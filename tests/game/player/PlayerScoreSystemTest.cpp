@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -90,6 +92,22 @@ TEST_F(PlayerScoreSystemTest, AScoreThatOnlyEqualsTheRecordedBestIsNoNewBest) {
     EXPECT_EQ(bests_, std::vector<int>{36});
     EXPECT_TRUE(score_->isBestScore);
     EXPECT_EQ(record().achievedScore, 36);
+}
+
+// A score near the top of the 32-bit range stays there instead of wrapping to a negative one.
+TEST_F(PlayerScoreSystemTest, TheScoreSaturatesAtTheEndsOfItsRange) {
+    constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr int kMin = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        int start, added, expected;
+    };
+    for (const Case& c : {Case{kMax - 10, 15, kMax}, Case{kMax, kMax, kMax}, Case{kMax - 10, 10, kMax},
+                          Case{kMin + 5, -15, kMin}, Case{kMax, kMin, -1}}) {
+        score_->SetScore(c.start);
+        score_->AddScore(c.added);
+        EXPECT_EQ(score_->Score(), c.expected) << c.start << " + " << c.added;
+    }
+    EXPECT_EQ(record().achievedScore, kMax);
 }
 
 TEST_F(PlayerScoreSystemTest, AStarIsEarnedOnceTheMusicHasPassedItsNote) {

@@ -28,6 +28,7 @@ TEST(TextSongDataReader, ReadsEveryFieldFromItsColumn) {
     columns[11] = "7";
     columns[12] = "12.5";      // twistedCirclesPerZ stands before the note template's name
     columns[13] = "NoteTpl";
+    for (int c = 14; c <= 16; ++c) columns[c] = "0." + std::to_string(c);  // trigger zones: at most 10 s
     for (int c = 18; c <= 32; c += 2) columns[c] = "clip" + std::to_string(c);
     const NoteList notes = Read(SongText({NoteLine(42, 1.25f, columns)}));
 
@@ -37,8 +38,8 @@ TEST(TextSongDataReader, ReadsEveryFieldFromItsColumn) {
     EXPECT_FLOAT_EQ(n.time, 1.25f);
     const std::vector<std::pair<float, float>> numbers = {
         {n.xPlatform, 3.5f}, {n.xSpeed, 4.5f}, {n.xMin, 5.5f}, {n.xMax, 6.5f}, {n.yPlatform, 7.5f},
-        {n.yChar, 8.5f}, {n.twistedCirclesPerZ, 12.5f}, {n.beforeNoteDuration, 14.5f},
-        {n.beforeWallDuration, 15.5f}, {n.beforeLandingDuration, 16.5f}, {n.animLandingSpeed, 17.5f},
+        {n.yChar, 8.5f}, {n.twistedCirclesPerZ, 12.5f}, {n.beforeNoteDuration, 0.14f},
+        {n.beforeWallDuration, 0.15f}, {n.beforeLandingDuration, 0.16f}, {n.animLandingSpeed, 17.5f},
         {n.animRunningStartSpeed, 19.5f}, {n.animRunningLoopSpeed, 21.5f}, {n.animRunningEndSpeed, 23.5f},
         {n.animJumpOffSpeed, 25.5f}, {n.animInTheAirBeginSpeed, 27.5f}, {n.animInTheAirLoopSpeed, 29.5f},
         {n.animDieSpeed, 31.5f}};
@@ -149,6 +150,12 @@ TEST(TextSongDataReader, ErrorsNameTheLineAndColumn) {
         {SongText({good}) + "\n", "Empty line (a song text must not end with a line break)", 3, 1, ""},
         {SongText({good, ""}), "Empty line (a song text must not end with a line break)", 3, 1, ""},
         {SongText({NoteLine(0, 0, {{16, "1\r"}}, 17)}), "Line has 17 columns, 33 needed", 2, 17, ""},
+        {SongText({NoteLine(0, 0, {{16, "-5"}})}), "Duration out of range: \"-5\" (0 to 10 s)", 2, 16,
+         "Duration out of range: \"-5\" (0 to 10 s) (line 2, column 16, beforeLandingDuration)"},
+        {SongText({good, NoteLine(1, 1, {{14, "-0.1"}})}), "Duration out of range: \"-0.1\" (0 to 10 s)", 3, 14, ""},
+        {SongText({NoteLine(0, 0, {{15, "10.5"}})}), "Duration out of range: \"10.5\" (0 to 10 s)", 2, 15, ""},
+        {SongText({NoteLine(0, 0, {{16, "99999999999999999999"}})}),
+         "Duration out of range: \"99999999999999999999\" (0 to 10 s)", 2, 16, ""},
     };
     for (const auto& c : cases) {
         try {

@@ -36,7 +36,8 @@ std::vector<NoteData> AwkwardNotes() {
     a.twistedCirclesPerZ = 0.074257426f;
     a.beforeNoteDuration = 0.15f;
     a.beforeWallDuration = 2.5f;
-    a.beforeLandingDuration = 16777217.0f;
+    a.beforeLandingDuration = 0.1f;
+    a.animRunningStartSpeed = 16777217.0f;  // beyond a float's whole numbers
     a.animLanding = "Landing";
     a.animRunningStart = "Départ";
     a.animRunningLoop = "";
