@@ -1,6 +1,7 @@
 #include "tools/audio/AudioCommands.h"
 
 #include "tools/audio/RenderCommand.h"
+#include "tools/OptionChecks.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -70,9 +71,10 @@ void AddAudioCommands(CLI::App& app, std::function<void()>& command, Streams str
     auto options = std::make_shared<PlayOptions>();
     play->add_option("FILE", options->file, "The sound file")->required()->check(CLI::ExistingFile);
     play->add_option("--seconds", options->seconds, "Stop after this many seconds (default: the whole file)")
-        ->check(CLI::NonNegativeNumber);
-    play->add_option("--from", options->from, "Start this many seconds into the file")->check(CLI::NonNegativeNumber);
-    play->add_option("--volume", options->volume, "Volume, 0 to 1")->check(CLI::Range(0.0f, 1.0f));
+        ->check(FiniteNumber(0.0, kNoUpperLimit, "seconds"));
+    play->add_option("--from", options->from, "Start this many seconds into the file")
+        ->check(FiniteNumber(0.0, kNoUpperLimit, "seconds"));
+    play->add_option("--volume", options->volume, "Volume, 0 to 1")->check(FiniteNumber(0.0, 1.0));
     play->callback([&command, options, streams] { command = [options, streams] { Play(*options, streams); }; });
 
     AddRenderCommand(*audio, command, streams);

@@ -46,35 +46,41 @@ nlohmann::ordered_json EventToJson(const Veltrano::BinaryContentEvent& event) {
     return j;
 }
 
-nlohmann::ordered_json TrackToJson(const Veltrano::BinaryContentTrack& track) {
-    nlohmann::ordered_json j;
-    j["trackName"] = OptionalText(track.trackName);
-    j["lyricText"] = OptionalText(track.lyricText);
-    j["markerText"] = OptionalText(track.markerText);
-    j["notesPlayed"] = track.notesPlayed;
-    j["totalTime"] = track.totalTime;
-    j["programs"] = track.programs;
-    j["drumPrograms"] = track.drumPrograms;
-    j["eventCount"] = track.midiEvents.size();
-    auto& events = j["midiEvents"] = nlohmann::ordered_json::array();
-    for (const auto& e : track.midiEvents) events.push_back(EventToJson(*e));
-    return j;
+void WriteTrackJson(const Veltrano::BinaryContentTrack& track, JsonStream& json) {
+    json.BeginObject();
+    json.Member("trackName", OptionalText(track.trackName));
+    json.Member("lyricText", OptionalText(track.lyricText));
+    json.Member("markerText", OptionalText(track.markerText));
+    json.Member("notesPlayed", track.notesPlayed);
+    json.Member("totalTime", track.totalTime);
+    json.Member("programs", track.programs);
+    json.Member("drumPrograms", track.drumPrograms);
+    json.Member("eventCount", track.midiEvents.size());
+    json.Key("midiEvents");
+    json.BeginArray();
+    for (const auto& e : track.midiEvents) json.Value(EventToJson(*e));
+    json.EndArray();
+    json.EndObject();
 }
 
-nlohmann::ordered_json MidiFileToJson(Veltrano::BinaryContentFile& file) {
+void WriteMidiFileJson(Veltrano::BinaryContentFile& file, JsonStream& json) {
     using Veltrano::BinaryContentHelper;
-    nlohmann::ordered_json j;
     const auto& header = file.MidiHeader();
-    j["header"] = {{"MidiFormat", BinaryContentHelper::Name(header.MidiFormat)},
-                   {"TimeFormat", BinaryContentHelper::Name(header.TimeFormat)},
-                   {"deltaTicksPerQuarterNote", header.deltaTicksPerQuarterNote}};
-    j["BPM"] = file.BPM;
-    j["MPQN"] = file.MPQN;
+    json.BeginObject();
+    json.Member("header", {{"MidiFormat", BinaryContentHelper::Name(header.MidiFormat)},
+                           {"TimeFormat", BinaryContentHelper::Name(header.TimeFormat)},
+                           {"deltaTicksPerQuarterNote", header.deltaTicksPerQuarterNote}});
+    json.Member("BPM", file.BPM);
+    json.Member("MPQN", file.MPQN);
     // Tracks first: combining rewrites the tracks' sample times, and the dump shows them as read.
-    auto& tracks = j["tracks"] = nlohmann::ordered_json::array();
-    for (const auto& t : file.tracks) tracks.push_back(TrackToJson(t));
-    j["combinedTrack"] = TrackToJson(file.CombinedTrack());
-    return j;
+    json.Key("tracks");
+    json.BeginArray();
+    for (const auto& t : file.tracks) WriteTrackJson(t, json);
+    json.EndArray();
+    json.Key("combinedTrack");
+    WriteTrackJson(file.CombinedTrack(), json);
+    json.EndObject();
+    json.Finish();
 }
 
 }  // namespace rr::tool
