@@ -1,18 +1,35 @@
 #include "tools/JsonStream.h"
 
+#include <algorithm>
 #include <cassert>
+#include <charconv>
+#include <cstdint>
 #include <ostream>
 #include <string>
 
 namespace rr::tool {
 
 namespace {
-constexpr int kIndent = 2;
+
+constexpr std::size_t kIndent = 2;
+
+// Text that JSON writes as it stands between quotes: printable ASCII without quote or backslash.
+bool NeedsNoEscape(std::string_view text) {
+    for (const char c : text)
+        if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
+    return true;
+}
+
 }  // namespace
 
 void JsonStream::NewLine() {
-    out_ << '\n';
-    for (std::size_t i = 0; i < open_.size() * kIndent; ++i) out_ << ' ';
+    static constexpr std::string_view kSpaces = "                                                                ";
+    out_.put('\n');
+    for (std::size_t left = open_.size() * kIndent; left > 0;) {
+        const std::size_t n = std::min(left, kSpaces.size());
+        out_.write(kSpaces.data(), static_cast<std::streamsize>(n));
+        left -= n;
+    }
 }
 
 void JsonStream::BeforeValue() {
@@ -32,7 +49,7 @@ void JsonStream::Key(std::string_view key) {
     if (!open_.back().empty) out_ << ',';
     open_.back().empty = false;
     NewLine();
-    Scalar(std::string(key));
+    WriteText(key);
     out_ << ": ";
     afterKey_ = true;
 }
@@ -57,8 +74,39 @@ void JsonStream::EndObject() { End(true, '}'); }
 void JsonStream::BeginArray() { Begin(false, '['); }
 void JsonStream::EndArray() { End(false, ']'); }
 
+void JsonStream::WriteText(std::string_view text) {
+    if (NeedsNoEscape(text)) {
+        out_.put('"');
+        out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out_.put('"');
+    } else {
+        Scalar(std::string(text));
+    }
+}
+
+void JsonStream::WriteUnsigned(std::uint64_t value) {
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    out_.write(digits, written.ptr - digits);
+}
+
 void JsonStream::Scalar(const nlohmann::ordered_json& value) {
-    out_ << value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    if (value.is_number_unsigned())
+        WriteUnsigned(value.get<std::uint64_t>());
+    else
+        out_ << value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void JsonStream::Unsigned(std::string_view key, std::uint64_t value) {
+    Key(key);
+    afterKey_ = false;
+    WriteUnsigned(value);
+}
+
+void JsonStream::Text(std::string_view key, std::string_view text) {
+    Key(key);
+    afterKey_ = false;
+    WriteText(text);
 }
 
 void JsonStream::Value(const nlohmann::ordered_json& value) {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <iosfwd>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,9 @@ public:
         Key(key);
         Value(value);
     }
+    /// Faster forms of Member for the commonest values: a whole number, a text.
+    void Unsigned(std::string_view key, std::uint64_t value);
+    void Text(std::string_view key, std::string_view text);
     /// Ends the document with a line feed, as the tools print it.
     void Finish();
 
@@ -44,6 +48,8 @@ private:
     void End(bool object, char bracket);
     void NewLine();
     void Scalar(const nlohmann::ordered_json& value);
+    void WriteUnsigned(std::uint64_t value);
+    void WriteText(std::string_view text);
 
     std::ostream& out_;
     std::vector<Open> open_;

@@ -30,20 +30,22 @@ nlohmann::ordered_json OptionalText(const std::optional<std::string>& text) {
 
 }  // namespace
 
-nlohmann::ordered_json EventToJson(const Veltrano::BinaryContentEvent& event) {
+void WriteEventJson(const Veltrano::BinaryContentEvent& event, JsonStream& json) {
     using Veltrano::BinaryContentHelper;
-    nlohmann::ordered_json j;
-    j["sampleTime"] = event.sampleTime;
-    j["deltaTime"] = event.deltaTime;
-    j["deltaTimeFromStart"] = event.deltaTimeFromStart;
-    j["midiChannelEvent"] = BinaryContentHelper::Name(event.midiChannelEvent);
-    j["midiMetaEvent"] = BinaryContentHelper::Name(event.midiMetaEvent);
-    j["channel"] = event.channel;
-    j["parameter1"] = event.parameter1;
-    j["parameter2"] = event.parameter2;
-    auto& parameters = j["Parameters"] = nlohmann::ordered_json::array();
-    for (const auto& p : event.Parameters) parameters.push_back(ParameterToJson(p));
-    return j;
+    json.BeginObject();
+    json.Unsigned("sampleTime", event.sampleTime);
+    json.Unsigned("deltaTime", event.deltaTime);
+    json.Unsigned("deltaTimeFromStart", event.deltaTimeFromStart);
+    json.Text("midiChannelEvent", BinaryContentHelper::Name(event.midiChannelEvent));
+    json.Text("midiMetaEvent", BinaryContentHelper::Name(event.midiMetaEvent));
+    json.Unsigned("channel", event.channel);
+    json.Unsigned("parameter1", event.parameter1);
+    json.Unsigned("parameter2", event.parameter2);
+    json.Key("Parameters");
+    json.BeginArray();
+    for (const auto& p : event.Parameters) json.Value(ParameterToJson(p));
+    json.EndArray();
+    json.EndObject();
 }
 
 void WriteTrackJson(const Veltrano::BinaryContentTrack& track, JsonStream& json) {
@@ -58,7 +60,7 @@ void WriteTrackJson(const Veltrano::BinaryContentTrack& track, JsonStream& json)
     json.Member("eventCount", track.midiEvents.size());
     json.Key("midiEvents");
     json.BeginArray();
-    for (const auto& e : track.midiEvents) json.Value(EventToJson(*e));
+    for (const auto& e : track.midiEvents) WriteEventJson(*e, json);
     json.EndArray();
     json.EndObject();
 }

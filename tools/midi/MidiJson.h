@@ -16,7 +16,7 @@ struct BinaryContentTrack;
 
 namespace rr::tool {
 
-nlohmann::ordered_json EventToJson(const Veltrano::BinaryContentEvent& event);
+void WriteEventJson(const Veltrano::BinaryContentEvent& event, JsonStream& json);
 void WriteTrackJson(const Veltrano::BinaryContentTrack& track, JsonStream& json);
 /// The whole document; makes the combined track if the file has none yet.
 void WriteMidiFileJson(Veltrano::BinaryContentFile& file, JsonStream& json);
