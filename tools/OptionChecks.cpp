@@ -16,8 +16,10 @@ std::string RangeText(double min, double max) {
     return fmt::format("from {} to {}", min, max);
 }
 
+// "must be a finite number of seconds, 0 or more", "must be a finite number from 0 to 1".
 std::string Requirement(const char* kind, const std::string& unit, const std::string& range) {
-    return fmt::format("must be {}{}, {}", kind, unit.empty() ? "" : " of " + unit, range);
+    const bool comma = !unit.empty() || range.rfind("from", 0) != 0;
+    return fmt::format("must be {}{}{}{}", kind, unit.empty() ? "" : " of " + unit, comma ? ", " : " ", range);
 }
 
 // The text without a leading '+', which from_chars does not take.

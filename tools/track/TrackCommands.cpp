@@ -7,11 +7,13 @@
 #include "game/core/OpUtils.h"
 #include "game/devtools/TrackRig.h"
 #include "game/gameplay/MapGenerator.h"
+#include "game/gameplay/MapSettingLoader.h"
 #include "game/gameplay/map/IMapDecorator.h"
 #include "game/gameplay/map/IMapPlatform.h"
 #include "game/gameplay/map/MusicNote.h"
 #include "game/song/NoteList.h"
 #include "game/song/SongData.h"
+#include "game/song/SongFormatError.h"
 #include "tools/OptionChecks.h"
 
 #include <CLI/CLI.hpp>
@@ -179,10 +181,21 @@ void BuildTrack(const TrackOptions& options, Streams streams) {
     OpUtils::Seed(options.seed);
 
     TrackRig rig(engine);
-    MapSetting setting = rig.LoadMapSetting(options.setting);
+    std::optional<MapSetting> setting;
+    try {
+        setting = rig.LoadMapSetting(options.setting);
+    } catch (const DataAssetError& e) {
+        throw ToolError(options.setting + ": " + e.what());
+    }
     ThemeSetting theme = rig.LoadTheme(options.theme);
-    const float endPadding = options.endPadding.value_or(setting.kMaxEndTimePadding);
-    MapGenerator& generator = rig.Build(songText, std::move(setting), std::move(theme), endPadding);
+    const float endPadding = options.endPadding.value_or(setting->kMaxEndTimePadding);
+    MapGenerator* built = nullptr;
+    try {
+        built = &rig.Build(songText, std::move(*setting), std::move(theme), endPadding);
+    } catch (const SongFormatError& e) {
+        throw ToolError(options.song + ": " + e.what());
+    }
+    MapGenerator& generator = *built;
     const NoteList& notes = rig.song().notes;
     if (notes.empty()) throw ToolError(options.song + ": the song has no notes");
     if (options.from < 0 || static_cast<std::size_t>(options.from) >= notes.size())
