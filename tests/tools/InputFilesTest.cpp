@@ -100,6 +100,7 @@ TEST_F(InputFiles, EveryReaderRefusesWhatItCannotUseAndWritesNothing) {
         {{"arrange", "build", folder, "--out", out()}, isFolder},
         {{"arrange", "build", empty, "--out", out()}, "the song has no 'title' line"},
         {{"arrange", "info", "/dev/zero"}, endless + "1 MB"},
+        {{"audio", "play", "/dev/zero"}, "/dev/zero: not a regular file, so not a sound file"},
         {{"audio", "render", "/dev/zero", out()}, endless + "4 MB"},
         {{"audio", "render", empty, out()}, "cannot be rendered: Midi Failed to Load!: Not a valid midi file!"},
         {{"audio", "render", cutMidi, out()}, "cannot be rendered: Midi Failed to Load!"},

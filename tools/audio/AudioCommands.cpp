@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 
@@ -28,6 +29,10 @@ struct PlayOptions {
 };
 
 void Play(const PlayOptions& options, Streams streams) {
+    // A device such as /dev/zero passes for an existing file but never ends.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(options.file, ec))
+        throw ToolError(options.file + ": not a regular file, so not a sound file");
     std::shared_ptr<const engine::AudioClip> clip;
     try {
         clip = engine::AudioClip::Load(options.file);
