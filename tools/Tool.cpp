@@ -1,6 +1,9 @@
 #include "tools/Tool.h"
 
 #include "engine/io/AtomicFile.h"
+#include "engine/io/FileBytes.h"
+#include "game/content/BinaryContentError.h"
+#include "game/content/BinaryContentFile.h"
 #include "tools/arrange/ArrangeCommands.h"
 #include "tools/art/ArtCommands.h"
 #include "tools/audio/AudioCommands.h"
@@ -17,9 +20,13 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <sstream>
+#include <span>
 
 namespace rr::tool {
+
+namespace {
+constexpr int kUsageStatus = 2;
+}  // namespace
 
 std::filesystem::path StreamingAssetsDir(const std::string& given) {
     std::filesystem::path dir = given;
@@ -33,13 +40,20 @@ std::filesystem::path StreamingAssetsDir(const std::string& given) {
     return dir;
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ToolError(path.string() + ": cannot open the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw ToolError(path.string() + ": cannot read the file");
-    return std::move(text).str();
+std::string ReadWholeFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+    try {
+        return engine::ReadFileBytes(path, maxBytes);
+    } catch (const engine::FileReadError& e) {
+        throw ToolError(path.string() + ": " + e.what());
+    }
+}
+
+void RequireMidiFile(std::string_view bytes, const std::string& path, const std::string& what) {
+    try {
+        Veltrano::BinaryContentFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    } catch (const Veltrano::BinaryContentError& e) {
+        throw ToolError(path + ": " + what + ": " + e.fullMessage());
+    }
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
@@ -56,6 +70,9 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 int RunTool(int argc, const char* const* argv, Streams streams) {
     CLI::App app{"rr-tool: songs, content and levels for Rhythm Runner, from the command line.", "rr-tool"};
     app.require_subcommand(1);
+    app.failure_message([](const CLI::App* parsed, const CLI::Error& e) {
+        return "rr-tool: " + CLI::FailureMessage::simple(parsed, e);
+    });
     std::function<void()> command;  // set by the chosen subcommand's callback
     AddSongCommands(app, command, streams);
     AddAudioCommands(app, command, streams);
@@ -70,16 +87,24 @@ int RunTool(int argc, const char* const* argv, Streams streams) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        // --help, or a usage error; CLI11 prints both the way users expect.
-        return app.exit(e, streams.out, streams.err);
+        // --help (status 0), or a usage error; CLI11 prints both the way users expect.
+        return app.exit(e, streams.out, streams.err) == 0 ? 0 : kUsageStatus;
     }
     try {
         if (command) command();
-        return 0;
+    } catch (const UsageError& e) {
+        streams.err << "rr-tool: " << e.what() << '\n';
+        return kUsageStatus;
     } catch (const std::exception& e) {
         streams.err << "rr-tool: " << e.what() << '\n';
         return 1;
     }
+    // Output that could not all be written (a full disk, a closed pipe) is a failure too.
+    if (!streams.out.flush()) {
+        streams.err << "rr-tool: cannot write the output\n";
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace rr::tool

@@ -70,7 +70,10 @@ void BinaryContentFile::loadStream(std::span<const std::uint8_t> data) {
         pos += headerLength - 6;
     }
 
-    tracks.reserve(static_cast<std::size_t>(trackCount));
+    // A track takes at least its 8-byte chunk header, so a count the file has no room for reserves nothing.
+    constexpr std::size_t kTrackHeaderSize = 8;
+    tracks.reserve(std::min(static_cast<std::size_t>(trackCount), (data.size() - pos) / kTrackHeaderSize));
+    std::size_t events = 0;
     for (int i = 0; i < trackCount; ++i) {
         if (data.size() - pos < 4)
             throw MidiFormatError(
@@ -82,7 +85,8 @@ void BinaryContentFile::loadStream(std::span<const std::uint8_t> data) {
         if (length > data.size() - pos)
             throw MidiFormatError(fmt::format("Track {} runs past the end of the file ({} bytes declared, {} left)", i,
                                               length, data.size() - pos));
-        tracks.push_back(BinaryContentTrackReader::Read(data.subspan(pos, length), i));
+        tracks.push_back(BinaryContentTrackReader::Read(data.subspan(pos, length), i, kMaxEvents - events));
+        events += tracks.back().midiEvents.size();
         pos += length;
     }
 }

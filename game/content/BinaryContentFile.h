@@ -6,6 +6,7 @@
 //   read that would pass the end of the file or of a track body, a division of 0 and data bytes
 //   before a track's first status byte. Meta and system-exclusive events leave the running status
 //   of channel events as it was.
+// - A file may hold at most kMaxEvents events in all its tracks together; more is an error.
 // - CombinedTrack merges all tracks into one time-ordered track that shares the tracks' events.
 // - Events are held by shared pointers: an event outlives the file while anyone holds it, and a
 //   copy of the file shares its events with the original.
@@ -28,6 +29,11 @@ namespace Veltrano {
 
 class BinaryContentFile {
 public:
+    /// The most events a file may hold, all tracks together: far more than any song (the shipped
+    /// content files hold a few thousand), and few enough that the read events stay within some
+    /// 150 MB, as each takes about 140 bytes however few bytes it took in the file.
+    static constexpr std::size_t kMaxEvents = 1'000'000;
+
     /// Reads the whole file; raises BinaryContentError when it is not a readable MIDI file.
     explicit BinaryContentFile(std::span<const std::uint8_t> byteArray);
 

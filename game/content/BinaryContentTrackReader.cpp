@@ -2,6 +2,7 @@
 
 #include "engine/io/Utf8.h"
 #include "game/content/BinaryContentError.h"
+#include "game/content/BinaryContentFile.h"
 
 #include <fmt/format.h>
 
@@ -222,16 +223,20 @@ private:
 
 }  // namespace
 
-BinaryContentTrack BinaryContentTrackReader::Read(std::span<const std::uint8_t> body, int trackIndex) {
+BinaryContentTrack BinaryContentTrackReader::Read(std::span<const std::uint8_t> body, int trackIndex,
+                                                  std::size_t maxEvents) {
     BinaryContentTrack track;
     // A note event takes three or four bytes, so this avoids most regrowth of the pointer list.
-    track.midiEvents.reserve(body.size() / 4 + 1);
+    track.midiEvents.reserve(std::min(body.size() / 4 + 1, maxEvents));
     EventBlocks blocks(body.size());
     BodyCursor in(body, trackIndex);
     std::uint8_t runningStatus = 0;  // last channel status byte, channel included; 0 before the first
     std::uint64_t now = 0;
 
     while (!in.AtEnd()) {
+        if (track.midiEvents.size() == maxEvents)
+            throw MidiFormatError(fmt::format("Track {}: more events than a file may hold ({} in all its tracks)",
+                                              trackIndex, BinaryContentFile::kMaxEvents));
         const std::uint32_t delta = in.VarInt();
         auto [e, block] = blocks.Next(in.Position());
         now += delta;

@@ -31,8 +31,9 @@ public:
         return VarInt::Invalid;
     }
 
-    /// The track of `body`; `trackIndex` (from 0) names it in error messages.
-    static BinaryContentTrack Read(std::span<const std::uint8_t> body, int trackIndex);
+    /// The track of `body`; `trackIndex` (from 0) names it in error messages. A track of more than
+    /// `maxEvents` events (what the file's limit leaves for it) raises MidiFormatError.
+    static BinaryContentTrack Read(std::span<const std::uint8_t> body, int trackIndex, std::size_t maxEvents);
 };
 
 }  // namespace Veltrano

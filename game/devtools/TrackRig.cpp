@@ -2,6 +2,8 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
+#include "engine/io/FileBytes.h"
+#include "engine/io/JsonNesting.h"
 #include "game/data/AnimationDatabase.h"
 #include "game/data/ObjectTemplateDatabase.h"
 #include "game/gameplay/MapGenerator.h"
@@ -11,19 +13,28 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
+#include <cstdint>
 #include <stdexcept>
+#include <system_error>
 
 namespace rr {
 namespace {
 
+// A map setting is a few hundred bytes; a megabyte is room for any.
+constexpr std::uintmax_t kMaxSettingBytes = 1024 * 1024;
+
 std::string ReadText(const std::filesystem::path& file, const std::string& what) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(file.string() + ": no " + what + " there");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) throw std::runtime_error(file.string() + ": no " + what + " there");
+    std::string text;
+    try {
+        text = engine::ReadFileBytes(file, kMaxSettingBytes);
+    } catch (const engine::FileReadError& e) {
+        throw std::runtime_error(file.string() + ": " + e.what());
+    }
+    if (const auto problem = engine::JsonNestingProblem(text))
+        throw std::runtime_error(file.string() + ": the " + what + " is " + *problem);
+    return text;
 }
 
 template <class Database>

@@ -24,6 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
+std::string ReadWholeFile(const fs::path& file) { return rr::tool::ReadWholeFile(file, input_limit::kChartJson); }
+
 const fs::path kSourceAssets = RR_SOURCE_ASSETS_DIR;
 const fs::path kCommitted = kSourceAssets / "AssetBundle" / "Android" / "sprites";
 const std::vector<std::string> kUiNames = {"Star",  "StarEmpty", "Light", "Glow",  "Circle",

@@ -107,6 +107,35 @@ TEST_F(DataCommands, PrefsShowListsEveryKeyWithItsKind) {
     EXPECT_NE(run.out.find(R"(note (string): "a \"quoted\" text")"), std::string::npos) << run.out;
 }
 
+// A record nested deeper than any the game writes is named, not parsed; the other keys still show.
+TEST_F(DataCommands, PrefsShowRefusesARecordNestedTooDeepAndShowsTheRest) {
+    struct Case {
+        int depth;
+        bool shown;
+    };
+    for (const Case c : {Case{64, true}, Case{65, false}, Case{100'000, false}}) {
+        engine::PreferenceStore store(dataDir());
+        store.SetString("PlayerData", std::string(static_cast<std::size_t>(c.depth), '[') +
+                                          std::string(static_cast<std::size_t>(c.depth), ']'));
+        store.SetInt("kPlayCount", 3);
+        ASSERT_TRUE(store.Flush());
+        const ToolRun run = RunWith({"prefs", "show", "--data-dir", dataDir()});
+        const std::string file = (fs::path(dataDir()) / engine::PreferenceStore::kFileName).string();
+        EXPECT_NE(run.out.find("kPlayCount (int): 3\n"), std::string::npos) << c.depth;
+        if (c.shown) {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_NE(run.out.find("PlayerData (string, JSON):\n["), std::string::npos) << c.depth;
+        } else {
+            EXPECT_EQ(run.status, 1) << c.depth;
+            EXPECT_NE(run.out.find("PlayerData (string, " + std::to_string(2 * c.depth) +
+                                   " bytes): not shown, its JSON is nested more than 64 levels deep"),
+                      std::string::npos)
+                << run.out.substr(0, 300);
+            EXPECT_EQ(run.err, "rr-tool: " + file + ": PlayerData: its JSON is nested more than 64 levels deep (at byte 64)\n");
+        }
+    }
+}
+
 TEST_F(DataCommands, PrefsShowReportsAMissingOrUnreadableFileAndLeavesItAlone) {
     ToolRun run = RunWith({"prefs", "show", "--data-dir", dataDir()});
     EXPECT_EQ(run.status, 1);

@@ -72,5 +72,12 @@ TEST(SimulateCommand, BadArgumentsAreClearErrors) {
     }
 }
 
+TEST(SimulateCommand, AStartPastTheLastNoteIsAUsageError) {
+    const ToolRun run = RunWith(Simulate({"--song", "1", "--from", "99999"}));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("rr-tool: --from: must be a note index from 0 to "), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty());
+}
+
 }  // namespace
 }  // namespace rr::tool

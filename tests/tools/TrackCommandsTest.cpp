@@ -97,13 +97,15 @@ TEST_F(TrackCommands, WhatCannotBeBuiltIsAClearError) {
         const char* name;
         std::vector<std::string> args;
         const char* error;
+        int status = 1;
     };
     const std::string song = (dir_ / "song.txt").string();
     const std::string setting = (dir_ / "setting.json").string();
     const std::string lava = Write("lava.txt", test::SongText({test::NoteLine(0, 1.0f, {{10, "LavaPlatform"}})}));
     const std::string bad = Write("bad.json", R"({"kLengthFactor": "fast"})");
     const Case cases[] = {
-        {"note out of range", {"track", song, "--setting", setting, "--from", "4"}, "--from 4: the song's notes are 0 to 3"},
+        {"note out of range", {"track", song, "--setting", setting, "--from", "4"},
+         "rr-tool: --from: must be a note index from 0 to 3 (the song has 4 notes)", 2},
         {"unknown template", {"track", lava, "--setting", setting}, "no platform template is named \"LavaPlatform\""},
         {"missing setting", {"track", song, "--setting", (dir_ / "none.json").string()}, "no map setting there"},
         {"bad setting", {"track", song, "--setting", bad}, "kLengthFactor"},
@@ -113,7 +115,7 @@ TEST_F(TrackCommands, WhatCannotBeBuiltIsAClearError) {
         c.args.push_back("--assets-dir");
         c.args.push_back(RR_BUILT_ASSETS_DIR);
         const ToolRun run = RunWith(c.args);
-        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_EQ(run.status, c.status) << c.name;
         EXPECT_THAT(run.err, HasSubstr(c.error)) << c.name;
     }
 }

@@ -6,6 +6,9 @@
 
 #include "tools/arrange/ArrangementParser.h"
 
+#include "engine/io/FileBytes.h"
+#include "tools/Tool.h"
+
 #include "tools/arrange/GeneralMidi.h"
 #include "tools/arrange/Notation.h"
 #include "tools/arrange/ParseSupport.h"
@@ -15,9 +18,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace rr::arrange {
 namespace {
@@ -345,12 +346,13 @@ private:
 Arrangement ParseArrangement(std::string_view text, const std::string& file) { return Parser(text, file).Run(); }
 
 Arrangement LoadArrangement(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ArrangeError(path.string(), 0, "cannot open the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw ArrangeError(path.string(), 0, "cannot read the file");
-    return ParseArrangement(text.str(), path.string());
+    std::string text;
+    try {
+        text = engine::ReadFileBytes(path, tool::input_limit::kSourceText);
+    } catch (const engine::FileReadError& e) {
+        throw ArrangeError(path.string(), 0, e.what());
+    }
+    return ParseArrangement(text, path.string());
 }
 
 }  // namespace rr::arrange

@@ -1,5 +1,6 @@
 #include "tools/art/RunnerLooks.h"
 
+#include "engine/io/JsonNesting.h"
 #include "tools/Tool.h"
 
 #include <nlohmann/json.hpp>
@@ -18,7 +19,8 @@ using Json = nlohmann::json;
 constexpr int kMaxDepth = 64;  // as the game's template reader allows
 
 Json ParseFile(const fs::path& path) {
-    const std::string text = ReadWholeFile(path);
+    const std::string text = ReadWholeFile(path, input_limit::kSourceText);
+    if (const auto problem = engine::JsonNestingProblem(text)) throw ToolError(path.string() + ": " + *problem);
     Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded()) throw ToolError(path.string() + ": not valid JSON");
     return doc;

@@ -1,6 +1,7 @@
 #include "tools/audio/AudioCommands.h"
 
 #include "tools/audio/RenderCommand.h"
+#include "tools/OptionChecks.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -13,6 +14,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 
@@ -27,6 +29,10 @@ struct PlayOptions {
 };
 
 void Play(const PlayOptions& options, Streams streams) {
+    // A device such as /dev/zero passes for an existing file but never ends.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(options.file, ec))
+        throw ToolError(options.file + ": not a regular file, so not a sound file");
     std::shared_ptr<const engine::AudioClip> clip;
     try {
         clip = engine::AudioClip::Load(options.file);
@@ -70,9 +76,10 @@ void AddAudioCommands(CLI::App& app, std::function<void()>& command, Streams str
     auto options = std::make_shared<PlayOptions>();
     play->add_option("FILE", options->file, "The sound file")->required()->check(CLI::ExistingFile);
     play->add_option("--seconds", options->seconds, "Stop after this many seconds (default: the whole file)")
-        ->check(CLI::NonNegativeNumber);
-    play->add_option("--from", options->from, "Start this many seconds into the file")->check(CLI::NonNegativeNumber);
-    play->add_option("--volume", options->volume, "Volume, 0 to 1")->check(CLI::Range(0.0f, 1.0f));
+        ->check(FiniteNumber(0.0, kNoUpperLimit, "seconds"));
+    play->add_option("--from", options->from, "Start this many seconds into the file")
+        ->check(FiniteNumber(0.0, kNoUpperLimit, "seconds"));
+    play->add_option("--volume", options->volume, "Volume, 0 to 1")->check(FiniteNumber(0.0, 1.0));
     play->callback([&command, options, streams] { command = [options, streams] { Play(*options, streams); }; });
 
     AddRenderCommand(*audio, command, streams);

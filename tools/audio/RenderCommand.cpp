@@ -3,6 +3,7 @@
 #include "engine/io/AtomicFile.h"
 #include "tools/audio/MidiRenderer.h"
 #include "tools/audio/OggVorbisEncoder.h"
+#include "tools/OptionChecks.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -43,7 +44,8 @@ std::uint32_t Serial(const std::string& bytes) {
 }
 
 void Render(const Options& options, Streams streams) {
-    const std::string midi = ReadWholeFile(options.midi);
+    const std::string midi = ReadWholeFile(options.midi, input_limit::kMidiFile);
+    RequireMidiFile(midi, options.midi, "cannot be rendered");
     const auto started = std::chrono::steady_clock::now();
     try {
         RenderOptions render;
@@ -82,9 +84,9 @@ void AddRenderCommand(CLI::App& audio, std::function<void()>& command, Streams s
     render->add_option("--soundfont", options->soundFont,
                        "General MIDI sound font (default: /usr/share/sounds/sf2/FluidR3_GM.sf2, else default-GM.sf2)");
     render->add_option("--sample-rate", options->sampleRate, "Samples a second (default 44100)")
-        ->check(CLI::Range(8000, 96000));
+        ->check(WholeNumber(8000, 96000, "samples a second"));
     render->add_option("--quality", options->quality, "Vorbis quality from -0.1 to 1 (default 0.5)")
-        ->check(CLI::Range(-0.1f, 1.0f));
+        ->check(FiniteNumber(-0.1, 1.0));
     render->callback([&command, options, streams] { command = [options, streams] { Render(*options, streams); }; });
 }
 

@@ -17,7 +17,7 @@ Veltrano::Data::Difficulty DifficultyArgument(const std::string& name) {
 }
 
 level::ContentChart LoadContentChart(const std::string& path, Veltrano::Data::Difficulty difficulty, bool plain) {
-    const std::string bytes = ReadWholeFile(path);
+    const std::string bytes = ReadWholeFile(path, plain ? input_limit::kMidiFile : input_limit::kContentFile);
     const std::span data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     level::ContentChart chart;
     chart.difficulty = difficulty;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/io/JsonNesting.h"
 #include "engine/prefs/PreferenceFile.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/core/SingletonMono.h"
@@ -10,12 +11,14 @@
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <memory>
 #include <ostream>
 #include <system_error>
+#include <vector>
 
 namespace rr::tool {
 namespace {
@@ -121,13 +124,22 @@ void ShowPrefs(const std::string& dataDir, Streams streams) {
     if (!fs::exists(file)) throw ToolError(file.string() + ": no preference file here yet");
     engine::PreferenceMap values;
     try {
-        values = engine::DecodePreferences(ReadWholeFile(file));
+        values = engine::DecodePreferences(ReadWholeFile(file, input_limit::kPreferences));
     } catch (const engine::PreferenceFormatError& e) {
         throw ToolError(file.string() + ": " + e.what());
     }
     streams.out << file.string() << ": " << values.size() << (values.size() == 1 ? " key" : " keys") << '\n';
+    std::vector<std::string> tooDeep;  // keys whose JSON is refused, named once everything is shown
     for (const auto& [key, value] : values) {
         if (const auto* text = std::get_if<std::string>(&value)) {
+            // JSON nested deeper than any record is not parsed: printing it indented would take
+            // memory with the square of its depth, and walking it a stack as deep.
+            if (const auto problem = engine::JsonNestingProblem(*text)) {
+                streams.out << key << " (string, " << text->size() << " bytes): not shown, its JSON is " << *problem
+                            << '\n';
+                tooDeep.push_back(key + ": its JSON is " + *problem);
+                continue;
+            }
             // A record stored as JSON is shown indented; any other text as a JSON string.
             const nlohmann::ordered_json json = nlohmann::ordered_json::parse(*text, nullptr, false);
             if (!json.is_discarded() && (json.is_object() || json.is_array()))
@@ -140,6 +152,7 @@ void ShowPrefs(const std::string& dataDir, Streams streams) {
             streams.out << key << " (float): " << fmt::format("{}", std::get<float>(value)) << '\n';
         }
     }
+    if (!tooDeep.empty()) throw ToolError(file.string() + ": " + fmt::format("{}", fmt::join(tooDeep, "; ")));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tools/level/ContentNotesJson.h"
 
+#include "engine/io/JsonNesting.h"
 #include "tools/song/NoteJson.h"
 
 #include <cmath>
@@ -66,24 +67,43 @@ Veltrano::Data::NoteData NoteFromJson(const Json& json, const std::string& where
     return note;
 }
 
+nlohmann::ordered_json ChartNoteJson(const Veltrano::Data::NoteData& n) {
+    using tool::ShortestDouble;
+    return {{"timeAppear", ShortestDouble(n.timeAppear)},
+            {"nodeID", n.nodeID},
+            {"duration", ShortestDouble(n.duration)},
+            {"stringIndex", n.stringIndex},
+            {"noteOrder", n.noteOrder},
+            {"type", static_cast<int>(n.type)},
+            {"isSlash", n.isSlash},
+            {"isShake", n.isShake}};
+}
+
+std::string DifficultyText(const ContentChart& chart) {
+    return std::string(Veltrano::Data::DifficultyName(chart.difficulty));
+}
+
 }  // namespace
 
 nlohmann::ordered_json ContentNotesToJson(const ContentChart& chart) {
-    using tool::ShortestDouble;
     nlohmann::ordered_json notes = nlohmann::ordered_json::array();
-    for (const auto& n : chart.notes)
-        notes.push_back({{"timeAppear", ShortestDouble(n.timeAppear)},
-                         {"nodeID", n.nodeID},
-                         {"duration", ShortestDouble(n.duration)},
-                         {"stringIndex", n.stringIndex},
-                         {"noteOrder", n.noteOrder},
-                         {"type", static_cast<int>(n.type)},
-                         {"isSlash", n.isSlash},
-                         {"isShake", n.isShake}});
-    return {{"difficulty", std::string(Veltrano::Data::DifficultyName(chart.difficulty))}, {"notes", std::move(notes)}};
+    for (const auto& n : chart.notes) notes.push_back(ChartNoteJson(n));
+    return {{"difficulty", DifficultyText(chart)}, {"notes", std::move(notes)}};
+}
+
+void WriteContentNotesJson(const ContentChart& chart, tool::JsonStream& json) {
+    json.BeginObject();
+    json.Member("difficulty", DifficultyText(chart));
+    json.Key("notes");
+    json.BeginArray();
+    for (const auto& n : chart.notes) json.Value(ChartNoteJson(n));
+    json.EndArray();
+    json.EndObject();
+    json.Finish();
 }
 
 ContentChart ContentNotesFromJson(std::string_view text) {
+    if (const auto problem = engine::JsonNestingProblem(text)) throw ContentNotesJsonError("not a chart: " + *problem);
     Json json;
     try {
         json = Json::parse(text);

@@ -8,6 +8,7 @@
 
 #include "game/content/Difficulty.h"
 #include "game/content/NoteData.h"
+#include "tools/JsonStream.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +30,9 @@ public:
 };
 
 nlohmann::ordered_json ContentNotesToJson(const ContentChart& chart);
+/// The same document, note by note (for charts of any length).
+void WriteContentNotesJson(const ContentChart& chart, tool::JsonStream& json);
+/// Refuses text nested deeper than any chart (engine::kMaxJsonNesting) before parsing it.
 ContentChart ContentNotesFromJson(std::string_view text);
 
 }  // namespace rr::level

@@ -7,6 +7,7 @@
 #include "tools/level/LevelCheck.h"
 #include "tools/level/LevelGenerator.h"
 #include "tools/level/SongTextWriter.h"
+#include "tools/OptionChecks.h"
 
 #include <CLI/CLI.hpp>
 
@@ -42,7 +43,7 @@ struct LoadedChart {
 // difficulty) is one more loader, its options in AddLevelCommands and a line in LoadChart.
 LoadedChart ChartFromNotesJson(const std::string& path) {
     try {
-        return {level::ContentNotesFromJson(ReadWholeFile(path)), path};
+        return {level::ContentNotesFromJson(ReadWholeFile(path, input_limit::kChartJson)), path};
     } catch (const level::ContentNotesJsonError& e) {
         throw ToolError(path + ": " + e.what());
     }
@@ -77,7 +78,7 @@ void Generate(const GenerateArgs& args, Streams streams) {
 }
 
 void Check(const std::string& file, Streams streams) {
-    const std::string text = ReadWholeFile(file);
+    const std::string text = ReadWholeFile(file, input_limit::kSongText);
     NoteList notes;
     try {
         notes = TextSongDataReader().Read(text);
@@ -110,7 +111,8 @@ void AddLevelCommands(CLI::App& app, std::function<void()>& command, Streams str
     difficulty->needs(file);
 
     generate->add_option("--out", args->out, "The song text to write (replaced only once it is complete)")->required();
-    generate->add_option("--seed", args->seed, "Seed of the platform choices; the same seed gives the same level");
+    generate->add_option("--seed", args->seed, "Seed of the platform choices; the same seed gives the same level")
+        ->check(WholeNumberOf<std::uint64_t>());
     generate->callback([&command, args, streams, file, notesJson] {
         if (file->count() == 0 && notesJson->count() == 0)
             throw CLI::RequiredError("FILE (with --difficulty) or --notes-json");

@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <span>
 
@@ -22,17 +23,18 @@ void AddMidiCommands(CLI::App& app, std::function<void()>& command, Streams stre
     dump->add_option("FILE", *file, "The MIDI file")->required();
     dump->callback([&command, file, streams] {
         command = [file, streams] {
-            const std::string bytes = ReadWholeFile(*file);
-            try {
-                Veltrano::BinaryContentFile midiFile(
-                    std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-                // Track, lyric and marker texts are shown even when they are not valid UTF-8.
-                streams.out << MidiFileToJson(midiFile).dump(2, ' ', false,
-                                                             nlohmann::ordered_json::error_handler_t::replace)
-                            << '\n';
-            } catch (const Veltrano::BinaryContentError& e) {
-                throw ToolError(*file + ": " + e.fullMessage());
+            std::optional<Veltrano::BinaryContentFile> midiFile;
+            {
+                const std::string bytes = ReadWholeFile(*file, input_limit::kMidiFile);
+                try {
+                    midiFile.emplace(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+                } catch (const Veltrano::BinaryContentError& e) {
+                    throw ToolError(*file + ": " + e.fullMessage());
+                }
             }
+            // The whole file is read before the first byte is printed, so a bad file prints nothing.
+            JsonStream json(streams.out);
+            WriteMidiFileJson(*midiFile, json);
         };
     });
 }

@@ -30,51 +30,59 @@ nlohmann::ordered_json OptionalText(const std::optional<std::string>& text) {
 
 }  // namespace
 
-nlohmann::ordered_json EventToJson(const Veltrano::BinaryContentEvent& event) {
+void WriteEventJson(const Veltrano::BinaryContentEvent& event, JsonStream& json) {
     using Veltrano::BinaryContentHelper;
-    nlohmann::ordered_json j;
-    j["sampleTime"] = event.sampleTime;
-    j["deltaTime"] = event.deltaTime;
-    j["deltaTimeFromStart"] = event.deltaTimeFromStart;
-    j["midiChannelEvent"] = BinaryContentHelper::Name(event.midiChannelEvent);
-    j["midiMetaEvent"] = BinaryContentHelper::Name(event.midiMetaEvent);
-    j["channel"] = event.channel;
-    j["parameter1"] = event.parameter1;
-    j["parameter2"] = event.parameter2;
-    auto& parameters = j["Parameters"] = nlohmann::ordered_json::array();
-    for (const auto& p : event.Parameters) parameters.push_back(ParameterToJson(p));
-    return j;
+    json.BeginObject();
+    json.Unsigned("sampleTime", event.sampleTime);
+    json.Unsigned("deltaTime", event.deltaTime);
+    json.Unsigned("deltaTimeFromStart", event.deltaTimeFromStart);
+    json.Text("midiChannelEvent", BinaryContentHelper::Name(event.midiChannelEvent));
+    json.Text("midiMetaEvent", BinaryContentHelper::Name(event.midiMetaEvent));
+    json.Unsigned("channel", event.channel);
+    json.Unsigned("parameter1", event.parameter1);
+    json.Unsigned("parameter2", event.parameter2);
+    json.Key("Parameters");
+    json.BeginArray();
+    for (const auto& p : event.Parameters) json.Value(ParameterToJson(p));
+    json.EndArray();
+    json.EndObject();
 }
 
-nlohmann::ordered_json TrackToJson(const Veltrano::BinaryContentTrack& track) {
-    nlohmann::ordered_json j;
-    j["trackName"] = OptionalText(track.trackName);
-    j["lyricText"] = OptionalText(track.lyricText);
-    j["markerText"] = OptionalText(track.markerText);
-    j["notesPlayed"] = track.notesPlayed;
-    j["totalTime"] = track.totalTime;
-    j["programs"] = track.programs;
-    j["drumPrograms"] = track.drumPrograms;
-    j["eventCount"] = track.midiEvents.size();
-    auto& events = j["midiEvents"] = nlohmann::ordered_json::array();
-    for (const auto& e : track.midiEvents) events.push_back(EventToJson(*e));
-    return j;
+void WriteTrackJson(const Veltrano::BinaryContentTrack& track, JsonStream& json) {
+    json.BeginObject();
+    json.Member("trackName", OptionalText(track.trackName));
+    json.Member("lyricText", OptionalText(track.lyricText));
+    json.Member("markerText", OptionalText(track.markerText));
+    json.Member("notesPlayed", track.notesPlayed);
+    json.Member("totalTime", track.totalTime);
+    json.Member("programs", track.programs);
+    json.Member("drumPrograms", track.drumPrograms);
+    json.Member("eventCount", track.midiEvents.size());
+    json.Key("midiEvents");
+    json.BeginArray();
+    for (const auto& e : track.midiEvents) WriteEventJson(*e, json);
+    json.EndArray();
+    json.EndObject();
 }
 
-nlohmann::ordered_json MidiFileToJson(Veltrano::BinaryContentFile& file) {
+void WriteMidiFileJson(Veltrano::BinaryContentFile& file, JsonStream& json) {
     using Veltrano::BinaryContentHelper;
-    nlohmann::ordered_json j;
     const auto& header = file.MidiHeader();
-    j["header"] = {{"MidiFormat", BinaryContentHelper::Name(header.MidiFormat)},
-                   {"TimeFormat", BinaryContentHelper::Name(header.TimeFormat)},
-                   {"deltaTicksPerQuarterNote", header.deltaTicksPerQuarterNote}};
-    j["BPM"] = file.BPM;
-    j["MPQN"] = file.MPQN;
+    json.BeginObject();
+    json.Member("header", {{"MidiFormat", BinaryContentHelper::Name(header.MidiFormat)},
+                           {"TimeFormat", BinaryContentHelper::Name(header.TimeFormat)},
+                           {"deltaTicksPerQuarterNote", header.deltaTicksPerQuarterNote}});
+    json.Member("BPM", file.BPM);
+    json.Member("MPQN", file.MPQN);
     // Tracks first: combining rewrites the tracks' sample times, and the dump shows them as read.
-    auto& tracks = j["tracks"] = nlohmann::ordered_json::array();
-    for (const auto& t : file.tracks) tracks.push_back(TrackToJson(t));
-    j["combinedTrack"] = TrackToJson(file.CombinedTrack());
-    return j;
+    json.Key("tracks");
+    json.BeginArray();
+    for (const auto& t : file.tracks) WriteTrackJson(t, json);
+    json.EndArray();
+    json.Key("combinedTrack");
+    WriteTrackJson(file.CombinedTrack(), json);
+    json.EndObject();
+    json.Finish();
 }
 
 }  // namespace rr::tool

@@ -1,7 +1,10 @@
 #pragma once
 // A read MIDI file as JSON, for `rr-tool midi dump`: the header, the tempo, every track with its
 // events, and the combined track. Enumerations appear by name; texts as read (invalid UTF-8 is
-// replaced when printed).
+// replaced when printed). The document is written event by event to a JsonStream, never held
+// whole: a file of a million events prints in the memory of one.
+
+#include "tools/JsonStream.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,9 +16,9 @@ struct BinaryContentTrack;
 
 namespace rr::tool {
 
-nlohmann::ordered_json EventToJson(const Veltrano::BinaryContentEvent& event);
-nlohmann::ordered_json TrackToJson(const Veltrano::BinaryContentTrack& track);
-/// Makes the combined track if the file has none yet.
-nlohmann::ordered_json MidiFileToJson(Veltrano::BinaryContentFile& file);
+void WriteEventJson(const Veltrano::BinaryContentEvent& event, JsonStream& json);
+void WriteTrackJson(const Veltrano::BinaryContentTrack& track, JsonStream& json);
+/// The whole document; makes the combined track if the file has none yet.
+void WriteMidiFileJson(Veltrano::BinaryContentFile& file, JsonStream& json);
 
 }  // namespace rr::tool

@@ -6,6 +6,7 @@
 #include "game/devtools/AutoPilot.h"
 #include "game/devtools/InputRecording.h"
 #include "game/devtools/LevelSimulation.h"
+#include "tools/OptionChecks.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -21,6 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
+
+// Far wider than any track: an error this large already misses every platform.
+constexpr double kMaxSidewaysError = 100.0;
 
 struct SimulateOptions {
     int song = 0;
@@ -172,7 +176,15 @@ void Simulate(const SimulateOptions& options, Streams streams) {
     simulation.reviveOnDeath = options.reviveOnDeath;
     simulation.collectEvents = options.events;
     LevelSimulation level(engine, input, simulation);
-    if (level.Open()) level.Run();
+    if (level.Open()) {
+        // The note count is known once the level is composed; a start past it would be moved to the
+        // last note without a word.
+        const int notes = level.result().noteCount;
+        if (options.from && *options.from >= notes)
+            throw UsageError(fmt::format("--from: must be a note index from 0 to {} (the song has {} notes)",
+                                         notes - 1, notes));
+        level.Run();
+    }
     if (recorder) {
         try {
             recorder->Flush();
@@ -195,16 +207,17 @@ void Simulate(const SimulateOptions& options, Streams streams) {
 void AddSimulateCommand(CLI::App& app, std::function<void()>& command, Streams streams) {
     auto options = std::make_shared<SimulateOptions>();
     CLI::App* sim = app.add_subcommand("simulate", "Play a level headless with the autopilot and print what happened");
-    sim->add_option("--song", options->song, "The catalogue ID of the song")->required();
+    sim->add_option("--song", options->song, "The catalogue ID of the song")->required()->check(WholeNumberOf<int>(0));
     sim->add_option("--bot", options->bot, "The autopilot: perfect, idle or sloppy (default perfect)");
-    sim->add_option("--seed", options->seed, "Seed of the game's and the autopilot's random generators (default 1)");
-    sim->add_option("--from", options->from, "Start the level at this note index");
+    sim->add_option("--seed", options->seed, "Seed of the game's and the autopilot's random generators (default 1)")
+        ->check(WholeNumberOf<std::uint32_t>());
+    sim->add_option("--from", options->from, "Start the level at this note index")->check(WholeNumberOf<int>(0));
     sim->add_option("--revive-on-death", options->reviveOnDeath, "Revive this many times before giving up (default 0)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(WholeNumberOf<int>(0));
     sim->add_option("--sideways-error", options->sidewaysError, "sloppy: world units beside each target, at most")
-        ->check(CLI::NonNegativeNumber);
+        ->check(FiniteNumber(0.0, kMaxSidewaysError, "world units"));
     sim->add_option("--reaction-delay", options->reactionDelay, "sloppy: seconds before turning to a new target")
-        ->check(CLI::NonNegativeNumber);
+        ->check(FiniteNumber(0.0, SimulationOptions{}.maxSeconds, "seconds"));
     sim->add_option("--replay", options->replay, "Play a recorded input file instead of the autopilot");
     sim->add_option("--record", options->record, "Record the input of the run to this file");
     sim->add_option("--data-dir", options->dataDir, "Player data folder (default: a fresh temporary one)");

@@ -59,10 +59,15 @@ nlohmann::ordered_json NoteToJson(const NoteData& n, const NoteList& list) {
     };
 }
 
-nlohmann::ordered_json NotesToJson(const NoteList& notes) {
-    nlohmann::ordered_json array = nlohmann::ordered_json::array();
-    for (const NoteData& note : notes) array.push_back(NoteToJson(note, notes));
-    return {{"noteCount", notes.size()}, {"notes", std::move(array)}};
+void WriteNotesJson(const NoteList& notes, JsonStream& json) {
+    json.BeginObject();
+    json.Member("noteCount", notes.size());
+    json.Key("notes");
+    json.BeginArray();
+    for (const NoteData& note : notes) json.Value(NoteToJson(note, notes));
+    json.EndArray();
+    json.EndObject();
+    json.Finish();
 }
 
 }  // namespace rr::tool

@@ -20,7 +20,7 @@ void AddSongCommands(CLI::App& app, std::function<void()>& command, Streams stre
     dump->add_option("FILE", *file, "The song text")->required();
     dump->callback([&command, file, streams] {
         command = [file, streams] {
-            const std::string text = ReadWholeFile(*file);
+            const std::string text = ReadWholeFile(*file, input_limit::kSongText);
             NoteList notes;
             try {
                 notes = TextSongDataReader().Read(text);
@@ -28,7 +28,8 @@ void AddSongCommands(CLI::App& app, std::function<void()>& command, Streams stre
                 throw ToolError(*file + ": " + e.what());
             }
             // Names are shown as they are even when they are not valid UTF-8.
-            streams.out << NotesToJson(notes).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+            JsonStream json(streams.out);
+            WriteNotesJson(notes, json);
         };
     });
 }

@@ -7,11 +7,14 @@
 #include "game/core/OpUtils.h"
 #include "game/devtools/TrackRig.h"
 #include "game/gameplay/MapGenerator.h"
+#include "game/gameplay/MapSettingLoader.h"
 #include "game/gameplay/map/IMapDecorator.h"
 #include "game/gameplay/map/IMapPlatform.h"
 #include "game/gameplay/map/MusicNote.h"
 #include "game/song/NoteList.h"
 #include "game/song/SongData.h"
+#include "game/song/SongFormatError.h"
+#include "tools/OptionChecks.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -39,6 +42,9 @@ struct TrackOptions {
     std::uint32_t seed = 1;
     bool json = false;
 };
+
+// An hour of music after the last note is more than any level needs.
+constexpr double kMaxEndPadding = 3600.0;
 
 double Round(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
 
@@ -165,7 +171,7 @@ void PrintText(const Json& doc, std::ostream& out) {
 
 void BuildTrack(const TrackOptions& options, Streams streams) {
     const fs::path assetsDir = StreamingAssetsDir(options.assetsDir);
-    const std::string songText = ReadWholeFile(options.song);
+    const std::string songText = ReadWholeFile(options.song, input_limit::kSongText);
 
     engine::EngineConfig config;
     config.streamingAssetsPath = assetsDir;
@@ -175,14 +181,26 @@ void BuildTrack(const TrackOptions& options, Streams streams) {
     OpUtils::Seed(options.seed);
 
     TrackRig rig(engine);
-    MapSetting setting = rig.LoadMapSetting(options.setting);
+    std::optional<MapSetting> setting;
+    try {
+        setting = rig.LoadMapSetting(options.setting);
+    } catch (const DataAssetError& e) {
+        throw ToolError(options.setting + ": " + e.what());
+    }
     ThemeSetting theme = rig.LoadTheme(options.theme);
-    const float endPadding = options.endPadding.value_or(setting.kMaxEndTimePadding);
-    MapGenerator& generator = rig.Build(songText, std::move(setting), std::move(theme), endPadding);
+    const float endPadding = options.endPadding.value_or(setting->kMaxEndTimePadding);
+    MapGenerator* built = nullptr;
+    try {
+        built = &rig.Build(songText, std::move(*setting), std::move(theme), endPadding);
+    } catch (const SongFormatError& e) {
+        throw ToolError(options.song + ": " + e.what());
+    }
+    MapGenerator& generator = *built;
     const NoteList& notes = rig.song().notes;
     if (notes.empty()) throw ToolError(options.song + ": the song has no notes");
     if (options.from < 0 || static_cast<std::size_t>(options.from) >= notes.size())
-        throw ToolError(fmt::format("--from {}: the song's notes are 0 to {}", options.from, notes.size() - 1));
+        throw UsageError(fmt::format("--from: must be a note index from 0 to {} (the song has {} notes)",
+                                     notes.size() - 1, notes.size()));
     generator.BuildInitialMap(options.from);
     const float time = options.time.value_or(notes[static_cast<std::size_t>(options.from)].time);
     generator.PreloadPlatformIfNeeded(false, time);
@@ -201,13 +219,17 @@ void AddTrackCommands(CLI::App& app, std::function<void()>& command, Streams str
     CLI::App* track = app.add_subcommand("track", "Build a song's track headless and print its platforms and triggers.");
     track->add_option("song", options->song, "The song text (a level, as `level generate` writes it)")->required();
     track->add_option("--setting", options->setting, "The song's map setting (JSON)")->required();
-    track->add_option("--from", options->from, "The note the level starts at (default 0)");
-    track->add_option("--time", options->time, "Build everything due up to this music time, seconds");
+    track->add_option("--from", options->from, "The note the level starts at (default 0)")
+        ->check(WholeNumberOf<int>(0));
+    track->add_option("--time", options->time, "Build everything due up to this music time, seconds")
+        ->check(FiniteNumber(0.0, kNoUpperLimit, "seconds"));
     track->add_option("--theme", options->theme, "The decoration theme (default Meadow)");
     track->add_option("--end-padding", options->endPadding,
-                      "Seconds of music after the last note (default: the setting's kMaxEndTimePadding)");
+                      "Seconds of music after the last note (default: the setting's kMaxEndTimePadding)")
+        ->check(FiniteNumber(0.0, kMaxEndPadding, "seconds"));
     track->add_option("--assets-dir", options->assetsDir, "The streaming-assets folder (default: the built one)");
-    track->add_option("--seed", options->seed, "Seed of the decoration choices (default 1)");
+    track->add_option("--seed", options->seed, "Seed of the decoration choices (default 1)")
+        ->check(WholeNumberOf<std::uint32_t>());
     track->add_flag("--json", options->json, "Print one JSON document");
     track->callback([&command, options, streams] { command = [options, streams] { BuildTrack(*options, streams); }; });
 }

@@ -314,6 +314,35 @@ TEST(BinaryContentFile, ErrorsNameTheirCause) {
     for (const auto& [bytes, text] : cases) EXPECT_THAT(LoadError(bytes), HasSubstr(text)) << text;
 }
 
+// The event limit counts the events of all tracks together, wherever the file crosses it.
+TEST(BinaryContentFile, AFileOfMoreEventsThanTheLimitIsRefused) {
+    // Two-byte program changes in running status: the most events a body of a given size can hold.
+    const auto events = [](std::size_t count) {
+        Bytes body{0x00, 0xC0, 0x01};
+        body.reserve(count * 2 + 1);
+        for (std::size_t i = 1; i < count; ++i) body.insert(body.end(), {0x00, 0x01});
+        return body;
+    };
+    constexpr std::size_t kLimit = BinaryContentFile::kMaxEvents;
+    struct Case {
+        std::vector<Bytes> tracks;
+        std::string error;  // empty: the file reads
+    };
+    const Case cases[] = {
+        {{events(kLimit)}, ""},
+        {{events(kLimit / 2), events(kLimit - kLimit / 2)}, ""},
+        {{events(kLimit + 1)}, "Track 0: more events than a file may hold (1000000 in all its tracks)"},
+        {{events(kLimit / 2), events(kLimit / 2 + 1)}, "Track 1: more events than a file may hold"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = LoadError(MidiFile(c.tracks));
+        if (c.error.empty())
+            EXPECT_EQ(error, "") << c.tracks.size() << " tracks";
+        else
+            EXPECT_THAT(error, HasSubstr(c.error)) << c.tracks.size() << " tracks";
+    }
+}
+
 // Every prefix of a good file, and every prefix of a track body declared at its cut length, either
 // reads or fails cleanly; run under AddressSanitizer this also proves no read passes the end.
 TEST(BinaryContentFile, EveryTruncationFailsCleanly) {

@@ -190,7 +190,7 @@ TEST(ArrangementParser, AMissingFileIsAnErrorNamingIt) {
         LoadArrangement("/nonexistent/song.arr");
         FAIL() << "no error";
     } catch (const ArrangeError& e) {
-        EXPECT_STREQ(e.what(), "/nonexistent/song.arr: cannot open the file");
+        EXPECT_STREQ(e.what(), "/nonexistent/song.arr: cannot open the file: No such file or directory");
     }
 }
 

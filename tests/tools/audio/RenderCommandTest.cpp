@@ -101,7 +101,7 @@ TEST_F(RenderCommand, AFailedRenderLeavesNoFile) {
     std::ofstream(Path("text.mid")) << "not a MIDI file";
     ToolRun run = RunWith({"audio", "render", Path("text.mid"), Path("out.ogg")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_THAT(run.err, HasSubstr("not a Standard MIDI File"));
+    EXPECT_THAT(run.err, HasSubstr("text.mid: cannot be rendered: Midi Failed to Load!: Not a valid midi file!"));
 
     ASSERT_EQ(RunWith({"arrange", "build", kTwoBars, "--out", Path("two.mid")}).status, 0);
     run = RunWith({"audio", "render", Path("two.mid"), Path("out.ogg"), "--soundfont", Path("none.sf2")});
