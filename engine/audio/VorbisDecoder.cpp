@@ -112,6 +112,11 @@ std::unique_ptr<VorbisStream> OpenVorbis(std::string_view clipName, std::span<co
         if (!info || info->channels != first->channels || info->rate != first->rate)
             throw fail("stream changes its channels or sample rate at chained link " + std::to_string(link));
     }
+    // ov_open leaves a chained file at its first link's first audio page; when that page is also
+    // the link's last, decoding from there skips the link (libvorbisfile 1.3.7). Starting from the
+    // first byte reads every link.
+    if (ov_streams(&stream->file) > 1 && ov_raw_seek(&stream->file, 0) != 0)
+        throw fail("stream cannot be read from its start");
     stream->channels = first->channels;
     stream->frequency = static_cast<int>(first->rate);
 
