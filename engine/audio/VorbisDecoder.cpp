@@ -148,8 +148,9 @@ DecodedPcm DecodeVorbis(std::string_view clipName, std::span<const std::uint8_t>
         std::snprintf(when, sizeof when, " after %.2f s", static_cast<double>(done) / pcm.frequency);
         return AudioError(ClipError(clipName, "Ogg Vorbis stream " + why + when));
     };
-    // The stated length is the file's word: trusted only as far as a modest first reservation.
-    pcm.samples.reserve(std::min(stream->frames * channels, std::size_t{1} << 23));
+    // The stated length, already held to kMaxDecodedSamples, sizes the buffer once; a stream that
+    // decodes to more grows it, up to the same bound.
+    pcm.samples.reserve(stream->frames * channels);
     constexpr int kBlockFrames = 4096;
     for (;;) {
         float** planes = nullptr;

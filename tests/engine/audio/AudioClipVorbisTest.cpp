@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <span>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -101,32 +102,42 @@ Bytes Edited(const Bytes& good, int page, std::size_t at, std::uint64_t value, i
     return file;
 }
 
+// Appends a page of the fixture's stream: `type` (0, or 4 for the last page), granule position,
+// sequence number, segment table and body; sealed with its checksum.
+void AppendPage(Bytes& file, const Bytes& good, std::uint8_t type, std::uint64_t granule, std::uint32_t sequence,
+                std::span<const std::uint8_t> table, std::span<const std::uint8_t> body) {
+    const std::size_t at = file.size();
+    file.insert(file.end(), good.begin(), good.begin() + 27);  // "OggS", version, serial number
+    file[at + 5] = type;
+    for (std::size_t i = 0; i < 8; ++i) file[at + 6 + i] = static_cast<std::uint8_t>(granule >> (8 * i));
+    for (std::size_t i = 0; i < 4; ++i) file[at + 18 + i] = static_cast<std::uint8_t>(sequence >> (8 * i));
+    file[at + 26] = static_cast<std::uint8_t>(table.size());
+    file.insert(file.end(), table.begin(), table.end());
+    file.insert(file.end(), body.begin(), body.end());
+    Reseal(file, at, file.size() - at);
+}
+
 // The fixture with its audio page split in two, the first ending at granule position 0 and the
 // last at `frames`: the length a file states is its last granule position less its first audio
 // page's, so a lie about it needs two audio pages.
 Bytes WithStatedLength(const Bytes& good, std::uint64_t frames) {
-    const std::size_t start = kPageStart[2], segments = 23, firstSegments = 11;
-    const auto* header = good.data() + start;
-    const auto* table = header + 27;
+    constexpr std::size_t kSegments = 23, kFirstSegments = 11;  // one packet each
+    const std::span<const std::uint8_t> table(good.data() + kPageStart[2] + 27, kSegments);
     std::size_t firstBody = 0;
-    for (std::size_t s = 0; s < firstSegments; ++s) firstBody += table[s];
-    const auto* body = table + segments;
-    Bytes file(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(start));
-    auto addPage = [&](std::uint8_t type, std::uint64_t granule, std::uint32_t sequence, std::size_t from,
-                       std::size_t count, const std::uint8_t* data, std::size_t bytes) {
-        const std::size_t at = file.size();
-        file.insert(file.end(), header, header + 27);
-        file[at + 5] = type;
-        for (std::size_t i = 0; i < 8; ++i) file[at + 6 + i] = static_cast<std::uint8_t>(granule >> (8 * i));
-        for (std::size_t i = 0; i < 4; ++i) file[at + 18 + i] = static_cast<std::uint8_t>(sequence >> (8 * i));
-        file[at + 26] = static_cast<std::uint8_t>(count);
-        file.insert(file.end(), table + from, table + from + count);
-        file.insert(file.end(), data, data + bytes);
-        Reseal(file, at, file.size() - at);
-    };
-    addPage(0, 0, 2, 0, firstSegments, body, firstBody);
-    addPage(4, frames, 3, firstSegments, segments - firstSegments, body + firstBody,
-            kPageLength[2] - 27 - segments - firstBody);
+    for (std::size_t s = 0; s < kFirstSegments; ++s) firstBody += table[s];
+    const std::span<const std::uint8_t> body(table.data() + kSegments, kPageLength[2] - 27 - kSegments);
+    Bytes file(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(kPageStart[2]));
+    AppendPage(file, good, 0, 0, 2, table.first(kFirstSegments), body.first(firstBody));
+    AppendPage(file, good, 4, frames, 3, table.subspan(kFirstSegments), body.subspan(firstBody));
+    return file;
+}
+
+// The fixture's identification page, then a page holding only `packet` (under 255 bytes).
+Bytes WithSecondPacket(const Bytes& good, const std::string& packet) {
+    Bytes file(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(kPageLength[0]));
+    const std::uint8_t lacing = static_cast<std::uint8_t>(packet.size());
+    AppendPage(file, good, 0, 0, 1, std::span(&lacing, 1),
+               std::span(reinterpret_cast<const std::uint8_t*>(packet.data()), packet.size()));
     return file;
 }
 
@@ -162,6 +173,13 @@ TEST(AudioClipVorbis, RefusesDamagedFiles) {
         {"zero sample rate", Edited(good, 0, rate, 0, 4), "impossible sample rate of 0 Hz"},
         {"Vorbis version 1", Edited(good, 0, version, 1, 4), "Vorbis header of unsupported version 1"},
         {"setup header without its codebook sync", Edited(good, 1, setup + 8, 'X', 1),
+         "Ogg Vorbis stream cannot be opened: a Vorbis header is invalid"},
+        // Both made stb_vorbis shift a negative value and then crash freeing a comment list it
+        // never allocated.
+        {"comment header cut short", WithSecondPacket(good, std::string("\x03vorbis\0\0", 9)),
+         "Ogg Vorbis stream cannot be opened: a Vorbis header is invalid"},
+        {"comment header claiming 2^31 comments",
+         WithSecondPacket(good, std::string("\x03vorbis\0\0\0\0\xFF\xFF\xFF\x7F", 15)),
          "Ogg Vorbis stream cannot be opened: a Vorbis header is invalid"},
         {"huge stated length", WithStatedLength(good, std::uint64_t{1} << 40),
          "Ogg Vorbis stream is too long to load: it states 1099511627776 frames of 2 channels, more than a clip "
