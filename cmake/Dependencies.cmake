@@ -9,8 +9,8 @@ find_package(CLI11 REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 
-# Debian builds the stb implementations into one shared library.
-find_path(STB_INCLUDE_DIR stb_vorbis.h PATH_SUFFIXES stb REQUIRED)
+# Debian builds the stb implementations into one shared library (fonts and PNG images).
+find_path(STB_INCLUDE_DIR stb_truetype.h PATH_SUFFIXES stb REQUIRED)
 find_library(STB_LIBRARY stb REQUIRED)
 add_library(rr_stb INTERFACE)
 target_include_directories(rr_stb SYSTEM INTERFACE "${STB_INCLUDE_DIR}")
@@ -27,6 +27,9 @@ if(RR_BUILD_TESTS OR RR_BUILD_BENCH)
   # reader the tools' tests read our MIDI files back with.
   pkg_check_modules(SMF REQUIRED IMPORTED_TARGET smf)
 endif()
+
+# Ogg Vorbis decoding in the engine: libvorbisfile, the reference decoder.
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 
 # Song audio: MIDI rendered offline through FluidSynth, encoded with libvorbis's encoder.
 pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)

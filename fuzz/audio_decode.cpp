@@ -1,4 +1,5 @@
-// Any bytes given to the audio decoders either decode to a well-formed clip or raise AudioError.
+// Any bytes given to the audio decoders either decode to a well-formed clip or raise AudioError;
+// a clip checked now and decoded later states the same format as one decoded at once.
 
 #include "engine/audio/AudioClip.h"
 
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
@@ -16,6 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         for (float sample : clip->data())
             if (!std::isfinite(sample)) std::abort();
+        // Its stated length may differ from what decodes, so only the format is compared.
+        const auto lazy = engine::AudioClip::DecodeOnDemand("fuzz", std::vector<std::uint8_t>(data, data + size));
+        if (lazy->channels() != clip->channels() || lazy->frequency() != clip->frequency()) std::abort();
     } catch (const engine::AudioError&) {
     }
     return 0;

@@ -16,16 +16,18 @@ struct DecodedPcm {
     int frequency = 0;  // Hz
 };
 
-/// Most samples a decoder will produce (1 GiB of floats): a small compressed file must not be able
-/// to ask for unbounded memory.
-inline constexpr std::size_t kMaxDecodedSamples = std::size_t{1} << 28;
+/// Most samples a decoder will produce (660 MiB of floats): a small compressed file must not be
+/// able to ask for unbounded memory.
+inline constexpr std::size_t kMaxDecodedSamples = std::size_t{30} * 60 * 48000 * 2;
+inline constexpr const char* kMaxDecodedDescription = "a clip may hold (30 minutes of 48 kHz stereo)";
 
 /// RIFF/WAVE: integer PCM of 8, 16, 24 or 32 bits and IEEE float of 32 or 64 bits, any channel
 /// count, plain or WAVE_FORMAT_EXTENSIBLE; chunks in any order, unknown chunks skipped.
 DecodedPcm DecodeWav(std::string_view clipName, std::span<const std::uint8_t> bytes);
 
-/// Ogg Vorbis through stb_vorbis. Every Ogg page's checksum is checked first, so a damaged file is
-/// refused rather than decoded into noise.
+/// Ogg Vorbis through libvorbisfile. Every Ogg page is checked first (CheckOggPages), so a damaged
+/// file is refused rather than played with a piece missing. A chained file's links must share one
+/// format; samples that are not finite numbers are refused.
 DecodedPcm DecodeVorbis(std::string_view clipName, std::span<const std::uint8_t> bytes);
 
 /// What an Ogg Vorbis file's headers say, without decoding it. `frames` is 0 when the stream does
@@ -35,7 +37,8 @@ struct VorbisInfo {
     int frequency = 0;
     std::size_t frames = 0;
 };
-/// Checks every page's checksum and reads the headers; throws AudioError as DecodeVorbis does.
+/// Checks every page and reads the headers; throws AudioError as DecodeVorbis does, also when the
+/// stated length is more than kMaxDecodedSamples.
 VorbisInfo ProbeVorbis(std::string_view clipName, std::span<const std::uint8_t> bytes);
 
 /// "audio clip 'name': why"

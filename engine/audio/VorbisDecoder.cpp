@@ -1,168 +1,178 @@
-// Ogg Vorbis through stb_vorbis (Debian builds its implementation into libstb, so only the
-// declarations are included here).
+// Ogg Vorbis through libvorbisfile, the reference decoder, reading the file from memory.
 //
-// stb_vorbis does not check Ogg page checksums and decodes a damaged packet as best it can, so the
-// pages are walked and checked first:
-//   - each page: "OggS", version 0, 27 header bytes, a segment table, a body the table sizes
-//   - the CRC-32 (polynomial 0x04C11DB7, no reflection) of the page with its checksum field zeroed
-//     must match the stored one; a page cut short by the end of the file is an error too
+// The pages are checked first (OggPages.h): libogg passes over a page whose checksum fails and
+// finds the next one, so a damaged file would play with a piece missing, and an error naming the
+// page says more than the decoder's error codes.
 //
-// The decoder works inside one arena we hand it rather than the heap: some of stb_vorbis's error
-// paths in setup-header parsing return without freeing what they allocated, so a damaged file
-// would leak on every load. An arena goes away whole with the stream.
+// libvorbisfile's stream handle owns everything the decoder allocates; ov_clear frees it all, and
+// a failed ov_open_callbacks frees what it made itself.
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDecoders.h"
+#include "engine/audio/OggPages.h"
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
-#include <array>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
-#include <utility>
 
 namespace engine::audio_detail {
 namespace {
 
-constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-        std::uint32_t r = i << 24;
-        for (int bit = 0; bit < 8; ++bit) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
-        table[i] = r;
-    }
-    return table;
-}
-constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
-
-std::uint32_t PageCrc(const std::uint8_t* page, std::size_t length) {
-    std::uint32_t crc = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        const std::uint8_t byte = i >= 22 && i < 26 ? 0 : page[i];  // the checksum field counts as zero
-        crc = (crc << 8) ^ kCrcTable[((crc >> 24) ^ byte) & 0xFF];
-    }
-    return crc;
-}
-
-void CheckPages(std::string_view clipName, std::span<const std::uint8_t> bytes) {
-    auto fail = [&](std::size_t page, const std::string& why) {
-        return AudioError(ClipError(clipName, "Ogg page " + std::to_string(page) + " " + why));
-    };
+// The file as libvorbisfile's read, seek and tell callbacks see it.
+struct MemoryFile {
+    std::span<const std::uint8_t> bytes;
     std::size_t at = 0;
-    for (std::size_t page = 0; at < bytes.size(); ++page) {
-        const std::uint8_t* p = bytes.data() + at;
-        const std::size_t left = bytes.size() - at;
-        if (left < 27) throw fail(page, "is truncated");
-        if (std::memcmp(p, "OggS", 4) != 0) throw fail(page, "does not start with 'OggS' (the stream is damaged)");
-        if (p[4] != 0) throw fail(page, "has unsupported Ogg version " + std::to_string(p[4]));
-        const std::size_t segments = p[26];
-        if (left < 27 + segments) throw fail(page, "is truncated");
-        std::size_t length = 27 + segments;
-        for (std::size_t s = 0; s < segments; ++s) length += p[27 + s];
-        if (left < length) throw fail(page, "is truncated");
-        std::uint32_t stored = 0;  // little-endian at byte 22
-        for (int i = 3; i >= 0; --i) stored = (stored << 8) | p[22 + i];
-        if (PageCrc(p, length) != stored) throw fail(page, "is damaged (checksum mismatch)");
-        at += length;
+};
+
+std::size_t ReadMemory(void* out, std::size_t size, std::size_t count, void* source) {
+    auto& file = *static_cast<MemoryFile*>(source);
+    if (size == 0) return 0;
+    const std::size_t items = std::min(count, (file.bytes.size() - file.at) / size);
+    if (items > 0) std::memcpy(out, file.bytes.data() + file.at, items * size);
+    file.at += items * size;
+    return items;
+}
+
+int SeekMemory(void* source, ogg_int64_t offset, int whence) {
+    auto& file = *static_cast<MemoryFile*>(source);
+    const auto size = static_cast<ogg_int64_t>(file.bytes.size());
+    ogg_int64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = static_cast<ogg_int64_t>(file.at);
+    else if (whence == SEEK_END)
+        base = size;
+    else if (whence != SEEK_SET)
+        return -1;
+    if (offset < -base || offset > size - base) return -1;
+    file.at = static_cast<std::size_t>(base + offset);
+    return 0;
+}
+
+long TellMemory(void* source) { return static_cast<long>(static_cast<MemoryFile*>(source)->at); }
+
+const char* OpenErrorText(int error) {
+    switch (error) {
+        case OV_ENOTVORBIS: return "the file holds no Vorbis stream";
+        case OV_EBADHEADER: return "a Vorbis header is invalid";
+        case OV_EVERSION: return "unsupported Vorbis version";
+        case OV_EBADLINK: return "a chained stream's link is broken";
+        default: return "the decoder cannot read it";
     }
 }
 
-const char* VorbisErrorText(int error) {
+const char* ReadErrorText(long error) {
     switch (error) {
-        case VORBIS_need_more_data:
-        case VORBIS_unexpected_eof: return "the stream ends too early";
-        case VORBIS_outofmem: return "out of memory";
-        case VORBIS_feature_not_supported: return "uses a feature stb_vorbis does not support (floor 0)";
-        case VORBIS_too_many_channels: return "too many channels";
-        case VORBIS_invalid_setup: return "invalid setup header";
-        case VORBIS_invalid_stream: return "invalid stream";
-        case VORBIS_missing_capture_pattern: return "missing Ogg capture pattern";
-        case VORBIS_invalid_stream_structure_version: return "unsupported Ogg version";
-        case VORBIS_continued_packet_flag_invalid: return "invalid continued-packet flag";
-        case VORBIS_incorrect_stream_serial_number: return "wrong stream serial number";
-        case VORBIS_invalid_first_page: return "invalid first page (not Vorbis?)";
-        case VORBIS_bad_packet_type: return "bad packet type";
-        case VORBIS_ogg_skeleton_not_supported: return "Ogg skeleton streams are not supported";
+        case OV_HOLE: return "has a gap in its data";
+        case OV_EBADLINK: return "has a broken link";
         default: return "cannot be decoded";
     }
 }
 
-struct VorbisCloser {
-    void operator()(stb_vorbis* v) const { stb_vorbis_close(v); }
-};
-
-// The decoder and the arena it lives in; the arena is released after the decoder is closed.
+// An open stream and the memory it reads; address-stable, as libvorbisfile keeps a pointer to
+// the MemoryFile.
 struct VorbisStream {
-    std::unique_ptr<char[]> arena;
-    std::unique_ptr<stb_vorbis, VorbisCloser> decoder;
-    stb_vorbis* get() const { return decoder.get(); }
+    MemoryFile source;
+    OggVorbis_File file{};
+    bool open = false;
+    int channels = 0;
+    int frequency = 0;
+    std::size_t frames = 0;  // as the last page states; 0 when it does not
+
+    VorbisStream() = default;
+    VorbisStream(const VorbisStream&) = delete;
+    VorbisStream& operator=(const VorbisStream&) = delete;
+    ~VorbisStream() {
+        if (open) ov_clear(&file);
+    }
 };
 
-// The arena starts at a size that holds an ordinary stereo stream's setup and decode buffers and
-// doubles while the decoder says it is too small, up to a bound no real clip comes near.
-constexpr int kFirstArenaBytes = 256 * 1024;
-constexpr int kMaxArenaBytes = 64 * 1024 * 1024;
-
-// Checks every page, opens the stream and checks its format; the stream and its info.
-std::pair<VorbisStream, stb_vorbis_info> OpenVorbis(std::string_view clipName, std::span<const std::uint8_t> bytes) {
+// Checks every page, opens the stream and checks its format and stated length.
+std::unique_ptr<VorbisStream> OpenVorbis(std::string_view clipName, std::span<const std::uint8_t> bytes) {
     auto fail = [&](const std::string& why) { return AudioError(ClipError(clipName, "Ogg Vorbis " + why)); };
-    CheckPages(clipName, bytes);
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) throw fail("file is too large");
-    VorbisStream vorbis;
-    int error = 0;
-    for (int arenaBytes = kFirstArenaBytes;; arenaBytes *= 2) {
-        vorbis.arena = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(arenaBytes));
-        const stb_vorbis_alloc alloc{vorbis.arena.get(), arenaBytes};
-        vorbis.decoder.reset(stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc));
-        if (vorbis.decoder || error != VORBIS_outofmem) break;
-        if (arenaBytes >= kMaxArenaBytes) throw fail("stream needs more decoder memory than any clip should");
+    CheckOggPages(clipName, bytes);
+    auto stream = std::make_unique<VorbisStream>();
+    stream->source.bytes = bytes;
+    const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+    const int opened = ov_open_callbacks(&stream->source, &stream->file, nullptr, 0, callbacks);
+    if (opened != 0) throw fail(std::string("stream cannot be opened: ") + OpenErrorText(opened));
+    stream->open = true;
+
+    // A chained file's links play one after another into one clip, so they must share a format.
+    const vorbis_info* first = ov_info(&stream->file, 0);
+    if (!first || first->channels <= 0 || first->rate <= 0 || first->rate > INT_MAX)
+        throw fail("stream has an impossible format");
+    for (long link = 1; link < ov_streams(&stream->file); ++link) {
+        const vorbis_info* info = ov_info(&stream->file, static_cast<int>(link));
+        if (!info || info->channels != first->channels || info->rate != first->rate)
+            throw fail("stream changes its channels or sample rate at chained link " + std::to_string(link));
     }
-    if (!vorbis.decoder) throw fail(std::string("stream cannot be opened: ") + VorbisErrorText(error));
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
-    if (info.channels <= 0) throw fail("stream has no channels");
-    if (info.sample_rate == 0 || info.sample_rate > static_cast<unsigned>(INT_MAX))
-        throw fail("stream has an impossible sample rate");
-    return {std::move(vorbis), info};
+    // ov_open leaves a chained file at its first link's first audio page; when that page is also
+    // the link's last, decoding from there skips the link (libvorbisfile 1.3.7). Starting from the
+    // first byte reads every link.
+    if (ov_streams(&stream->file) > 1 && ov_raw_seek(&stream->file, 0) != 0)
+        throw fail("stream cannot be read from its start");
+    stream->channels = first->channels;
+    stream->frequency = static_cast<int>(first->rate);
+
+    const ogg_int64_t stated = ov_pcm_total(&stream->file, -1);
+    const auto channels = static_cast<std::size_t>(stream->channels);
+    if (stated > 0 && static_cast<std::uint64_t>(stated) > kMaxDecodedSamples / channels)
+        throw fail("stream is too long to load: it states " + std::to_string(stated) + " frames of " +
+                   std::to_string(channels) + " channels, more than " + kMaxDecodedDescription);
+    stream->frames = stated > 0 ? static_cast<std::size_t>(stated) : 0;
+    return stream;
 }
 
 }  // namespace
 
 VorbisInfo ProbeVorbis(std::string_view clipName, std::span<const std::uint8_t> bytes) {
-    const auto [vorbis, info] = OpenVorbis(clipName, bytes);
-    VorbisInfo result;
-    result.channels = info.channels;
-    result.frequency = static_cast<int>(info.sample_rate);
-    result.frames = stb_vorbis_stream_length_in_samples(vorbis.get());
-    if (result.frames * static_cast<std::size_t>(info.channels) > kMaxDecodedSamples)
-        throw AudioError(ClipError(clipName, "Ogg Vorbis stream is too long to load"));
-    return result;
+    const auto stream = OpenVorbis(clipName, bytes);
+    return VorbisInfo{stream->channels, stream->frequency, stream->frames};
 }
 
 DecodedPcm DecodeVorbis(std::string_view clipName, std::span<const std::uint8_t> bytes) {
-    auto fail = [&](const std::string& why) { return AudioError(ClipError(clipName, "Ogg Vorbis " + why)); };
-    const auto [vorbis, info] = OpenVorbis(clipName, bytes);
-
+    const auto stream = OpenVorbis(clipName, bytes);
     DecodedPcm pcm;
-    pcm.channels = info.channels;
-    pcm.frequency = static_cast<int>(info.sample_rate);
-    const auto channels = static_cast<std::size_t>(info.channels);
-    // The length comes from the last page's granule position, which the file states: trusted only
-    // as far as a modest first reservation; a longer stream grows the buffer as it decodes.
-    const std::size_t expected = std::size_t{stb_vorbis_stream_length_in_samples(vorbis.get())} * channels;
-    pcm.samples.reserve(std::min(expected, std::size_t{1} << 23));
-    // Decoded straight into the clip's buffer, a block of frames at a time.
-    constexpr std::size_t kBlockFrames = 4096;
+    pcm.channels = stream->channels;
+    pcm.frequency = stream->frequency;
+    const auto channels = static_cast<std::size_t>(stream->channels);
+    std::size_t done = 0;  // frames decoded and checked
+    auto fail = [&](const std::string& why) {
+        char when[48];
+        std::snprintf(when, sizeof when, " after %.2f s", static_cast<double>(done) / pcm.frequency);
+        return AudioError(ClipError(clipName, "Ogg Vorbis stream " + why + when));
+    };
+    // The stated length, already held to kMaxDecodedSamples, sizes the buffer once; a stream that
+    // decodes to more grows it, up to the same bound.
+    pcm.samples.reserve(stream->frames * channels);
+    constexpr int kBlockFrames = 4096;
     for (;;) {
+        float** planes = nullptr;
+        int link = 0;
+        const long frames = ov_read_float(&stream->file, &planes, kBlockFrames, &link);
+        if (frames == 0) break;
+        if (frames < 0) throw fail(ReadErrorText(frames));
         const std::size_t have = pcm.samples.size();
-        if (have > kMaxDecodedSamples) throw fail("stream is too long to load");
-        pcm.samples.resize(have + kBlockFrames * channels);
-        const int frames = stb_vorbis_get_samples_float_interleaved(
-            vorbis.get(), info.channels, pcm.samples.data() + have, static_cast<int>(kBlockFrames * channels));
-        pcm.samples.resize(have + static_cast<std::size_t>(std::max(frames, 0)) * channels);
-        if (frames <= 0) break;
+        const std::size_t count = static_cast<std::size_t>(frames) * channels;
+        if (count > kMaxDecodedSamples - have)
+            throw fail(std::string("is too long to load: it decodes to more than ") + kMaxDecodedDescription);
+        pcm.samples.resize(have + count);
+        float* out = pcm.samples.data() + have;
+        for (std::size_t c = 0; c < channels; ++c) {
+            const float* plane = planes[c];
+            for (std::size_t f = 0; f < static_cast<std::size_t>(frames); ++f) {
+                // A hostile setup header can scale the sound past what a float holds.
+                if (!std::isfinite(plane[f])) throw fail("decodes to samples that are not numbers");
+                out[f * channels + c] = plane[f];
+            }
+        }
+        done += static_cast<std::size_t>(frames);
     }
     pcm.samples.shrink_to_fit();
     return pcm;

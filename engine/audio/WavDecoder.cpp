@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -144,7 +145,12 @@ DecodedPcm DecodeWav(std::string_view clipName, std::span<const std::uint8_t> by
     pcm.frequency = static_cast<int>(rate);
     pcm.samples.resize(count);
     const std::uint8_t* p = data->data();
-    for (std::size_t i = 0; i < count; ++i, p += sampleBytes) pcm.samples[i] = ReadSample(p, kind, sampleBytes);
+    for (std::size_t i = 0; i < count; ++i, p += sampleBytes) {
+        pcm.samples[i] = ReadSample(p, kind, sampleBytes);
+        // Only a float file can hold one: a NaN, an infinity, or a double beyond a float's range.
+        if (!std::isfinite(pcm.samples[i]))
+            throw fail("sample " + std::to_string(i) + " is not a finite number (the data is damaged)");
+    }
     return pcm;
 }
 

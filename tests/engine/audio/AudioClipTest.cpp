@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -139,6 +140,13 @@ TEST(AudioClipWav, RefusesMalformedFilesWithAClearMessage) {
          "extensible 'fmt ' chunk is truncated"},
         {"extensible valid bits above the container",
          Riff({Chunk("fmt ", FmtExtensible(1, 1, 8000, 16, 20)), data4}), "20 valid bits in a 16-bit sample"},
+        {"float NaN", Riff({Chunk("fmt ", Fmt(3, 1, 8000, 32)), Chunk("data", Floats({0.5f, std::nanf("")}))}),
+         "sample 1 is not a finite number"},
+        {"float infinity",
+         Riff({Chunk("fmt ", Fmt(3, 1, 8000, 32)), Chunk("data", Floats({std::numeric_limits<float>::infinity()}))}),
+         "sample 0 is not a finite number"},
+        {"double beyond a float's range", Riff({Chunk("fmt ", Fmt(3, 1, 8000, 64)), Chunk("data", Doubles({1e300}))}),
+         "sample 0 is not a finite number"},
         {"Ogg capture pattern then junk", Bytes{'O', 'g', 'g', 'S', 0, 2, 0, 0}, "Ogg page 0 is truncated"},
     };
     for (const BadCase& c : cases) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <span>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -80,30 +81,110 @@ TEST(AudioClipVorbis, DecodesTheToneItHolds) {
     EXPECT_NEAR(Pitch(*clip, 1), 660.0, 8.0);
 }
 
+// The fixture's pages: identification header (58 bytes), comment and setup headers, audio.
+constexpr std::size_t kPageStart[] = {0, 58, 3710};
+constexpr std::size_t kPageLength[] = {58, 3652, 1096};
+constexpr std::size_t kPageBody[] = {28, 42, 50};  // where each page's first packet starts, in the page
+
+// Rewrites the checksum of page `page`, so that only what was changed in it is wrong.
+void Reseal(Bytes& file, std::size_t pageStart, std::size_t pageLength) {
+    const std::uint32_t crc = OggCrc(file.data() + pageStart, pageLength);
+    for (std::size_t i = 0; i < 4; ++i) file[pageStart + 22 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+}
+
+// `good` with `width` bytes at `at` in page `page` set to `value`, little-endian, the page resealed.
+Bytes Edited(const Bytes& good, int page, std::size_t at, std::uint64_t value, int width) {
+    Bytes file = good;
+    const auto p = static_cast<std::size_t>(page);
+    for (int i = 0; i < width; ++i)
+        file[kPageStart[p] + at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+    Reseal(file, kPageStart[p], kPageLength[p]);
+    return file;
+}
+
+// Appends a page of the fixture's stream: `type` (0, or 4 for the last page), granule position,
+// sequence number, segment table and body; sealed with its checksum.
+void AppendPage(Bytes& file, const Bytes& good, std::uint8_t type, std::uint64_t granule, std::uint32_t sequence,
+                std::span<const std::uint8_t> table, std::span<const std::uint8_t> body) {
+    const std::size_t at = file.size();
+    file.insert(file.end(), good.begin(), good.begin() + 27);  // "OggS", version, serial number
+    file[at + 5] = type;
+    for (std::size_t i = 0; i < 8; ++i) file[at + 6 + i] = static_cast<std::uint8_t>(granule >> (8 * i));
+    for (std::size_t i = 0; i < 4; ++i) file[at + 18 + i] = static_cast<std::uint8_t>(sequence >> (8 * i));
+    file[at + 26] = static_cast<std::uint8_t>(table.size());
+    file.insert(file.end(), table.begin(), table.end());
+    file.insert(file.end(), body.begin(), body.end());
+    Reseal(file, at, file.size() - at);
+}
+
+// The fixture with its audio page split in two, the first ending at granule position 0 and the
+// last at `frames`: the length a file states is its last granule position less its first audio
+// page's, so a lie about it needs two audio pages.
+Bytes WithStatedLength(const Bytes& good, std::uint64_t frames) {
+    constexpr std::size_t kSegments = 23, kFirstSegments = 11;  // one packet each
+    const std::span<const std::uint8_t> table(good.data() + kPageStart[2] + 27, kSegments);
+    std::size_t firstBody = 0;
+    for (std::size_t s = 0; s < kFirstSegments; ++s) firstBody += table[s];
+    const std::span<const std::uint8_t> body(table.data() + kSegments, kPageLength[2] - 27 - kSegments);
+    Bytes file(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(kPageStart[2]));
+    AppendPage(file, good, 0, 0, 2, table.first(kFirstSegments), body.first(firstBody));
+    AppendPage(file, good, 4, frames, 3, table.subspan(kFirstSegments), body.subspan(firstBody));
+    return file;
+}
+
+// The fixture's identification page, then a page holding only `packet` (under 255 bytes).
+Bytes WithSecondPacket(const Bytes& good, const std::string& packet) {
+    Bytes file(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(kPageLength[0]));
+    const std::uint8_t lacing = static_cast<std::uint8_t>(packet.size());
+    AppendPage(file, good, 0, 0, 1, std::span(&lacing, 1),
+               std::span(reinterpret_cast<const std::uint8_t*>(packet.data()), packet.size()));
+    return file;
+}
+
+constexpr std::uint64_t kMaxFrames = 30 * 60 * 48000;  // of stereo: 30 minutes at 48 kHz
+
 TEST(AudioClipVorbis, RefusesDamagedFiles) {
     const Bytes good = ReadFile(kTone);
-    ASSERT_GT(good.size(), 4000u);
-    // The file's pages: identification header (58 bytes), comment and setup headers, audio.
-    Bytes flippedSetup = good, flippedAudio = good, truncated(good.begin(), good.begin() + 2000);
+    ASSERT_EQ(good.size(), kPageStart[2] + kPageLength[2]);
+    Bytes flippedSetup = good, flippedAudio = good;
     flippedSetup[1000] ^= 0x10;
     flippedAudio[good.size() - 300] ^= 0x01;
-    Bytes notVorbis = good;  // a valid page whose packet is not a Vorbis identification header
-    notVorbis[28 + 6] = 'x';  // "\x01vorbis" -> "\x01vorbix"
-    const std::uint32_t crc = OggCrc(notVorbis.data(), 58);
-    for (int i = 0; i < 4; ++i) notVorbis[22 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
     Bytes junkAfter = good;
     junkAfter.insert(junkAfter.end(), {'j', 'u', 'n', 'k'});
+    const std::size_t setup = 168 - kPageStart[1];  // "\x05vorbis", a codebook count, then "BCV"
+    const std::size_t rate = kPageBody[0] + 12, channels = kPageBody[0] + 11, version = kPageBody[0] + 7;
 
     const struct {
         const char* label;
-        const Bytes& file;
+        Bytes file;
         const char* message;
     } cases[] = {
         {"setup header damaged", flippedSetup, "Ogg page 1 is damaged (checksum mismatch)"},
         {"audio damaged", flippedAudio, "Ogg page 2 is damaged (checksum mismatch)"},
-        {"cut off mid-page", truncated, "Ogg page 1 is truncated"},
-        {"not a Vorbis stream", notVorbis, "Ogg Vorbis stream cannot be opened"},
+        {"cut off mid-page", Bytes(good.begin(), good.begin() + 2000), "Ogg page 1 is truncated"},
         {"junk after the last page", junkAfter, "Ogg page 3 is truncated"},
+        {"a page missing", Edited(good, 2, 18, 3, 4), "Ogg page 2 is out of order (sequence number 3, 2 expected"},
+        // "\x01vorbis" -> "\x01vorbix": a valid page whose packet is not a Vorbis header
+        {"not a Vorbis stream", Edited(good, 0, kPageBody[0] + 6, 'x', 1),
+         "Ogg Vorbis stream cannot be opened: the file holds no Vorbis stream"},
+        {"zero channels", Edited(good, 0, channels, 0, 1), "Ogg page 0 holds a Vorbis header with 0 channels"},
+        {"absurd sample rate", Edited(good, 0, rate, 0xFFFFFFFF, 4),
+         "Ogg page 0 holds a Vorbis header with an impossible sample rate of 4294967295 Hz"},
+        {"zero sample rate", Edited(good, 0, rate, 0, 4), "impossible sample rate of 0 Hz"},
+        {"Vorbis version 1", Edited(good, 0, version, 1, 4), "Vorbis header of unsupported version 1"},
+        {"setup header without its codebook sync", Edited(good, 1, setup + 8, 'X', 1),
+         "Ogg Vorbis stream cannot be opened: a Vorbis header is invalid"},
+        // Both made stb_vorbis shift a negative value and then crash freeing a comment list it
+        // never allocated.
+        {"comment header cut short", WithSecondPacket(good, std::string("\x03vorbis\0\0", 9)),
+         "Ogg Vorbis stream cannot be opened: a Vorbis header is invalid"},
+        {"comment header claiming 2^31 comments",
+         WithSecondPacket(good, std::string("\x03vorbis\0\0\0\0\xFF\xFF\xFF\x7F", 15)),
+         "Ogg Vorbis stream cannot be opened: a Vorbis header is invalid"},
+        {"huge stated length", WithStatedLength(good, std::uint64_t{1} << 40),
+         "Ogg Vorbis stream is too long to load: it states 1099511627776 frames of 2 channels, more than a clip "
+         "may hold (30 minutes of 48 kHz stereo)"},
+        {"stated length one frame over the limit", WithStatedLength(good, kMaxFrames + 1), "too long to load"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -111,9 +192,49 @@ TEST(AudioClipVorbis, RefusesDamagedFiles) {
             (void)AudioClip::Decode("song", c.file);
             ADD_FAILURE() << "decoded";
         } catch (const AudioError& e) {
-            EXPECT_THAT(e.what(), HasSubstr("audio clip 'song'"));
+            EXPECT_THAT(e.what(), HasSubstr("audio clip 'song': "));
             EXPECT_THAT(e.what(), HasSubstr(c.message));
         }
+        EXPECT_THROW((void)AudioClip::DecodeOnDemand("song", c.file), AudioError);
+    }
+}
+
+// A stated length up to the limit makes a clip of that length at once, without decoding it.
+TEST(AudioClipOnDemand, TakesAStatedLengthUpToTheLimit) {
+    const Bytes good = ReadFile(kTone);
+    EXPECT_EQ(AudioClip::DecodeOnDemand("tone", WithStatedLength(good, 11025))->samples(), 11025);
+    const auto longest = AudioClip::DecodeOnDemand("long", WithStatedLength(good, kMaxFrames));
+    EXPECT_EQ(longest->samples(), static_cast<int>(kMaxFrames));
+    EXPECT_FALSE(longest->decoded());
+}
+
+// A chained file (one complete stream after another) plays its links in turn; links of different
+// formats cannot make one clip.
+TEST(AudioClipVorbis, ChainedLinksPlayInTurnWhenTheyShareAFormat) {
+    const Bytes good = ReadFile(kTone);
+    Bytes second = good;
+    for (int page = 0; page < 3; ++page) second = Edited(second, page, 14, 0x12345678, 4);  // its own serial
+    Bytes chain = good;
+    chain.insert(chain.end(), second.begin(), second.end());
+    const auto one = AudioClip::Decode("one", good);
+    const auto two = AudioClip::Decode("two", chain);
+    EXPECT_EQ(two->channels(), 2);
+    EXPECT_EQ(two->frequency(), 22050);
+    ASSERT_EQ(two->samples(), 2 * one->samples());
+    const auto a = one->data(), b = two->data();
+    EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin()));
+    EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin() + static_cast<std::ptrdiff_t>(a.size())));
+    EXPECT_EQ(AudioClip::DecodeOnDemand("two", chain)->samples(), two->samples());
+
+    const Bytes faster = Edited(second, 0, kPageBody[0] + 12, 44100, 4);
+    Bytes mixed = good;
+    mixed.insert(mixed.end(), faster.begin(), faster.end());
+    try {
+        (void)AudioClip::Decode("mixed", mixed);
+        ADD_FAILURE() << "decoded";
+    } catch (const AudioError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("audio clip 'mixed': Ogg Vorbis stream changes its channels or sample rate "
+                                        "at chained link 1"));
     }
 }
 
