@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,74 @@ TEST_F(GameProgramTest, BadShippedDataIsRefusedNamingTheFileAndMember) {
         ExpectRefused(Game({"--song", "5", "--assets-dir", assets.string()}), 1, {fileName, c.member});
         ExpectProgressKept();
         std::filesystem::remove_all(assets);
+    }
+}
+
+// A stored record with values no play could have made: the record is repaired to the nearest sound
+// value (or, for a value of the wrong kind, kept aside and started anew), the level plays, and the
+// win is saved.
+TEST_F(GameProgramTest, UnsoundRecordsAreRepairedOrKeptAsideAndTheLevelStillPlays) {
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> change;
+        std::function<void(const nlohmann::json&)> expect;
+    } cases[] = {
+        {"a character not in the catalogue", [](nlohmann::json& r) { r["currentCharacterID"] = 999; },
+         [](const nlohmann::json& r) { EXPECT_EQ(r.at("currentCharacterID"), 0); }},
+        {"negative gems", [](nlohmann::json& r) { r["gemCount"] = -5; },
+         [](const nlohmann::json& r) { EXPECT_EQ(r.at("gemCount"), 0); }},
+        {"the least int of gems", [](nlohmann::json& r) { r["gemCount"] = INT32_MIN; },
+         [](const nlohmann::json& r) { EXPECT_EQ(r.at("gemCount"), 0); }},
+        {"negative songs completed", [](nlohmann::json& r) { r["numberOfSongCompleted"] = -7; },
+         [](const nlohmann::json& r) { EXPECT_EQ(r.at("numberOfSongCompleted"), 1); }},
+        {"99 stars", [](nlohmann::json& r) { r["songRecords"]["1"]["achievedStars"] = 99; },
+         [](const nlohmann::json& r) { EXPECT_EQ(r.at("songRecords").at("1").at("achievedStars"), 3); }},
+        {"a negative best score", [](nlohmann::json& r) { r["songRecords"]["1"]["achievedScore"] = -100; },
+         [](const nlohmann::json& r) { EXPECT_EQ(r.at("songRecords").at("1").at("achievedScore"), 0); }},
+        {"a song record under another song's key",
+         [](nlohmann::json& r) { r["songRecords"]["2"] = {{"songID", 5}, {"achievedStars", 1}, {"achievedScore", 10}}; },
+         [](const nlohmann::json& r) { EXPECT_EQ(r.at("songRecords").at("2").at("songID"), 2); }},
+        {"gems of the wrong kind (kept aside)", [](nlohmann::json& r) { r["gemCount"] = true; },
+         [](const nlohmann::json& r) { EXPECT_EQ(r.at("numberOfSongCompleted"), 1) << "a new record, one song completed"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json record = FixtureRecord();
+        c.change(record);
+        StoreRecordText(record.dump());
+        const ProgramRun run = Game({"--song", "5"});
+        ASSERT_EQ(run.status, 0) << run.Describe();
+        EXPECT_NE(run.out.find("win"), std::string::npos) << run.out;
+        const nlohmann::json after = StoredRecord();
+        c.expect(after);
+        EXPECT_EQ(after.at("songRecords").at("5").at("achievedStars"), 3) << "the win is saved";
+    }
+}
+
+// A preference file the game cannot read is moved aside, never written over, and the game starts
+// with fresh preferences.
+TEST_F(GameProgramTest, UnreadablePreferenceFilesAreKeptAsideAndTheGameStartsFresh) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    } cases[] = {
+        {"nested too deep", [](const std::filesystem::path& f) { WriteText(f, DeeplyNestedJson(100'000)); }},
+        {"far too large", [](const std::filesystem::path& f) { WriteSparseFile(f, std::uintmax_t{200} << 20); }},
+        {"not JSON", [](const std::filesystem::path& f) { WriteText(f, std::string("\x00\xff{\"values\": [", 12)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path data = root_.path() / c.name;
+        std::filesystem::create_directories(data);
+        c.make(data / "prefs.json");
+        const std::uintmax_t size = std::filesystem::file_size(data / "prefs.json");
+        const ProgramRun run = Game({"--song", "5", "--data-dir", data.string()});
+        ASSERT_EQ(run.status, 0) << run.Describe();
+        std::uintmax_t keptSize = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(data))
+            if (entry.path().filename().string().starts_with("prefs.json.unreadable-")) keptSize = entry.file_size();
+        EXPECT_EQ(keptSize, size) << "the unreadable file is kept whole";
+        EXPECT_NE(ReadText(data / "prefs.json").find("PlayerData"), std::string::npos);
     }
 }
 

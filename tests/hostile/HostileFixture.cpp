@@ -69,6 +69,8 @@ nlohmann::json HostileFixture::StoredRecord() const {
     return nullptr;
 }
 
+nlohmann::json HostileFixture::FixtureRecord() { return nlohmann::json::parse(kRecord); }
+
 void HostileFixture::StoreRecordText(const std::string& record) const { WriteText(data_ / "prefs.json", PrefsWithRecord(record)); }
 
 void HostileFixture::ExpectRefused(const ProgramRun& run, int status, const std::vector<std::string>& says) {
@@ -92,6 +94,7 @@ void HostileFixture::ExpectPrefsUntouched() const {
 }
 
 nlohmann::json HostileFixture::Progress(const nlohmann::json& record) {
+    if (!record.is_object()) return "no player record";
     nlohmann::json progress = {{"gemCount", record.value("gemCount", 0)},
                                {"numberOfSongCompleted", record.value("numberOfSongCompleted", 0)}};
     for (const auto& [key, song] : record.value("songRecords", nlohmann::json::object()).items())

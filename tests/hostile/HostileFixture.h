@@ -30,6 +30,8 @@ protected:
     /// Changes one member of a JSON file (a JSON pointer such as "/kLengthFactor").
     static void SetMember(const std::filesystem::path& file, const std::string& pointer, const nlohmann::json& value);
 
+    /// The record the fixture stores: a player who has completed Greensleeves and holds 140 gems.
+    static nlohmann::json FixtureRecord();
     /// The player record stored in the data folder's preference file.
     nlohmann::json StoredRecord() const;
     /// Replaces the stored player record with `record` (a JSON text, which need not be valid).
