@@ -92,15 +92,16 @@ TEST_F(GameProgramTest, BadShippedDataIsRefusedNamingTheFileAndMember) {
         {kMinuetSetting, "/scoreOnHitANote", 2'000'000'000, "scoreOnHitANote"},
         {kMinuetSetting, "/scoreOnHitANote", -15, "scoreOnHitANote"},
         {kMinuetSetting, "/kMapPlatformBufferCount", 1'000'000'000, "kMapPlatformBufferCount"},
-        {kMinuetSetting, "/kGravityAcceleration", -9.8, "kGravityAcceleration"},
+        {kMinuetSetting, "/kGravityAcceleration", 9.8, "kGravityAcceleration"},  // gravity pulls down: negative
         {kMinuetSetting, "/starPositions", nlohmann::json::array({{{"percent", 0.5}}, {{"percent", 0.6}}, {{"percent", 0.7}},
                                                                  {{"percent", 1.0}}}), "starPositions"},
         {kMinuetSetting, "/music", nullptr, "music"},
         {kGameSetting, "/swipeSensitive", 0, "swipeSensitive"},
-        {kSongList, "/1/songID", 1, "songID"},
+        {kSongList, "/1/songID", 1, "Song-1"},  // two songs with one ID
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.pointer + " = " + c.value.dump());
+        ResetStoredPrefs();
         const std::filesystem::path assets = root_.path() / ("assets-" + std::to_string(&c - cases));
         CopyTree(RR_BUILT_ASSETS_DIR, assets);
         SetMember(assets / c.file, c.pointer, c.value);
@@ -140,6 +141,7 @@ TEST_F(GameProgramTest, UnsoundRecordsAreRepairedOrKeptAsideAndTheLevelStillPlay
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ResetStoredPrefs();
         nlohmann::json record = FixtureRecord();
         c.change(record);
         StoreRecordText(record.dump());

@@ -30,7 +30,7 @@ ProgramLimits LimitsFor() {
 HostileFixture::HostileFixture() : data_(root_.path() / "data") {
     std::filesystem::create_directories(data_);
     storedPrefs_ = PrefsWithRecord(kRecord);
-    WriteText(data_ / "prefs.json", storedPrefs_);
+    ResetStoredPrefs();
 }
 
 ProgramRun HostileFixture::Game(std::vector<std::string> args) const {
@@ -71,6 +71,8 @@ nlohmann::json HostileFixture::StoredRecord() const {
 
 nlohmann::json HostileFixture::FixtureRecord() { return nlohmann::json::parse(kRecord); }
 
+void HostileFixture::ResetStoredPrefs() const { WriteText(data_ / "prefs.json", storedPrefs_); }
+
 void HostileFixture::StoreRecordText(const std::string& record) const { WriteText(data_ / "prefs.json", PrefsWithRecord(record)); }
 
 void HostileFixture::ExpectRefused(const ProgramRun& run, int status, const std::vector<std::string>& says) {
@@ -97,7 +99,8 @@ nlohmann::json HostileFixture::Progress(const nlohmann::json& record) {
     if (!record.is_object()) return "no player record";
     nlohmann::json progress = {{"gemCount", record.value("gemCount", 0)},
                                {"numberOfSongCompleted", record.value("numberOfSongCompleted", 0)}};
-    for (const auto& [key, song] : record.value("songRecords", nlohmann::json::object()).items())
+    const nlohmann::json songs = record.value("songRecords", nlohmann::json::object());
+    for (const auto& [key, song] : songs.items())
         if (song.value("achievedStars", 0) != 0 || song.value("achievedScore", 0) != 0)
             progress["songs"][key] = {song.value("achievedStars", 0), song.value("achievedScore", 0)};
     return progress;

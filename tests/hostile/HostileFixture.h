@@ -34,6 +34,8 @@ protected:
     static nlohmann::json FixtureRecord();
     /// The player record stored in the data folder's preference file.
     nlohmann::json StoredRecord() const;
+    /// Stores the fixture's preference file again (for the next case of a table).
+    void ResetStoredPrefs() const;
     /// Replaces the stored player record with `record` (a JSON text, which need not be valid).
     void StoreRecordText(const std::string& record) const;
 

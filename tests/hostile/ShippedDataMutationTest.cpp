@@ -36,14 +36,15 @@ std::vector<std::filesystem::path> FilesUnder(const std::filesystem::path& folde
     return files;
 }
 
-// The last member name on the way to a number: "/transform/position/2" is "position".
-std::string MemberOf(const nlohmann::json::json_pointer& at) {
-    std::string name;
+// Whether `error` names a member on the way to the number: "/starPositions/0/percent" may be
+// reported as "percent" or as "starPositions".
+bool NamesAMemberOf(const std::string& error, const nlohmann::json::json_pointer& at) {
     for (nlohmann::json::json_pointer p = at; !p.empty(); p = p.parent_pointer()) {
         const std::string& token = p.back();
-        if (!token.empty() && token.find_first_not_of("0123456789") != std::string::npos) return token;
+        const bool index = token.find_first_not_of("0123456789") == std::string::npos;
+        if (!index && error.find(token) != std::string::npos) return true;
     }
-    return name;
+    return false;
 }
 
 // Changes each number of `document` in turn to each bad value and expects `load` to refuse the
@@ -71,7 +72,7 @@ void ExpectEveryNumberGuarded(const std::filesystem::path& file, const std::func
             }
             EXPECT_NE(error, "") << members[i].to_string() << " = " << bad.name << " was accepted";
             if (!error.empty()) {
-                EXPECT_NE(error.find(MemberOf(members[i])), std::string::npos) << members[i].to_string() << ": " << error;
+                EXPECT_TRUE(NamesAMemberOf(error, members[i])) << members[i].to_string() << ": " << error;
             }
         }
     }

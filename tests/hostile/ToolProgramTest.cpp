@@ -76,7 +76,7 @@ TEST_F(ToolProgramTest, NumbersThatAreNotFiniteOrInRangeAreUsageErrors) {
 }
 
 TEST_F(ToolProgramTest, AStartNoteBeyondTheSongIsRefused) {
-    ExpectRefused(Tool({"simulate", "--song", "5", "--from", "99999"}), 2, {"--from", "99999"});
+    ExpectRefused(Tool({"simulate", "--song", "5", "--from", "99999"}), 2, {"--from", "the song has"});
 }
 
 TEST_F(ToolProgramTest, ARecordNestedTooDeepIsShownAsRefusedNotWalked) {
