@@ -57,10 +57,15 @@ TEST_F(GameProgramTest, AFailingRecordFileCostsNothingOfTheWonRun) {
 }
 
 TEST_F(GameProgramTest, ASaveThatFailsIsReportedOnceAndTheOldFileStays) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    std::filesystem::permissions(data_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const ProgramRun run = Game({"--song", "5"});
-    std::filesystem::permissions(data_, std::filesystem::perms::owner_all);
+    // Readable by all (the game runs as nobody when the tests run as root), writable by none.
+    using std::filesystem::perms;
+    std::filesystem::permissions(root_.path(), perms::owner_all | perms::group_read | perms::group_exec |
+                                                   perms::others_read | perms::others_exec);
+    std::filesystem::permissions(data_ / "prefs.json", perms::owner_read | perms::group_read | perms::others_read);
+    std::filesystem::permissions(data_, perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
+                                            perms::others_read | perms::others_exec);
+    const ProgramRun run = Game({"--song", "5"}, true);
+    std::filesystem::permissions(data_, perms::owner_all);
     ExpectRefused(run, 1, {"prefs.json"});
     ExpectPrefsUntouched();
 }

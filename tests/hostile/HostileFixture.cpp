@@ -33,7 +33,7 @@ HostileFixture::HostileFixture() : data_(root_.path() / "data") {
     ResetStoredPrefs();
 }
 
-ProgramRun HostileFixture::Game(std::vector<std::string> args) const {
+ProgramRun HostileFixture::Game(std::vector<std::string> args, bool unprivileged) const {
     std::vector<std::string> all{"--headless", "--seed", "7"};
     bool dataGiven = false, assetsGiven = false;
     for (const std::string& a : args) {
@@ -43,7 +43,9 @@ ProgramRun HostileFixture::Game(std::vector<std::string> args) const {
     if (!dataGiven) all.insert(all.end(), {"--data-dir", data_.string()});
     if (!assetsGiven) all.insert(all.end(), {"--assets-dir", RR_BUILT_ASSETS_DIR});
     all.insert(all.end(), args.begin(), args.end());
-    return RunProgram(RR_GAME_PROGRAM, all, root_.path(), LimitsFor());
+    ProgramLimits limits = LimitsFor();
+    limits.unprivileged = unprivileged;
+    return RunProgram(RR_GAME_PROGRAM, all, root_.path(), limits);
 }
 
 ProgramRun HostileFixture::Tool(std::vector<std::string> args) const {

@@ -21,7 +21,7 @@ protected:
     HostileFixture();
 
     /// rhythm-runner headless on the data folder (and the built assets unless `args` names others).
-    ProgramRun Game(std::vector<std::string> args) const;
+    ProgramRun Game(std::vector<std::string> args, bool unprivileged = false) const;
     /// rr-tool with `args` as they stand.
     ProgramRun Tool(std::vector<std::string> args) const;
 

@@ -67,6 +67,7 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<st
             const rlimit limit{limits.addressSpace, limits.addressSpace};
             ::setrlimit(RLIMIT_AS, &limit);
         }
+        if (limits.unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(126);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }

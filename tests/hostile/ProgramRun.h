@@ -28,6 +28,8 @@ struct ProgramLimits {
     /// Address-space limit in bytes, 0 for none. Set only where no sanitizer runs (their shadow
     /// memory reserves terabytes of address space).
     std::size_t addressSpace = 0;
+    /// Run as nobody when the tests run as root (who may write into read-only folders).
+    bool unprivileged = false;
 };
 
 /// Runs `program` with `args` in `workingDir`, standard input from /dev/null.
