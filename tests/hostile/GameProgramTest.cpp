@@ -3,8 +3,6 @@
 
 #include "tests/hostile/HostileFixture.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <functional>
