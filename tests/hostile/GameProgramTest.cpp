@@ -132,6 +132,8 @@ TEST_F(GameProgramTest, UnsoundRecordsAreRepairedOrKeptAsideAndTheLevelStillPlay
          [](const nlohmann::json& r) { EXPECT_EQ(r.at("gemCount"), 0); }},
         {"negative songs completed", [](nlohmann::json& r) { r["numberOfSongCompleted"] = -7; },
          [](const nlohmann::json& r) { EXPECT_EQ(r.at("numberOfSongCompleted"), 1); }},
+        {"more songs completed than a record holds", [](nlohmann::json& r) { r["numberOfSongCompleted"] = INT32_MAX; },
+         [](const nlohmann::json& r) { EXPECT_EQ(r.at("numberOfSongCompleted"), 1'000'000'000) << "repaired, then not wrapped"; }},
         {"99 stars", [](nlohmann::json& r) { r["songRecords"]["1"]["achievedStars"] = 99; },
          [](const nlohmann::json& r) { EXPECT_EQ(r.at("songRecords").at("1").at("achievedStars"), 3); }},
         {"a negative best score", [](nlohmann::json& r) { r["songRecords"]["1"]["achievedScore"] = -100; },
