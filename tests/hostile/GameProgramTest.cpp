@@ -54,6 +54,14 @@ TEST_F(GameProgramTest, AFailingRecordFileCostsNothingOfTheWonRun) {
     EXPECT_EQ(record.at("gemCount"), 140);
 }
 
+// A record file that cannot even be made is refused before the level starts.
+TEST_F(GameProgramTest, ARecordFileThatCannotBeMadeIsRefusedBeforeTheRun) {
+    const std::filesystem::path folder = root_.path() / "recordings";
+    std::filesystem::create_directories(folder);
+    ExpectRefused(Game({"--song", "5", "--record", folder.string()}), 1, {folder.string()});
+    ExpectPrefsUntouched();
+}
+
 TEST_F(GameProgramTest, ASaveThatFailsIsReportedOnceAndTheOldFileStays) {
     // Readable by all (the game runs as nobody when the tests run as root), writable by none.
     using std::filesystem::perms;

@@ -3,6 +3,7 @@
 // the right exit status, in bounded memory, and nothing is written where a command failed.
 
 #include "tests/hostile/HostileFixture.h"
+#include "tests/support/MidiBytes.h"
 
 #include <filesystem>
 #include <string>
@@ -20,11 +21,16 @@ protected:
         WriteText(hugeMidi_, LargeMidiFile(40u << 20));
         WriteSparseFile(hugeText_, std::uintmax_t{200} << 20);
         WriteText(empty_, "");
+        const Bytes untimed = MidiFile({MidiTrack().Tempo(0, 0), MidiTrack().NoteOn(480, 72).NoteOff(480, 72)});
+        WriteText(untimed_, std::string(untimed.begin(), untimed.end()));
+        WriteText(garbage_, "not a recording\n\x01\x02");
     }
     const std::filesystem::path folder_ = root_.path() / "a-folder";
     const std::filesystem::path hugeMidi_ = root_.path() / "huge.mid";
     const std::filesystem::path hugeText_ = root_.path() / "huge.txt";
     const std::filesystem::path empty_ = root_.path() / "empty";
+    const std::filesystem::path untimed_ = root_.path() / "tempo-zero.mid";
+    const std::filesystem::path garbage_ = root_.path() / "garbage.rec";
     const std::filesystem::path out_ = root_.path() / "out.bin";
 };
 
@@ -46,6 +52,11 @@ TEST_F(ToolProgramTest, FilesThatAreNotWhatTheCommandReadsAreErrors) {
         {{"content", "encrypt", folder_.string(), out_.string()}, folder_.string()},
         {{"level", "check", folder_.string()}, folder_.string()},
         {{"level", "check", hugeText_.string()}, "limit"},
+        {{"content", "notes", untimed_.string(), "--difficulty", "Easy", "--plain"}, "tempo is 0"},
+        {{"level", "generate", untimed_.string(), "--difficulty", "Easy", "--plain", "--out", out_.string()}, "tempo is 0"},
+        {{"simulate", "--song", "5", "--replay", "/dev/zero"}, "/dev/zero"},
+        {{"simulate", "--song", "5", "--replay", folder_.string()}, folder_.string()},
+        {{"simulate", "--song", "5", "--replay", garbage_.string()}, garbage_.string()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
