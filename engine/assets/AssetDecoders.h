@@ -19,8 +19,8 @@ class TextAsset;
 namespace engine::asset_detail {
 
 // The largest file of each kind, far above every shipped one: a bigger file is refused before it is
-// read, so that a stray huge file (or /dev/zero under an asset's name) cannot fill memory.
-inline constexpr std::uintmax_t kMaxAudioFileBytes = 64u << 20;
+// read, so that a stray huge file (or /dev/zero under an asset's name) cannot fill memory. Audio
+// files have theirs in AudioClip.
 inline constexpr std::uintmax_t kMaxSpriteFileBytes = 32u << 20;
 /// Object templates, animation clips, JSON and other texts.
 inline constexpr std::uintmax_t kMaxTextFileBytes = 16u << 20;

@@ -33,7 +33,7 @@ constexpr AssetKind KindOf() {
 
 template <class T>
 constexpr std::uintmax_t MaxBytesOf() {
-    if constexpr (std::is_same_v<T, AudioClip>) return asset_detail::kMaxAudioFileBytes;
+    if constexpr (std::is_same_v<T, AudioClip>) return AudioClip::kMaxFileBytes;
     else if constexpr (std::is_same_v<T, Sprite>) return asset_detail::kMaxSpriteFileBytes;
     else return asset_detail::kMaxTextFileBytes;
 }

@@ -2,10 +2,9 @@
 
 #include "engine/audio/AudioDecoders.h"
 #include "engine/core/Log.h"
+#include "engine/io/FileBytes.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -93,11 +92,13 @@ std::shared_ptr<const AudioClip> AudioClip::Decode(std::string name, std::span<c
 
 std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& path) {
     const std::string name = path.stem().string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw AudioError(ClipError(name, "cannot open " + path.string()));
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw AudioError(ClipError(name, "cannot read " + path.string()));
-    return Decode(name, bytes);
+    std::string bytes;
+    try {
+        bytes = ReadFileBytes(path, kMaxFileBytes);
+    } catch (const FileReadError& e) {
+        throw AudioError(ClipError(name, path.string() + ": " + e.what()));
+    }
+    return Decode(name, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace engine

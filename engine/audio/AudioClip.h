@@ -25,6 +25,10 @@ public:
 
 class AudioClip {
 public:
+    /// The largest audio file read, far above every shipped song (a few MB): a bigger file, a
+    /// folder or an endless device is refused before it fills memory.
+    static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
     /// A clip of samples the caller made (rendered music, a generated tone). `interleaved` holds
     /// `channels` samples per frame; throws AudioError on zero channels or rate, or a partial frame.
     static std::shared_ptr<const AudioClip> FromPcm(std::string name, std::vector<float> interleaved, int channels,
@@ -35,7 +39,7 @@ public:
     /// or a Vorbis stream that does not state its length is decoded now, as by Decode. Samples that
     /// fail to decode later play as silence, with an error line.
     static std::shared_ptr<const AudioClip> DecodeOnDemand(std::string name, std::vector<std::uint8_t> bytes);
-    /// Reads and decodes a file; the clip is named after the file's stem.
+    /// Reads (up to kMaxFileBytes) and decodes a file; the clip is named after the file's stem.
     static std::shared_ptr<const AudioClip> Load(const std::filesystem::path& path);
 
     /// Only the factories make clips.

@@ -28,6 +28,14 @@ void ContentNoteGenerator::GenerateNotes(std::span<const std::uint8_t> source, D
     // this order; the header's time-format bit is not consulted.
     const auto tempos = file.getAllMidiEventsofType(MidiChannelEvent::None, MidiMetaEvent::Tempo, false);
     if (!tempos.empty()) file.MicroSecondsPerQuarterNote(std::get<std::uint32_t>(tempos.front()->Parameters[0]));
+    // A tempo of 0 would put every note at time 0: not a chart that can be played. (The reader
+    // already refuses a division of 0 ticks.)
+    if (file.MPQN == 0) {
+        constexpr const char* kUntimed = "The MIDI content cannot be timed: its tempo is 0 microseconds per quarter note";
+        engine::Log::Warning(kUntimed);
+        if (OnError) OnError(kUntimed);
+        return;
+    }
     const float spt = static_cast<float>(file.MPQN) / 1000000.0f /
                       static_cast<float>(file.MidiHeader().deltaTicksPerQuarterNote);
 

@@ -34,11 +34,10 @@ inline nlohmann::json Parse(std::string_view text) {
 /// conversion would wrap silently or be undefined behaviour there. `name` is for the message.
 template <class T>
 T Number(const nlohmann::json& value, const char* name) {
-    // The library would read true as 1.
-    if (value.is_boolean())
+    // The library would read true as 1, and its own type error does not name the member.
+    if (!value.is_number())
         throw nlohmann::json::type_error::create(302, std::string("\"") + name + "\" must be a number, not " +
-                                                          value.dump(), &value);
-    if (!value.is_number()) return value.template get<T>();  // throws the library's type_error
+                                                          (value.is_boolean() ? value.dump() : value.type_name()), &value);
     auto refuse = [&] {
         return nlohmann::json::out_of_range::create(406, std::string("\"") + name + "\": " + value.dump() +
                                                              " does not fit the field", &value);
@@ -78,8 +77,13 @@ void Read(const nlohmann::json& object, const char* name, T& field) {
         field = static_cast<T>(Number<std::underlying_type_t<T>>(*it, name));
     else if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
         field = Number<T>(*it, name);
-    else
-        field = it->template get<T>();
+    else {
+        try {
+            field = it->template get<T>();
+        } catch (const nlohmann::json::type_error&) {
+            throw nlohmann::json::type_error::create(302, std::string("\"") + name + "\" cannot be " + it->type_name(), &*it);
+        }
+    }
 }
 
 /// Read, then a value outside [low, high] is repaired to the nearest bound with a warning naming

@@ -12,7 +12,7 @@
 
 namespace rr::JsonRecord {
 
-/// A closed range of a member, for ReadWithin.
+/// A closed range of a member, for RequireWithin.
 template <class T>
 struct Range {
     T min;
@@ -21,7 +21,7 @@ struct Range {
 
 /// Reads member `name` into `field` (as Read does) and refuses a value outside `range`.
 template <class T>
-void ReadWithin(const nlohmann::json& object, const char* name, T& field, Range<T> range) {
+void RequireWithin(const nlohmann::json& object, const char* name, T& field, Range<T> range) {
     T value = field;
     Read(object, name, value);
     if (!(value >= range.min && value <= range.max))

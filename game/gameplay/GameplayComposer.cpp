@@ -373,7 +373,9 @@ engine::Routine GameplayComposer::StopAfter(float delay) {
     engine::WaitForSeconds wait{delay};
     co_await wait;
     Development::Log("StopOnEndOfSong");
-    ++ThePlayerData().playerRecord.numberOfSongCompleted;
+    // The count stops at the most a record may hold rather than wrapping.
+    if (auto& completed = ThePlayerData().playerRecord.numberOfSongCompleted; completed < PlayerRecord::kMaxSongsCompleted)
+        ++completed;
     SetState(State::EndSong);
     musicSystem->PauseMusic();
 }

@@ -91,6 +91,16 @@ TEST_F(DataCommands, LoadThatCannotCompleteSaysWhatItWaitsFor) {
     EXPECT_NE(run.err.find("PlayerData (not started)"), std::string::npos) << run.err;
 }
 
+// An asset that cannot be loaded is left out and the loading completes; the check still fails.
+TEST_F(DataCommands, LoadThatLeftAnAssetOutFails) {
+    std::ofstream(dir_ / "assets" / "AssetBundle" / "Android" / "prefabs" / "mapelements" / "helpers" / "Far.prefab.json")
+        << R"({"components": [{"type": "BoxCollider", "center": [0, 1e30, 0]}]})";
+    const ToolRun run = RunWith({"load", "--data-dir", dataDir(), "--assets-dir", assetsDir()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("the loading completed, but with 1 error"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("PlayerData"), std::string::npos) << "what loaded is still shown: " << run.out;
+}
+
 TEST_F(DataCommands, PrefsShowListsEveryKeyWithItsKind) {
     engine::PreferenceStore store(dataDir());
     store.SetString("PlayerData", R"({"gemCount":100})");

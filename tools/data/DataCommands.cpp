@@ -14,6 +14,7 @@
 #include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -82,6 +83,21 @@ void PrintJson(const scenes::LoadingRun& run, const nlohmann::ordered_json& reco
     out << doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
 }
 
+// Counts the error lines logged while it lives.
+class ErrorCount {
+public:
+    explicit ErrorCount(std::atomic<int>& errors)
+        : sink_(engine::Log::AddSink([&errors](engine::LogLevel level, std::string_view) {
+              if (level == engine::LogLevel::Error) ++errors;
+          })) {}
+    ~ErrorCount() { engine::Log::RemoveSink(sink_); }
+    ErrorCount(const ErrorCount&) = delete;
+    ErrorCount& operator=(const ErrorCount&) = delete;
+
+private:
+    engine::Log::SinkId sink_;
+};
+
 void Load(const LoadOptions& options, Streams streams) {
     const fs::path dataDir = options.dataDir;
     std::error_code ec;
@@ -96,8 +112,14 @@ void Load(const LoadOptions& options, Streams streams) {
     engine::Engine engine(config);
     engine.scenes().Register(kAfterLoadingScene, [] {});
 
-    const scenes::LoadingRun run =
-        scenes::RunLoadingScene(engine, static_cast<int>(kLoadingTimeLimit / kFrameTime), /*noteSteps=*/true);
+    // An asset that cannot be loaded is logged and left out, and the loading still completes; a
+    // check of the data must not call that a success.
+    std::atomic<int> errors{0};
+    scenes::LoadingRun run;
+    {
+        const ErrorCount count(errors);
+        run = scenes::RunLoadingScene(engine, static_cast<int>(kLoadingTimeLimit / kFrameTime), /*noteSteps=*/true);
+    }
     nlohmann::ordered_json record;  // null until the player data has loaded
     if (run.completed) record = SingletonMono<PlayerData>::Instance()->playerRecord.ToJson();
     // Leaving the loading scene flushes the player data, as the game's first scene switch does.
@@ -117,6 +139,9 @@ void Load(const LoadOptions& options, Streams streams) {
         throw ToolError(fmt::format("the loading did not complete within {:.0f} s of game time; waiting for: {}",
                                     kLoadingTimeLimit, waiting));
     }
+    if (errors > 0)
+        throw ToolError(fmt::format("the loading completed, but with {} {} (logged above)", errors.load(),
+                                    errors == 1 ? "error" : "errors"));
 }
 
 void ShowPrefs(const std::string& dataDir, Streams streams) {

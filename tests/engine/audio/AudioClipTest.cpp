@@ -218,12 +218,23 @@ TEST(AudioClip, LoadNamesTheClipAfterTheFile) {
     EXPECT_EQ(clip->name(), "jump");
     EXPECT_EQ(clip->samples(), 2);
 
-    try {
-        (void)AudioClip::Load(dir / "missing.ogg");
-        ADD_FAILURE() << "loaded a file that does not exist";
-    } catch (const AudioError& e) {
-        EXPECT_THAT(e.what(), HasSubstr("audio clip 'missing': cannot open"));
-        EXPECT_THAT(e.what(), HasSubstr("missing.ogg"));
+    // What cannot be read as a file is named with the reason, before anything is decoded.
+    const struct {
+        std::filesystem::path path;
+        const char* says;
+    } unreadable[] = {
+        {dir / "missing.ogg", "cannot open the file"},
+        {dir, "is a folder, not a file"},
+        {"/dev/zero", "is larger than the limit of 64 MB"},
+    };
+    for (const auto& c : unreadable) {
+        if (!std::filesystem::exists(c.path) && c.path.filename() != "missing.ogg") continue;
+        try {
+            (void)AudioClip::Load(c.path);
+            ADD_FAILURE() << "loaded " << c.path;
+        } catch (const AudioError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.path.string() + ": " + c.says));
+        }
     }
     std::filesystem::remove_all(dir);
 }

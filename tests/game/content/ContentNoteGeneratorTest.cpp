@@ -163,6 +163,18 @@ TEST(ContentNoteGenerator, EmptyContentWarnsAndReportsAnError) {
     EXPECT_NO_THROW(ContentNoteGenerator().GenerateNotes({}, Difficulty::Easy, {}, {}, {}));
 }
 
+// A tempo of 0 would put every note at time 0: the file is reported as an error, with no notes.
+TEST(ContentNoteGenerator, ATempoOfZeroIsReportedAsAnError) {
+    const Bytes file = MidiFile({MidiTrack().Tempo(0, 0), MidiTrack().NoteOn(480, 72).NoteOff(480, 72)});
+    std::vector<std::string> errors;
+    bool completed = false;
+    ContentNoteGenerator().GenerateNotes(
+        file, Difficulty::Easy, [&](float, const NoteList&) { completed = true; },
+        [&](const NoteList&) { completed = true; }, [&](std::string_view m) { errors.emplace_back(m); });
+    EXPECT_FALSE(completed);
+    EXPECT_THAT(errors, testing::ElementsAre(testing::HasSubstr("tempo is 0")));
+}
+
 TEST(ContentNoteGenerator, AFileThatIsNotMidiRaisesInsteadOfReporting) {
     bool called = false;
     const Bytes notMidi = {'R', 'I', 'F', 'F'};

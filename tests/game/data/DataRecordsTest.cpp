@@ -63,6 +63,8 @@ TEST(GameSettingTest, ValuesOutsideTheUsableRangeAreRefused) {
         {R"({"miscShockWaveWeakWaveStrength": 1e9})", "\"miscShockWaveWeakWaveStrength\": 1000000000 is outside"},
         {R"({"tutorialDuration": -3})", "\"tutorialDuration\": -3 is outside"},
         {R"({"minPlayBeforeShowAds": -1})", "\"minPlayBeforeShowAds\": -1 is outside"},
+        {R"({"miscScoreAnimSpeed": -5})", "\"miscScoreAnimSpeed\": -5 is outside"},
+        {R"({"swipeMaxPlayerSpeed": 1e9})", "\"swipeMaxPlayerSpeed\": 1000000000 is outside"},
         {R"({"nextSongStrategy": ["a","b","c","d","e","f","g","h","i","j","k","l","m","n","o","p","q"]})",
          "\"nextSongStrategy\": 17 steps, more than 16"},
     };
@@ -74,13 +76,13 @@ TEST(GameSettingTest, ValuesOutsideTheUsableRangeAreRefused) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
-    // The ends of each range, and the members the game does not read, are kept.
+    // The ends of each range are kept.
     const GameSetting edge = GameSetting::FromJson(
-        R"({"swipeSensitive": 0.01, "gemForNewUser": 0, "requiredGemToRevive": 1000000, "miscScoreAnimSpeed": -5})");
+        R"({"swipeSensitive": 0.01, "gemForNewUser": 0, "requiredGemToRevive": 1000000, "miscScoreAnimSpeed": 0})");
     EXPECT_FLOAT_EQ(edge.swipeSensitive, 0.01f);
     EXPECT_EQ(edge.gemForNewUser, 0);
     EXPECT_EQ(edge.requiredGemToRevive, 1000000);
-    EXPECT_EQ(edge.miscScoreAnimSpeed, -5);
+    EXPECT_EQ(edge.miscScoreAnimSpeed, 0);
 }
 
 TEST(GameSettingTest, DeeplyNestedTextIsRefusedBeforeParsing) {
