@@ -90,6 +90,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
             out.windowHeight = *h;
         }
         if (*screenshotOption && screenshot.empty()) throw CLI::ValidationError("--screenshot", "needs a file name");
+        if (*screenshotOption && out.headless)
+            throw CLI::ValidationError("--screenshot", "needs a window, so it cannot be used with --headless");
         if (out.exitAfterScreenshot && screenshot.empty())
             throw CLI::ValidationError("--exit-after-screenshot", "needs --screenshot PATH");
     } catch (const CLI::ParseError& e) {

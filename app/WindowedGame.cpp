@@ -164,7 +164,7 @@ std::optional<int> RunWindowedGame(const Options& options, std::uint32_t seed, s
             return EndRun(engine, nullptr, kUsageError);
         }
         engine::Log::Error(error);
-        return 1;
+        return EndRun(engine, nullptr, 1);  // what the loading repaired is saved, as headless
     };
     if (made.autopilot) {
         SimulationOptions simulation;

@@ -49,7 +49,7 @@ void Big(std::string& out, std::uint32_t value, int bytes) {
     for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) out.push_back(static_cast<char>(value >> shift));
 }
 
-// One track: a tempo, `notes` note-ons and note-offs (velocity 0) in running status, the end.
+// One track: a tempo, `events` note-ons and note-offs (velocity 0) in running status, the end.
 std::string ManyEventsFile(std::size_t events) {
     std::string body("\x00\xFF\x51\x03\x07\xA1\x20\x00\x90\x48\x64", 11);
     body.reserve(events * 3 + 16);
@@ -69,7 +69,8 @@ std::string ManyEventsFile(std::size_t events) {
     return file + body;
 }
 
-// The generated file of that many events, written before the timing starts.
+// The generated file of that many events, written before the timing starts (in the temporary
+// folder, under one name per size, so that repeated runs reuse it).
 fs::path FileOf(std::size_t events) {
     const fs::path path = fs::temp_directory_path() / ("rr-bench-midi-dump-" + std::to_string(events) + ".mid");
     std::ofstream(path, std::ios::binary) << ManyEventsFile(events);

@@ -1,5 +1,6 @@
 // Any bytes given to the content reader either read or raise BinaryContentError. What reads must
-// combine into one time-ordered track of all the events and give notes with sane values.
+// combine into one time-ordered track of all the events and give notes with sane values, or, when
+// its tempo is 0, an error instead of notes.
 
 #include "engine/core/Log.h"
 #include "game/content/BinaryContentError.h"
@@ -11,6 +12,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <string_view>
+#include <variant>
 
 namespace {
 
@@ -27,8 +30,9 @@ void CheckCombined(Veltrano::BinaryContentFile& file) {
     if (combined.totalTime != tick) std::abort();
 }
 
-void CheckNotes(std::span<const std::uint8_t> bytes, Veltrano::Data::Difficulty difficulty) {
+void CheckNotes(std::span<const std::uint8_t> bytes, Veltrano::Data::Difficulty difficulty, std::uint32_t tempo) {
     bool completed = false;
+    bool refused = false;
     Veltrano::ContentNoteGenerator().GenerateNotes(
         bytes, difficulty, {},
         [&](const Veltrano::ContentNoteGenerator::NoteList& notes) {
@@ -43,8 +47,9 @@ void CheckNotes(std::span<const std::uint8_t> bytes, Veltrano::Data::Difficulty 
                     std::abort();
             }
         },
-        {});
-    if (!completed) std::abort();
+        [&](std::string_view) { refused = true; });
+    // A file that reads either gives its notes or, with a tempo of 0 that cannot time them, an error.
+    if (completed == refused || refused != (tempo == 0)) std::abort();
 }
 
 }  // namespace
@@ -57,14 +62,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)quiet;
     if (size == 0) return 0;
     const std::span<const std::uint8_t> bytes(data, size);
+    std::uint32_t tempo = 500000;  // the file's first tempo (tracks in order), as notes are timed by
     try {
         Veltrano::BinaryContentFile file(bytes);
+        const auto tempos = file.getAllMidiEventsofType(Veltrano::MidiChannelEvent::None, Veltrano::MidiMetaEvent::Tempo, false);
+        if (!tempos.empty()) tempo = std::get<std::uint32_t>(tempos.front()->Parameters[0]);
         CheckCombined(file);
     } catch (const Veltrano::BinaryContentError&) {
         return 0;
     }
     // Easy collects every key outside the bands too; the last byte picks one more difficulty.
-    CheckNotes(bytes, Veltrano::Data::Difficulty::Easy);
-    CheckNotes(bytes, static_cast<Veltrano::Data::Difficulty>(data[size - 1] % 5));
+    CheckNotes(bytes, Veltrano::Data::Difficulty::Easy, tempo);
+    CheckNotes(bytes, static_cast<Veltrano::Data::Difficulty>(data[size - 1] % 5), tempo);
     return 0;
 }

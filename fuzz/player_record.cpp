@@ -1,6 +1,6 @@
 // Any stored "PlayerData" text either reads as a player record or is refused with an exception;
-// what reads (values that cannot be repaired, with a warning) writes back to JSON that reads to
-// the same record.
+// what reads (values out of their range repaired, with a warning) writes back to JSON that reads
+// to the same record.
 
 #include "engine/core/Log.h"
 #include "game/data/PlayerRecord.h"

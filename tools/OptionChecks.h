@@ -15,7 +15,8 @@
 
 namespace rr::tool {
 
-inline constexpr double kNoUpperLimit = std::numeric_limits<double>::infinity();
+/// No bound but the float the option is read into: a larger number would read as infinity.
+inline constexpr double kNoUpperLimit = std::numeric_limits<float>::max();
 
 /// A finite decimal number from `min` to `max`; `unit` ("seconds") is named in the message.
 CLI::Validator FiniteNumber(double min, double max = kNoUpperLimit, const std::string& unit = "");

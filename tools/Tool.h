@@ -45,7 +45,6 @@ inline constexpr std::uintmax_t kMidiFile = 4 * kMegabyte;      ///< MIDI files
 inline constexpr std::uintmax_t kContentFile = 5 * kMegabyte;   ///< encrypted content files (a MIDI file and padding)
 inline constexpr std::uintmax_t kSongText = 4 * kMegabyte;      ///< song texts (levels)
 inline constexpr std::uintmax_t kChartJson = 16 * kMegabyte;    ///< charts as `content notes` prints them
-inline constexpr std::uintmax_t kPreferences = 4 * kMegabyte;   ///< the player's preference file
 inline constexpr std::uintmax_t kSourceText = 1 * kMegabyte;    ///< arrangements, map settings, asset JSON
 }  // namespace input_limit
 

@@ -27,7 +27,7 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
 
 }  // namespace
 
-std::string ReadFileBytes(const std::filesystem::path& file, std::uintmax_t maxBytes) {
+std::string ReadAssetFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
     try {
         return engine::ReadFileBytes(file, maxBytes);
     } catch (const FileReadError& e) {

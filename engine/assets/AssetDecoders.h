@@ -20,13 +20,12 @@ namespace engine::asset_detail {
 
 // The largest file of each kind, far above every shipped one: a bigger file is refused before it is
 // read, so that a stray huge file (or /dev/zero under an asset's name) cannot fill memory. Audio
-// files have theirs in AudioClip.
-inline constexpr std::uintmax_t kMaxSpriteFileBytes = 32u << 20;
+// files and pictures have theirs in AudioClip and Sprite.
 /// Object templates, animation clips, JSON and other texts.
 inline constexpr std::uintmax_t kMaxTextFileBytes = 16u << 20;
 
 /// The whole file, at most `maxBytes` long (engine/io/FileBytes.h); AssetError otherwise.
-std::string ReadFileBytes(const std::filesystem::path& file, std::uintmax_t maxBytes);
+std::string ReadAssetFile(const std::filesystem::path& file, std::uintmax_t maxBytes);
 /// A text asset of the bytes; `dropByteOrderMark` removes a leading UTF-8 byte-order mark.
 std::shared_ptr<const TextAsset> DecodeText(std::string name, std::string bytes, bool dropByteOrderMark);
 /// A JSON document (a leading byte-order mark is allowed). Text that is not JSON, holds a number

@@ -34,7 +34,7 @@ constexpr AssetKind KindOf() {
 template <class T>
 constexpr std::uintmax_t MaxBytesOf() {
     if constexpr (std::is_same_v<T, AudioClip>) return AudioClip::kMaxFileBytes;
-    else if constexpr (std::is_same_v<T, Sprite>) return asset_detail::kMaxSpriteFileBytes;
+    else if constexpr (std::is_same_v<T, Sprite>) return Sprite::kMaxFileBytes;
     else return asset_detail::kMaxTextFileBytes;
 }
 
@@ -65,7 +65,7 @@ Decoded<T> DecodeFile(const FileJob& job) {
     out.name = job.name;
     out.source = job.file.string();
     try {
-        std::string bytes = asset_detail::ReadFileBytes(job.file, MaxBytesOf<T>());
+        std::string bytes = asset_detail::ReadAssetFile(job.file, MaxBytesOf<T>());
         if constexpr (std::is_same_v<T, GameObject>) {
             out.value = asset_detail::ParseJson(bytes);
         } else if constexpr (std::is_same_v<T, AnimationClip>) {
@@ -177,7 +177,7 @@ std::shared_ptr<FileRequest> AssetStore::ReadFile(std::filesystem::path path) {
             std::vector<std::uint8_t> bytes;
             std::string error;
             try {
-                const std::string read = asset_detail::ReadFileBytes(path, kMaxReadFileBytes);
+                const std::string read = asset_detail::ReadAssetFile(path, kMaxReadFileBytes);
                 bytes.assign(read.begin(), read.end());
             } catch (const std::exception& e) {
                 error = path.string() + ": " + e.what();

@@ -175,7 +175,7 @@ GameObject& LoadObjectTemplateFile(const std::filesystem::path& file, const std:
                                    const ComponentRegistry& registry) {
     std::string text;
     try {
-        text = asset_detail::ReadFileBytes(file, asset_detail::kMaxTextFileBytes);
+        text = asset_detail::ReadAssetFile(file, asset_detail::kMaxTextFileBytes);
     } catch (const AssetError& e) {
         throw AssetError(file.string() + ": " + e.what());
     }

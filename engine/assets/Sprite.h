@@ -13,6 +13,10 @@ namespace engine {
 
 class Sprite {
 public:
+    /// The largest picture file read, far above every shipped one: a bigger file (or a device under
+    /// a sprite's name) is refused before it fills memory.
+    static constexpr std::uintmax_t kMaxFileBytes = 32u << 20;
+
     /// Largest width or height DecodePng accepts, in pixels (a guard against decompression bombs).
     static constexpr int kMaxSide = 8192;
 

@@ -1,10 +1,10 @@
 #include "engine/render/SpriteSource.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/FileBytes.h"
 
 #include <exception>
-#include <fstream>
-#include <iterator>
+#include <span>
 #include <utility>
 
 namespace engine {
@@ -28,13 +28,11 @@ SpriteSource SpriteFolderSource(std::vector<std::filesystem::path> folders) {
             std::error_code ec;
             if (!std::filesystem::is_regular_file(file, ec)) continue;
             try {
-                std::ifstream in(file, std::ios::binary);
-                if (!in) {
-                    Log::Error("sprite '" + name + "': cannot open " + file.string());
-                    return nullptr;
-                }
-                const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-                return Sprite::DecodePng(name, bytes);
+                const std::string bytes = ReadFileBytes(file, Sprite::kMaxFileBytes);
+                return Sprite::DecodePng(name, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+            } catch (const FileReadError& e) {
+                Log::Error("sprite '" + name + "': " + file.string() + ": " + e.what());
+                return nullptr;
             } catch (const std::exception& e) {
                 Log::Error(std::string(e.what()) + " (" + file.string() + ")");
                 return nullptr;

@@ -3,13 +3,12 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/io/FileBytes.h"
 #include "game/content/BinaryContentError.h"
 #include "game/content/CryptoError.h"
 #include "game/content/NoteGeneration.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace rr {
@@ -68,9 +67,13 @@ void SampleReadContents::LoadContent(std::span<const std::uint8_t> data, Veltran
 std::optional<std::vector<std::uint8_t>> SampleReadContents::LoadFile(const std::string& filePath) {
     std::error_code ec;
     if (filePath.empty() || !std::filesystem::is_regular_file(filePath, ec)) return std::nullopt;
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    try {
+        const std::string bytes = engine::ReadFileBytes(filePath, engine::AssetStore::kMaxReadFileBytes);
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    } catch (const engine::FileReadError& e) {
+        engine::Log::Error(filePath + ": " + e.what());
+        return std::nullopt;
+    }
 }
 
 }  // namespace rr

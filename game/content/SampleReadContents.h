@@ -27,7 +27,8 @@ public:
     void Load();
     /// Generates the notes of `difficulty` and logs them.
     void LoadContent(std::span<const std::uint8_t> data, Veltrano::Data::Difficulty difficulty);
-    /// The file's bytes, or nothing when the path is empty or there is no such file.
+    /// The file's bytes, or nothing when the path is empty, there is no such file or it is larger
+    /// than the asset store reads (an error is logged).
     static std::optional<std::vector<std::uint8_t>> LoadFile(const std::string& filePath);
 
     /// Set once a load has ended, by notes or by an error: for the scene's driver and tests.

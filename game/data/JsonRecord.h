@@ -80,8 +80,13 @@ void Read(const nlohmann::json& object, const char* name, T& field) {
     else {
         try {
             field = it->template get<T>();
-        } catch (const nlohmann::json::type_error&) {
-            throw nlohmann::json::type_error::create(302, std::string("\"") + name + "\" cannot be " + it->type_name(), &*it);
+        } catch (const nlohmann::json::type_error& e) {
+            // The library's message without its "[json.exception.type_error.302] " prefix, which
+            // says what was wrong (in a list, of which element) but not where.
+            const std::string_view what = e.what();
+            const std::size_t text = what.find("] ");
+            throw nlohmann::json::type_error::create(
+                302, std::string("\"") + name + "\": " + std::string(text == what.npos ? what : what.substr(text + 2)), &*it);
         }
     }
 }

@@ -144,7 +144,7 @@ PlayerRecord PlayerRecord::FromJson(const nlohmann::json& json) {
         JsonRecord::RequireObject(*it, "songRecords");
         for (const auto& [key, value] : it->items()) {
             const std::int32_t id = SongIdOfKey(key);
-            SongRecord song = SongRecord::FromJson(value);
+            SongRecord song = SongRecord::FromJson(value, "The song record under \"" + key + "\"");
             // The key is what the game looks the record up by.
             if (song.songID != id) {
                 engine::Log::Warning(fmt::format("{}: the song record under \"{}\" has \"songID\" {}; it is repaired to {}",

@@ -22,13 +22,13 @@ nlohmann::ordered_json SongRecord::ToJson() const {
     return {{"songID", songID}, {"achievedStars", achievedStars}, {"achievedScore", achievedScore}};
 }
 
-SongRecord SongRecord::FromJson(const nlohmann::json& json) {
+SongRecord SongRecord::FromJson(const nlohmann::json& json, const std::string& what) {
     JsonRecord::RequireObject(json, "A song record");
     SongRecord r;
     JsonRecord::Read(json, "songID", r.songID);
-    const std::string what = "The song record of song " + std::to_string(r.songID);
-    JsonRecord::ReadWithin(json, "achievedStars", r.achievedStars, 0, kMaxStars, what);
-    JsonRecord::ReadWithin(json, "achievedScore", r.achievedScore, 0, std::numeric_limits<std::int32_t>::max(), what);
+    const std::string label = what.empty() ? "The song record of song " + std::to_string(r.songID) : what;
+    JsonRecord::ReadWithin(json, "achievedStars", r.achievedStars, 0, kMaxStars, label);
+    JsonRecord::ReadWithin(json, "achievedScore", r.achievedScore, 0, std::numeric_limits<std::int32_t>::max(), label);
     return r;
 }
 

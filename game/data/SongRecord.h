@@ -27,7 +27,8 @@ struct SongRecord {
     nlohmann::ordered_json ToJson() const;
     /// Missing or null members keep the defaults; a member of the wrong kind throws. Stars outside
     /// 0 to kMaxStars and a negative score are repaired to the nearest sound value (a warning).
-    static SongRecord FromJson(const nlohmann::json& json);
+    /// `what` names the record in repair warnings (default: "The song record of song <songID>").
+    static SongRecord FromJson(const nlohmann::json& json, const std::string& what = {});
 
     friend bool operator==(const SongRecord&, const SongRecord&) = default;
 };

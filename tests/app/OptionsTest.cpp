@@ -54,7 +54,7 @@ TEST(OptionsTest, BadArgumentsAreUsageErrorsNamingTheOption) {
         {"--window-size", "540"},        {"--window-size", "540x"},      {"--window-size", "10x10"},
         {"--window-size", "540x960x2"},  {"--window-size", "99999x960"}, {"--window-size", "0x0"},
         {"--window-size", "99999x99999"}, {"--window-size", "99999999999x960"}, {"--window-size", "+540x960"},
-        {"--exit-after-screenshot"},     {"--screenshot", ""},
+        {"--exit-after-screenshot"},     {"--screenshot", ""},          {"--screenshot", "a.png", "--headless"},
         {"--at", "-1", "--screenshot", "a.png"}, {"--at", "-1"}, {"--at", "soon"}, {"--at", "nan"}, {"--at", "inf"},
         {"--at", "3600.5"},              {"--at", ""},                   {"--at", "5s"},
         {"--seed", "abc"},               {"--seed", "-1"},               {"--seed", "4294967296"},

@@ -3,6 +3,7 @@
 // are too large, endless or nested too deep, folders where files are expected, MIDI files of any
 // size, and JSON documents with one member changed. Everything is made on the fly in a test's
 // temporary folder, so nothing large is committed.
+// Does not: decide what a loader must say about them; the tests hold the expected errors.
 
 #include <nlohmann/json.hpp>
 

@@ -3,6 +3,8 @@
 // folder that already holds a player's progress, the programs to run, and the checks every bad
 // input must pass: the program exited (no crash, no hang, no sanitizer report) with the expected
 // status, said what was wrong once on standard error, and left the stored progress as it was.
+// Does not: build the programs (the test binary depends on them) or clean the user's data folder
+// (every run is given the fixture's).
 
 #include "tests/hostile/BadInputs.h"
 #include "tests/hostile/ProgramRun.h"

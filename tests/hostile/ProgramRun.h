@@ -3,6 +3,7 @@
 // keeps its exit status and what it printed. A run that outlives its time limit is killed and
 // reported as hung; a run killed by a signal (a crash, an abort, the sanitizers' reports) is told
 // apart from one that exited.
+// Does not: pass standard input (it reads /dev/null) or an environment of its own (the test's).
 
 #include <chrono>
 #include <filesystem>

@@ -1,6 +1,7 @@
 #pragma once
 // Runs a piece of a test in a child process without the right to override file permissions (as
 // nobody when the tests run as root, who may write anywhere), for tests of read-only folders.
+// Does not: make the test's files readable by nobody; the caller opens up what the child reads.
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -168,7 +168,7 @@ TEST_F(ContentCommandsTest, ContentFileMistakesAreExplained) {
         {{"content", "notes", plain, "--difficulty", "Easy"}, "use --plain"},
         {{"content", "notes", encrypted, "--difficulty", "Easy", "--plain"}, "Midi Failed to Load!"},
         {{"content", "notes", empty, "--difficulty", "Easy", "--plain"}, "MIDI file is empty"},
-        {{"content", "notes", plain, "--difficulty", "Hard", "--plain"}, "unknown difficulty 'Hard'"},
+        {{"content", "notes", plain, "--difficulty", "Hard", "--plain"}, "--difficulty: Hard not in"},
         {{"level", "generate", "--out", (dir_ / "x.txt").string()}, "FILE (with --difficulty) or --notes-json"},
         {{"level", "generate", encrypted, "--out", (dir_ / "x.txt").string()}, "--difficulty"},
     };

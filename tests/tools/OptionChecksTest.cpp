@@ -1,5 +1,6 @@
 // The numeric options of every rr-tool subcommand: NaN, infinities, text and values out of range
-// are usage errors (status 2) that name the option, before any command runs.
+// are usage errors (status 2) that name the option, before any command runs; so are names that are
+// not one of an option's choices.
 
 #include "tests/tools/ToolRun.h"
 #include "tools/OptionChecks.h"
@@ -12,7 +13,7 @@
 namespace rr::tool {
 namespace {
 
-TEST(OptionChecks, BadNumbersInEveryCommandAreUsageErrorsNamingTheOption) {
+TEST(OptionChecks, BadValuesInEveryCommandAreUsageErrorsNamingTheOption) {
     // An existing file where a command wants one, so that only the number is wrong.
     const std::string file = std::string(RR_BUILT_ASSETS_DIR) + "/README.md";
     const std::vector<std::string> track = {"track", file, "--setting", file};
@@ -35,6 +36,7 @@ TEST(OptionChecks, BadNumbersInEveryCommandAreUsageErrorsNamingTheOption) {
         {track, "--time", "inf", seconds},
         {track, "--time", "1e999", seconds},
         {track, "--time", "soon", seconds},
+        {track, "--time", "1e39", seconds},  // beyond float: it would read as infinity
         {track, "--from", "-1", index},
         {track, "--from", "1.5", index},
         {track, "--from", "99999999999", index},
@@ -55,8 +57,12 @@ TEST(OptionChecks, BadNumbersInEveryCommandAreUsageErrorsNamingTheOption) {
         {play, "--volume", "1.5", "must be a finite number from 0 to 1"},
         {play, "--seconds", "inf", seconds},
         {play, "--from", "-1", seconds},
+        {play, "--from", "1e39", seconds},
         {render, "--sample-rate", "100", "must be a whole number of samples a second, from 8000 to 96000"},
         {render, "--quality", "nan", "must be a finite number from -0.1 to 1"},
+        {simulate, "--bot", "clever", "clever not in {perfect,idle,sloppy}"},
+        {generate, "--difficulty", "Bogus", "Bogus not in {SuperEasy,Easy,Normal,Advanced,SuperHard}"},
+        {{"content", "notes", file}, "--difficulty", "hard", "hard not in {SuperEasy,Easy,Normal,Advanced,SuperHard}"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.command;

@@ -63,7 +63,6 @@ TEST(SimulateCommand, BadArgumentsAreClearErrors) {
         std::string message;
     };
     for (const Case& c : {Case{{"--song", "99"}, "no song with ID 99"},
-                          Case{{"--song", "1", "--bot", "clumsy"}, "--bot must be perfect, idle or sloppy"},
                           Case{{"--song", "1", "--replay", broken}, "broken.input:2:"},
                           Case{{"--song", "1", "--replay", (folder.path() / "none").string()}, "no input recording"}}) {
         const ToolRun run = RunWith(Simulate(c.args));

@@ -71,7 +71,8 @@ struct NotesArgs {
 
 void AddContentFileOptions(CLI::App& sub, std::string& file, std::string& difficulty, bool& plain) {
     sub.add_option("FILE", file, "The content file (encrypted; a plain MIDI file with --plain)")->required();
-    sub.add_option("--difficulty", difficulty, "SuperEasy, Easy, Normal, Advanced or SuperHard")->required();
+    sub.add_option("--difficulty", difficulty, "SuperEasy, Easy, Normal, Advanced or SuperHard")
+        ->check(kDifficultyNames)->required();
     sub.add_flag("--plain", plain, "FILE is a plain MIDI file, not encrypted");
 }
 

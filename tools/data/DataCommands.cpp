@@ -149,7 +149,7 @@ void ShowPrefs(const std::string& dataDir, Streams streams) {
     if (!fs::exists(file)) throw ToolError(file.string() + ": no preference file here yet");
     engine::PreferenceMap values;
     try {
-        values = engine::DecodePreferences(ReadWholeFile(file, input_limit::kPreferences));
+        values = engine::DecodePreferences(ReadWholeFile(file, engine::PreferenceStore::kMaxFileBytes));
     } catch (const engine::PreferenceFormatError& e) {
         throw ToolError(file.string() + ": " + e.what());
     }

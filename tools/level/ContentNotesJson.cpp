@@ -107,7 +107,7 @@ ContentChart ContentNotesFromJson(std::string_view text) {
     Json json;
     try {
         json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // a syntax error, or a number beyond a double (1e400)
         throw ContentNotesJsonError(std::string("not valid JSON: ") + e.what());
     }
     if (!json.is_object()) Fail("chart", "expected an object, got " + KindOf(json));

@@ -104,7 +104,8 @@ void AddLevelCommands(CLI::App& app, std::function<void()>& command, Streams str
         "generate", "Turn a content chart into a level song text; prints what the level is made of as JSON.");
     auto args = std::make_shared<GenerateArgs>();
     CLI::Option* file = generate->add_option("FILE", args->contentFile, "The content file (encrypted; plain MIDI with --plain)");
-    CLI::Option* difficulty = generate->add_option("--difficulty", args->difficulty, "The chart to use: SuperEasy, Easy, Normal, Advanced or SuperHard");
+    CLI::Option* difficulty = generate->add_option("--difficulty", args->difficulty, "The chart to use: SuperEasy, Easy, Normal, Advanced or SuperHard")
+        ->check(kDifficultyNames);
     generate->add_flag("--plain", args->plain, "FILE is a plain MIDI file, not encrypted")->needs(file);
     CLI::Option* notesJson = generate->add_option("--notes-json", args->notesJson, "Or: the chart as JSON, as `content notes` prints it");
     file->needs(difficulty)->excludes(notesJson);

@@ -69,7 +69,9 @@ TEST_F(FileBytesTest, ReadsUpToTheLimitAndRefusesMore) {
 TEST_F(FileBytesTest, FoldersMissingFilesAndEndlessDevicesAreErrors) {
     EXPECT_EQ(ErrorOf(dir_, 1024), "is a folder, not a file");
     EXPECT_EQ(ErrorOf(dir_ / "missing", 1024), "cannot open the file: No such file or directory");
-    if (std::filesystem::exists("/dev/zero")) EXPECT_EQ(ErrorOf("/dev/zero", 1 << 20), "is larger than the limit of 1 MB");
+    if (std::filesystem::exists("/dev/zero")) {
+        EXPECT_EQ(ErrorOf("/dev/zero", 1 << 20), "is larger than the limit of 1 MB");
+    }
 }
 
 }  // namespace

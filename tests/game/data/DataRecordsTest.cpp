@@ -34,6 +34,24 @@ TEST(GameSettingTest, MalformedTextsThrow) {
         EXPECT_THROW(GameSetting::FromJson(text), nlohmann::json::exception) << text;
 }
 
+// A member of the wrong kind is named with what is wrong in it (in a list, which element).
+TEST(GameSettingTest, MembersOfTheWrongKindAreNamed) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"gemForNewUser": "many"})", "\"gemForNewUser\" must be a number, not string"},
+        {R"({"swipeSensitive": true})", "\"swipeSensitive\" must be a number, not true"},
+        {R"({"nextSongStrategy": ["gem", 5]})", "\"nextSongStrategy\": type must be string, but is number"},
+        {R"({"nextSongStrategy": "gem"})", "\"nextSongStrategy\": type must be array, but is string"},
+    };
+    for (const auto& [text, says] : cases) {
+        try {
+            GameSetting::FromJson(text);
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const nlohmann::json::type_error& e) {
+            EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(GameSettingTest, NumbersAFieldCannotHoldAreRefused) {
     // Out of the field's range, or a fraction for a whole number: refused, never wrapped.
     for (const char* text : {R"({"gemForNewUser": 1e50})", R"({"gemForNewUser": 5000000000})",

@@ -68,6 +68,7 @@ TEST(ContentNotesJson, BadChartsSayWhatAndWhere) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", "not valid JSON"},
         {R"({"difficulty":"Easy","notes":[)", "not valid JSON"},
+        {R"({"difficulty":"Easy","notes":[{"timeAppear":1e400}]})", "not valid JSON"},  // beyond a double
         {"[]", "chart: expected an object, got array"},
         {R"({"notes":[]})", "chart: missing member \"difficulty\""},
         {R"({"difficulty":1,"notes":[]})", "difficulty: expected a difficulty name, got number"},
