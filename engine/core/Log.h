@@ -37,7 +37,8 @@ public:
     static std::string FormatConsoleLine(LogLevel level, std::string_view message, bool colour);
 };
 
-/// Collects every line logged while it lives. Tests use it to check what was logged.
+/// Collects every line logged while it lives: tests check what was logged with it, tools count
+/// the errors of a run.
 class LogCapture {
 public:
     struct Line {

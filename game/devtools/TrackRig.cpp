@@ -13,22 +13,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdint>
 #include <stdexcept>
 #include <system_error>
 
 namespace rr {
 namespace {
 
-// A map setting is a few hundred bytes; a megabyte is room for any.
-constexpr std::uintmax_t kMaxSettingBytes = 1024 * 1024;
-
 std::string ReadText(const std::filesystem::path& file, const std::string& what) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) throw std::runtime_error(file.string() + ": no " + what + " there");
     std::string text;
     try {
-        text = engine::ReadFileBytes(file, kMaxSettingBytes);
+        text = engine::ReadFileBytes(file, MapSettingLoader::kMaxFileBytes);
     } catch (const engine::FileReadError& e) {
         throw std::runtime_error(file.string() + ": " + e.what());
     }

@@ -30,8 +30,6 @@ std::string WithArticle(const std::string& kind) {
 // More clips in a chain, or tiles in a theme, than any record needs: a list longer than this is a
 // broken file.
 constexpr std::size_t kMaxListedAssets = 64;
-// A theme file is a few hundred bytes.
-constexpr std::uintmax_t kMaxThemeBytes = 1024 * 1024;
 
 // Reads the members of one asset's JSON object, naming the asset and member in every error.
 class Members {
@@ -215,7 +213,7 @@ ThemeSetting MapSettingLoader::LoadShippedTheme(const std::filesystem::path& str
     if (!std::filesystem::exists(file)) throw std::runtime_error(file.string() + ": no theme there");
     std::string text;
     try {
-        text = engine::ReadFileBytes(file, kMaxThemeBytes);
+        text = engine::ReadFileBytes(file, kMaxFileBytes);
     } catch (const engine::FileReadError& e) {
         throw DataAssetError(file.string() + ": " + e.what());
     }

@@ -20,6 +20,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -45,6 +46,10 @@ struct AssetLookup {
 
 class MapSettingLoader {
 public:
+    /// The largest map-setting or theme file read: they are a few hundred bytes, a megabyte is room
+    /// for any.
+    static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
+
     /// A map setting named `name` from its JSON text.
     static MapSetting LoadMapSetting(std::string_view jsonText, const std::string& name, const AssetLookup& assets);
     static MapSetting LoadMapSetting(const nlohmann::json& json, const std::string& name, const AssetLookup& assets);

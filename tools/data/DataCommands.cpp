@@ -14,7 +14,6 @@
 #include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -83,21 +82,6 @@ void PrintJson(const scenes::LoadingRun& run, const nlohmann::ordered_json& reco
     out << doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
 }
 
-// Counts the error lines logged while it lives.
-class ErrorCount {
-public:
-    explicit ErrorCount(std::atomic<int>& errors)
-        : sink_(engine::Log::AddSink([&errors](engine::LogLevel level, std::string_view) {
-              if (level == engine::LogLevel::Error) ++errors;
-          })) {}
-    ~ErrorCount() { engine::Log::RemoveSink(sink_); }
-    ErrorCount(const ErrorCount&) = delete;
-    ErrorCount& operator=(const ErrorCount&) = delete;
-
-private:
-    engine::Log::SinkId sink_;
-};
-
 void Load(const LoadOptions& options, Streams streams) {
     const fs::path dataDir = options.dataDir;
     std::error_code ec;
@@ -114,11 +98,12 @@ void Load(const LoadOptions& options, Streams streams) {
 
     // An asset that cannot be loaded is logged and left out, and the loading still completes; a
     // check of the data must not call that a success.
-    std::atomic<int> errors{0};
+    std::size_t errors = 0;
     scenes::LoadingRun run;
     {
-        const ErrorCount count(errors);
+        const engine::LogCapture log(/*quiet=*/false);  // the lines still reach the console
         run = scenes::RunLoadingScene(engine, static_cast<int>(kLoadingTimeLimit / kFrameTime), /*noteSteps=*/true);
+        errors = log.texts(engine::LogLevel::Error).size();
     }
     nlohmann::ordered_json record;  // null until the player data has loaded
     if (run.completed) record = SingletonMono<PlayerData>::Instance()->playerRecord.ToJson();
@@ -140,7 +125,7 @@ void Load(const LoadOptions& options, Streams streams) {
                                     kLoadingTimeLimit, waiting));
     }
     if (errors > 0)
-        throw ToolError(fmt::format("the loading completed, but with {} {} (logged above)", errors.load(),
+        throw ToolError(fmt::format("the loading completed, but with {} {} (logged above)", errors,
                                     errors == 1 ? "error" : "errors"));
 }
 
