@@ -8,6 +8,10 @@ find_package(OpenSSL REQUIRED)  # libcrypto: content decryption (game/content)
 find_package(CLI11 REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# HTTP for the remote services (the game's client, the local back end's server) and SQLite for
+# the analytics event stores on both sides.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 
 # Debian builds the stb implementations into one shared library (fonts and PNG images).
 find_path(STB_INCLUDE_DIR stb_truetype.h PATH_SUFFIXES stb REQUIRED)

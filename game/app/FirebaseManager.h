@@ -8,14 +8,19 @@
 // analytics and messaging; until then dependencyStatus stays unavailable and no fetch is made.
 
 #include "engine/core/Event.h"
+#include "game/app/FirebaseParameter.h"
 #include "game/app/IRemoteConfigSource.h"
 #include "game/app/LocalRemoteConfig.h"
 #include "game/core/SingletonMono.h"
+#include "game/services/AnalyticParams.h"
+#include "game/services/IAnalyticsBackend.h"
+#include "game/services/LocalAnalyticsBackend.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rr {
 
@@ -35,6 +40,24 @@ public:
     /// Raised on the main thread when a fetch has ended; false when it was cancelled or faulted.
     static inline engine::Event<bool> onRemoteConfigFetchComplete;
 
+    // ---- analytics (the Firebase leg of AnalyticService) ----
+    bool isFirebaseAnalyticInitSuccess = false;  ///< false until analytics collection is enabled
+    bool IsFirebaseAnalyticInitSuccess() const { return isFirebaseAnalyticInitSuccess; }
+
+    /// Logs an event to Firebase Analytics: bare, with parameters, or with a dictionary (whose
+    /// values go as text, but 64-bit integers and floating numbers as numbers).
+    void LogEvent(std::string_view eventName);
+    void LogEvent(std::string_view eventName, const std::vector<FirebaseParameter>& parameters);
+    void LogEvent(std::string_view eventName, const AnalyticParams& dictionary);
+    /// Sets a Firebase user property.
+    void SetUserProperty(std::string_view name, std::string_view value);
+    /// Every space and "-" replaced by "_".
+    static std::string ValidateFirebaseName(std::string_view text);
+    /// Puts `backend` in place of Firebase Analytics; null puts a fresh local recorder back.
+    void SetAnalyticsBackend(std::shared_ptr<IAnalyticsBackend> backend);
+    /// The local recorder when it is the analytics back end (what tests read), else null.
+    LocalAnalyticsBackend* localAnalytics() const { return dynamic_cast<LocalAnalyticsBackend*>(_analytics.get()); }
+
     /// The current value of `name` from the source; a key with no value reads as "".
     std::string GetStringValueRemoteConfig(std::string_view name) const;
 
@@ -49,6 +72,7 @@ public:
 
 private:
     std::shared_ptr<IRemoteConfigSource> _remoteConfig = std::make_shared<LocalRemoteConfig>();
+    std::shared_ptr<IAnalyticsBackend> _analytics = std::make_shared<LocalAnalyticsBackend>();
 };
 
 }  // namespace rr

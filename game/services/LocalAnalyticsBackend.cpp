@@ -6,6 +6,10 @@ void LocalAnalyticsBackend::CustomEvent(std::string_view name, const std::option
     events_.push_back({std::string(name), parameters});
 }
 
+void LocalAnalyticsBackend::SetUserProperty(std::string_view name, std::string_view value) {
+    userProperties_.insert_or_assign(std::string(name), std::string(value));
+}
+
 std::vector<LocalAnalyticsBackend::Event> LocalAnalyticsBackend::EventsNamed(std::string_view name) const {
     std::vector<Event> out;
     for (const Event& e : events_)

@@ -6,6 +6,8 @@
 #include "game/services/AnalyticParams.h"
 #include "game/services/IAnalyticsBackend.h"
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,14 +24,22 @@ public:
 
     /// A custom event, name and parameters as given.
     void CustomEvent(std::string_view name, const std::optional<AnalyticParams>& parameters) override;
+    /// Keeps the property's latest value.
+    void SetUserProperty(std::string_view name, std::string_view value) override;
 
     const std::vector<Event>& events() const { return events_; }
     /// The events named `name`, in order.
     std::vector<Event> EventsNamed(std::string_view name) const;
-    void Clear() { events_.clear(); }
+    /// The user properties set so far, by name.
+    const std::map<std::string, std::string, std::less<>>& userProperties() const { return userProperties_; }
+    void Clear() {
+        events_.clear();
+        userProperties_.clear();
+    }
 
 private:
     std::vector<Event> events_;
+    std::map<std::string, std::string, std::less<>> userProperties_;
 };
 
 }  // namespace rr

@@ -1,0 +1,111 @@
+#include "game/services/UserPropertiesTracker.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/app/FirebaseManager.h"
+#include "game/core/Development.h"
+#include "game/services/AnalyticParams.h"
+
+#include <climits>
+#include <string>
+
+namespace rr {
+namespace {
+
+constexpr std::string_view kAllKeys[] = {
+    UserPropertiesTracker::AB,           UserPropertiesTracker::UID,          UserPropertiesTracker::BANNERADS_CLICK,
+    UserPropertiesTracker::BANNERADS_SHOW, UserPropertiesTracker::FULLADS_CLICK, UserPropertiesTracker::FULLADS_FINISH,
+    UserPropertiesTracker::FULLADS_SHOW, UserPropertiesTracker::VIDEOADS_CLICK, UserPropertiesTracker::VIDEOADS_FINISH,
+    UserPropertiesTracker::VIDEOADS_SHOW, UserPropertiesTracker::LVL,         UserPropertiesTracker::SCREEN,
+    UserPropertiesTracker::SESSION,      UserPropertiesTracker::SESSION_DURATION, UserPropertiesTracker::SONG_BUY,
+    UserPropertiesTracker::SONG_END,     UserPropertiesTracker::SONG_START,   UserPropertiesTracker::TOTAL_TIME,
+    UserPropertiesTracker::PLAY_TIME,    UserPropertiesTracker::CCOL,         UserPropertiesTracker::COWN,
+    UserPropertiesTracker::SCOL,         UserPropertiesTracker::SOWN,
+};
+
+engine::PreferenceStore& Prefs(const engine::Component& c) { return c.gameObject().engine().prefs(); }
+
+}  // namespace
+
+UserPropertiesTracker* UserPropertiesTracker::Instance() {
+    UserPropertiesTracker* live = instance_.get();
+    if (!live) engine::Log::Error("InterstitialManager instance is null, is this an error?");
+    return live;
+}
+
+void UserPropertiesTracker::Awake() {
+    if (UserPropertiesTracker* first = instance_.get(); first && first != this) {
+        engine::Destroy(*this);
+        return;
+    }
+    instance_ = this;
+    for (std::string_view key : kAllKeys) keyMap.emplace(std::string(key), std::string(key));
+}
+
+void UserPropertiesTracker::OnDestroy() {
+    if (instance_.get() == this) instance_ = nullptr;
+}
+
+bool UserPropertiesTracker::SetProperty(std::string_view key, std::string_view value) {
+    const auto it = keyMap.find(key);
+    if (it == keyMap.end()) {
+        engine::Log::Error(gameObject().name() + " you are not init for this key, and it not be tracked!");
+        return false;
+    }
+    Development::Log("UserPropertiesTracker [" + std::string(key) + "] : " + std::string(value));
+    if (FirebaseManager* firebase = FirebaseManager::Instance()) firebase->SetUserProperty(it->second, value);
+    return true;
+}
+
+int UserPropertiesTracker::StoredCount(std::string_view key) const { return Prefs(*this).GetInt(key, 0); }
+
+float UserPropertiesTracker::StoredSeconds(std::string_view key) const { return Prefs(*this).GetFloat(key, 0.0f); }
+
+void UserPropertiesTracker::AddCount(std::string_view key) {
+    const int stored = StoredCount(key);
+    const int next = stored == INT_MAX ? stored : stored + 1;  // a counter stops at its largest value
+    SetProperty(key, std::to_string(next));
+    Prefs(*this).SetInt(key, next);
+}
+
+void UserPropertiesTracker::AddSeconds(std::string_view key, double value) {
+    const float sum = static_cast<float>(StoredSeconds(key) + value);
+    SetProperty(key, ToText(sum));
+    Prefs(*this).SetFloat(key, sum);
+}
+
+void UserPropertiesTracker::AddSongEnd() {
+    AddCount(SONG_END);
+    AddTimeSP(playTimePassed);
+}
+
+void UserPropertiesTracker::AddSongStart() {
+    AddCount(SONG_START);
+    curPlayTime = Clock::now();
+}
+
+void UserPropertiesTracker::SetLevel(int level) { SetProperty(LVL, std::to_string(level)); }
+void UserPropertiesTracker::AddScreen(std::string_view screen) { SetProperty(SCREEN, screen); }
+void UserPropertiesTracker::AddSessionDuration(double timeDuration) { SetProperty(SESSION_DURATION, ToText(timeDuration)); }
+void UserPropertiesTracker::SetUID(std::string_view value) { SetProperty(UID, value); }
+
+double UserPropertiesTracker::Diff(Clock::time_point& since) {
+    const Clock::time_point now = Clock::now();
+    const bool first = since == Clock::time_point{};
+    const double seconds = first ? 0.0 : std::chrono::duration<double>(now - since).count();
+    since = now;
+    return seconds;
+}
+
+void UserPropertiesTracker::OnApplicationPause(bool paused) {
+    if (paused)
+        UpdateTotalPlayTime();
+    else
+        curTotalTime = Clock::now();
+}
+
+void UserPropertiesTracker::OnApplicationQuit() { UpdateTotalPlayTime(); }
+
+}  // namespace rr
