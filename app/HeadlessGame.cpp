@@ -38,6 +38,7 @@ int RunHeadlessGame(engine::Engine& engine, const Options& options, std::uint32_
     double nextReport = 0.0;
     rr::SimulationOptions simulation;
     simulation.songID = options.song;
+    simulation.backendUrl = options.backendUrl;
     simulation.onFrame = [&](const rr::LevelSimulation& level) {
         const double now = level.engine().time().unscaledTime;
         if (now < nextReport) return;

@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "engine/net/HttpClient.h"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -47,6 +49,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     auto* recordOption = cli.add_option("--record", record, "Record the input of the run to this file (replay it with rr-tool simulate --replay)");
     cli.add_option("--scene", out.scene, "Open a developer scene instead of the game: SampleReadContents")
         ->check(CLI::IsMember({"SampleReadContents"}));
+    std::string backend;
+    auto* backendOption = cli.add_option("--backend", backend, "The local back end, http://HOST:PORT (instead of the start-up settings' backend_url)");
     std::string windowSize;
     cli.add_option("--window-size", windowSize, "Size of the window, WIDTHxHEIGHT (default 540x960)");
     std::string screenshot;
@@ -71,6 +75,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
         }
         // An empty folder name would quietly mean the default folder, the player's own data.
         if (*dataDirOption && dataDir.empty()) throw CLI::ValidationError("--data-dir", "needs a folder name");
+        if (*backendOption) {
+            std::string why;
+            if (!engine::net::ParseHttpUrl(backend, &why))
+                throw CLI::ValidationError("--backend", "must be an http or https URL: " + why);
+            out.backendUrl = backend;
+        }
         if (*recordOption && record.empty()) throw CLI::ValidationError("--record", "needs a file name");
         if (*atOption) {
             double seconds = std::numeric_limits<double>::quiet_NaN();

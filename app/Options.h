@@ -18,6 +18,7 @@ struct Options {
     std::string autopilot;                  // --autopilot MODE: perfect, idle or sloppy ("" = the default)
     std::filesystem::path record;           // --record FILE: record the run's input
     std::string scene;                      // --scene NAME: a developer scene instead of the game
+    std::optional<std::string> backendUrl;  // --backend URL: the local back end, over the start-up settings' one
     // The window
     int windowWidth = 540;                  // --window-size WxH: the window's size (window units)
     int windowHeight = 960;

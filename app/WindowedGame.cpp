@@ -169,6 +169,7 @@ std::optional<int> RunWindowedGame(const Options& options, std::uint32_t seed, s
     if (made.autopilot) {
         SimulationOptions simulation;
         simulation.songID = options.song;
+        simulation.backendUrl = options.backendUrl;
         simulation.maxSeconds = 1e9;  // a window plays until it is closed
         level = std::make_unique<LevelSimulation>(engine, input, simulation);
         if (!level->Open()) return stopped(level->result().error);
@@ -178,6 +179,7 @@ std::optional<int> RunWindowedGame(const Options& options, std::uint32_t seed, s
         engine.SetInputSource(input);
         GameStartupOptions start;
         start.songID = options.song;
+        start.backendUrl = options.backendUrl;
         startup.emplace(engine, scenes::RegisterGameScenes, start);
         if (!startup->Start()) return stopped(startup->error());
         std::printf("Rhythm Runner: \"%s\". Click (or touch) to start, drag sideways to steer. Close the window to quit.\n",

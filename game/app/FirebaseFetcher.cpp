@@ -10,9 +10,16 @@ namespace rr {
 void FirebaseFetcher::OnEnable() {
     _fetchListener = FirebaseManager::onRemoteConfigFetchComplete.AddListener(
         [this](bool result) { OnRemoteConfigFetchComplete(result); });
+    _unavailableListener = FirebaseManager::onRemoteConfigUnavailable.AddListener([this] {
+        Development::Log("RemoteConfig is not available: the built-in defaults are in force", LogType::Warning);
+        OnRemoteConfigFetchComplete(false);
+    });
 }
 
-void FirebaseFetcher::OnDisable() { _fetchListener.Disconnect(); }
+void FirebaseFetcher::OnDisable() {
+    _fetchListener.Disconnect();
+    _unavailableListener.Disconnect();
+}
 
 void FirebaseFetcher::DoStuff(OnCompleted onCompleted) {
     if (!_completed) {

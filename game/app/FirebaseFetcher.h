@@ -2,9 +2,9 @@
 // FirebaseFetcher: the loading dependency that waits for the end of the remote-configuration fetch,
 // so that the catalogue and settings loaders read their remote values only after it. The end of
 // the fetch completes it for good, whatever the fetch's result.
-// When no fetch can happen (the remote services cannot start, or remote configuration is off) it
-// completes at once, with the built-in defaults in force. In this build that is always the case;
-// the fetch itself is still to come.
+// When no fetch can happen (no back end, so the remote services cannot start, or remote
+// configuration is off) it completes at once, with the built-in defaults in force; so it does when
+// the services' check reports them unusable while it waits.
 
 #include "engine/core/Component.h"
 #include "game/app/IDependency.h"
@@ -39,6 +39,7 @@ private:
     bool _completed = false;
     OnCompleted _onCompleted;
     OwnedConnection _fetchListener;
+    OwnedConnection _unavailableListener;
 };
 
 }  // namespace rr

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "game/app/DependenciesAwaitor.h"
+#include "game/app/GameInitialManager.h"
 #include "game/app/LoadHomeSceneAfterLoadingCompleted.h"
 #include "game/app/SceneName.h"
 #include "game/core/SingletonMono.h"
@@ -65,6 +66,9 @@ bool GameStartup::Start() {
         OnFirstSceneBuilt.Invoke(scene);
     });
     if (!scenes.LoadScene(loadingScene)) return Fail("the loading scene could not be opened");
+    // Before the start-up services start (their Start, in the first frame).
+    if (options_.backendUrl)
+        for (GameInitialManager* start : engine_.FindObjectsOfType<GameInitialManager>()) start->backendUrlOverride = options_.backendUrl;
     const auto completions = engine_.FindObjectsOfType<LoadHomeSceneAfterLoadingCompleted>();
     if (completions.empty()) return Fail("the loading scene has nothing that leaves it once the loading is done");
 

@@ -27,6 +27,8 @@ namespace rr {
 
 struct GameStartupOptions {
     std::optional<int> songID;    ///< make this catalogue song the current one
+    /// The back end to use instead of the start-up settings' backend_url ("" for none: offline).
+    std::optional<std::string> backendUrl;
     int maxLoadingFrames = 6000;  ///< frames the loading may take before the start gives up
 };
 

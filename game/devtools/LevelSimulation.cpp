@@ -101,6 +101,7 @@ bool LevelSimulation::Open() {
     engine_.SetInputSource(input_);
     GameStartupOptions startOptions;
     startOptions.songID = options_.songID;
+    startOptions.backendUrl = options_.backendUrl;
     GameStartup startup(engine_, scenes::RegisterGameScenes, startOptions);
     startup.OnLoadingCompleted.AddListener([this, &startup] {
         const auto* playerData = SingletonMono<PlayerData>::Instance();

@@ -33,6 +33,7 @@ namespace rr {
 
 struct SimulationOptions {
     std::optional<int> songID;           ///< make this catalogue song the current one
+    std::optional<std::string> backendUrl;  ///< the back end instead of the start-up settings' one
     std::optional<int> fromNote;         ///< start the level at this note (as a developer jump does)
     int reviveOnDeath = 0;               ///< revives allowed; a death beyond them gives up
     bool collectEvents = false;          ///< note every gameplay event

@@ -10,7 +10,9 @@
 #include "game/app/LoadHomeSceneAfterLoadingCompleted.h"
 #include "game/app/SimpleSceneLoader.h"
 #include "game/app/FirebaseFetcher.h"
+#include "game/app/DoOnMainThread.h"
 #include "game/app/FirebaseManager.h"
+#include "game/app/GameInitialManager.h"
 #include "game/app/LoadingPresenter.h"
 #include "game/data/AnimationDatabase.h"
 #include "game/data/GachaSystem.h"
@@ -37,12 +39,14 @@ namespace {
 
 // A run-wide service on an object of its own, named after it and kept across scene switches —
 // unless the run already has one (the loading scene built again).
+// Returns the new service, or null when there was one already.
 template <class T>
-void Persistent() {
-    if (!engine::Engine::current().FindObjectsOfType<T>().empty()) return;
+T* Persistent() {
+    if (!engine::Engine::current().FindObjectsOfType<T>().empty()) return nullptr;
     engine::GameObject& object = engine::GameObject::Create(std::string(T::kTypeName));
-    object.AddComponent<T>();
+    T& made = object.AddComponent<T>();
     engine::DontDestroyOnLoad(object);
+    return &made;
 }
 
 // The full-screen cover that hides scene switches, kept across them with its presenter.
@@ -63,7 +67,16 @@ LoadingSceneObjects BuildLoadingScene() {
     Persistent<PlayerPrefsStorage>();
     Persistent<MemoryStorage>();
     Persistent<AnalyticService>();
-    Persistent<FirebaseManager>();
+    // The start-up services, before the loaders: the remote services' check is under way when
+    // the fetch's loader asks for it.
+    Persistent<DoOnMainThread>();
+    if (FirebaseManager* firebase = Persistent<FirebaseManager>()) {
+        firebase->enableFirebaseAnalytic = true;
+        firebase->enableFirebaseCloudMessage = true;
+        firebase->enableFirebaseRemoteConfig = true;
+    }
+    if (GameInitialManager* start = Persistent<GameInitialManager>())
+        start->settingJson = GameInitialManager::LoadSettingJson(engine::Engine::current().streamingAssetsPath());
     Persistent<AdsSystem>();
     Persistent<PurchaseSystem>();
     Persistent<SimpleSceneLoader>();

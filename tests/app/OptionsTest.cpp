@@ -62,6 +62,8 @@ TEST(OptionsTest, BadArgumentsAreUsageErrorsNamingTheOption) {
         {"--song", "two"},               {"--song", "1.0"},              {"--song", "99999999999"},
         {"--data-dir", ""},              {"--record", ""},               {"--assets-dir", ""},
         {"--autopilot", "clever"},       {"--scene", "Home"},            {"--no-such-option"},
+        {"--backend", ""},               {"--backend", "127.0.0.1:8750"}, {"--backend", "ftp://127.0.0.1"},
+        {"--backend", "http://127.0.0.1:8750/config?x=1"},
     };
     for (const auto& args : bad) {
         const Parsed p = Parse(args);
@@ -82,6 +84,8 @@ TEST(OptionsTest, TheEdgesOfTheRangesAreAccepted) {
     // Song IDs are the catalogue's to judge (the game says which it has).
     EXPECT_EQ(Parse({"--song", "0"}).options.song, 0);
     EXPECT_EQ(Parse({"--help"}).exitCode, 0);
+    EXPECT_EQ(Parse({"--backend", "http://127.0.0.1:8750"}).options.backendUrl, "http://127.0.0.1:8750");
+    EXPECT_FALSE(Parse({}).options.backendUrl);
 }
 
 }  // namespace
