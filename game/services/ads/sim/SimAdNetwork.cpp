@@ -152,9 +152,10 @@ void SimAdNetwork::showRewardedVideo() {
         After(0.0, [this] { rewardedVideoShowFailed.Invoke(Error{kNoFill, "No ads to show"}); });
         return;
     }
-    _videoAvailable = false;
+    // The video is used up; its availability changes when the callback says so, as on a device.
     const bool fails = Draw() < _settings.fail_show_rate;
     After(0.0, [this, fails] {
+        _videoAvailable = false;
         rewardedVideoAvailabilityChanged.Invoke(false);
         if (fails) {
             rewardedVideoShowFailed.Invoke(Error{kShowFailed, "The ad could not be shown"});
