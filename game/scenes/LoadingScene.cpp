@@ -27,6 +27,8 @@
 #include "game/data/ShopData.h"
 #include "game/data/SpriteDatabase.h"
 #include "game/services/AdsSystem.h"
+#include "game/services/ads/AdHelper.h"
+#include "game/ui/ads/AdCardPresenter.h"
 #include "game/services/AnalyticService.h"
 #include "game/scenes/GameComponents.h"
 #include "game/scenes/ScreenTemplates.h"
@@ -78,6 +80,8 @@ LoadingSceneObjects BuildLoadingScene() {
     if (GameInitialManager* start = Persistent<GameInitialManager>())
         start->settingJson = GameInitialManager::LoadSettingJson(engine::Engine::current().streamingAssetsPath());
     Persistent<AdsSystem>();
+    Persistent<AdHelper>();
+    Persistent<AdCardPresenter>();  // the ad on screen, above every scene
     Persistent<PurchaseSystem>();
     Persistent<SimpleSceneLoader>();
     Cover();

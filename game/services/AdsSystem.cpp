@@ -5,7 +5,9 @@
 #include "game/core/SingletonMono.h"
 #include "game/data/GameSetting.h"
 #include "game/data/PlayerData.h"
+#include "game/services/ads/AdHelper.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -16,39 +18,56 @@ std::string_view CallbackSuffix(const std::function<void(bool)>& onCompleted) {
     return onCompleted ? "with Callback" : "no Callback";
 }
 
+// The caller's callback, run at most once however many outcomes arrive.
+class Completion {
+public:
+    explicit Completion(std::function<void(bool)> onCompleted) : onCompleted_(std::move(onCompleted)) {}
+    const std::function<void(bool)>& callback() const { return onCompleted_; }
+    void Complete(bool result) {
+        if (done_) return;
+        done_ = true;
+        if (onCompleted_) onCompleted_(result);
+    }
+
+private:
+    std::function<void(bool)> onCompleted_;
+    bool done_ = false;
+};
+
 // No rewarded video could be played: the player is told, and the caller hears false.
-void RewardVideoFailed(const std::function<void(bool)>& onCompleted) {
+void RewardVideoFailed(Completion& completion) {
     NoticeService::Show(AdsSystem::kVideoNotAvailableMessage);
-    engine::Log::Info("ShowRewardVideo Failed " + std::string(CallbackSuffix(onCompleted)));
-    if (onCompleted) onCompleted(false);
+    engine::Log::Info("ShowRewardVideo Failed " + std::string(CallbackSuffix(completion.callback())));
+    completion.Complete(false);
 }
+
+// The ad layer, without the error line Instance writes when there is none (no ads is a valid run).
+AdHelper* Helper() { return AdHelper::InstanceOrNull(); }
 
 }  // namespace
 
-void AdsSystem::SetAdNetwork(std::shared_ptr<IAdNetwork> network) {
-    _network = network ? std::move(network) : std::make_shared<NoAdNetwork>();
+bool AdsSystem::IsRewardAdsReady() const {
+    const AdHelper* helper = Helper();
+    return helper && helper->RewardVideoAvailable();
 }
 
-bool AdsSystem::IsRewardAdsReady() const { return _network->IsRewardVideoAvailable(); }
-
 void AdsSystem::DoWatchRewardAds(RewardType rewardType, std::function<void(bool)> onCompleted) {
-    if (!_network->IsRewardVideoAvailable()) {
-        RewardVideoFailed(onCompleted);
+    auto completion = std::make_shared<Completion>(std::move(onCompleted));
+    AdHelper* helper = Helper();
+    if (!helper || !helper->RewardVideoAvailable()) {
+        RewardVideoFailed(*completion);
         return;
     }
     // The outcome may arrive after this component is gone: the callbacks hold only what they use.
-    auto caller = std::make_shared<std::function<void(bool)>>(std::move(onCompleted));
     auto earned = std::make_shared<bool>(false);
-    _network->ShowRewardVideo(
+    helper->ShowRewardVideo(
         rewardType,
-        [caller, earned] {
-            engine::Log::Info("ShowRewardVideo Success " + std::string(CallbackSuffix(*caller)));
+        [completion, earned] {
+            engine::Log::Info("ShowRewardVideo Success " + std::string(CallbackSuffix(completion->callback())));
             *earned = true;
         },
-        [caller] { RewardVideoFailed(*caller); },
-        [caller, earned] {
-            if (*caller) (*caller)(*earned);
-        });
+        [completion] { RewardVideoFailed(*completion); },
+        [completion, earned] { completion->Complete(*earned); });
 }
 
 void AdsSystem::DoWatchInterstialAds(std::function<void(bool)> onCompleted) {
@@ -60,16 +79,19 @@ void AdsSystem::DoWatchInterstialAds(std::function<void(bool)> onCompleted) {
         if (onCompleted) onCompleted(true);
         return;
     }
-    auto caller = std::make_shared<std::function<void(bool)>>(std::move(onCompleted));
-    _network->ShowInterstitial(
-        [caller] {
-            engine::Log::Info("ShowInterstitial Success " + std::string(CallbackSuffix(*caller)));
-            if (*caller) (*caller)(true);
-        },
-        [caller] {
-            engine::Log::Info("ShowInterstitial Failed " + std::string(CallbackSuffix(*caller)));
-            if (*caller) (*caller)(false);
-        });
+    auto completion = std::make_shared<Completion>(std::move(onCompleted));
+    auto success = [completion] {
+        engine::Log::Info("ShowInterstitial Success " + std::string(CallbackSuffix(completion->callback())));
+        completion->Complete(true);
+    };
+    auto failure = [completion] {
+        engine::Log::Info("ShowInterstitial Failed " + std::string(CallbackSuffix(completion->callback())));
+        completion->Complete(false);
+    };
+    if (AdHelper* helper = Helper())
+        helper->ShowInterstitial(success, failure, ClickShowAdsType::IntertitialAds);
+    else
+        failure();  // no ad layer in this run: nothing can be shown
 }
 
 }  // namespace rr

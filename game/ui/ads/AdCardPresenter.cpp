@@ -1,0 +1,150 @@
+#include "game/ui/ads/AdCardPresenter.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <cmath>
+#include <string>
+
+namespace rr {
+namespace {
+
+engine::GameObject& Element(const std::string& name, engine::Transform* parent, glm::vec2 anchorMin,
+                            glm::vec2 anchorMax, glm::vec2 position, glm::vec2 size) {
+    engine::GameObject& object = engine::GameObject::Create(name, parent);
+    auto& rect = object.AddComponent<engine::RectTransform>();
+    rect.anchorMin = anchorMin;
+    rect.anchorMax = anchorMax;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return object;
+}
+
+engine::Text& Label(engine::GameObject& object, const std::string& text, float size) {
+    auto& label = object.AddComponent<engine::Text>();
+    label.text = text;
+    label.fontSize = size;
+    return label;
+}
+
+}  // namespace
+
+void AdCardPresenter::Update() {
+    if (!_sdk) {
+        _listeners.clear();
+        if (SimAdNetwork* sdk = gameObject().engine().FindObjectOfType<SimAdNetwork>(true)) Connect(*sdk);
+        return;
+    }
+    SimAdNetwork& sdk = *_sdk;
+    if (!_card) return;
+    const double left = sdk.CountdownLeft();
+    if (_countdown) _countdown->text = left > 0.0 ? std::to_string(static_cast<int>(std::ceil(left))) : "";
+    if (left <= 0.0 && _close && !_close->gameObject().activeSelf()) _close->gameObject().SetActive(true);
+    if (autoWatch && left <= 0.0 && _close && _close->gameObject().activeInHierarchy()) _close->Click();
+}
+
+void AdCardPresenter::Connect(SimAdNetwork& sdk) {
+    _sdk = sdk;
+    _listeners.push_back(sdk.presentationStarted.AddListener([this](const SimAdNetwork::Presentation& p) { ShowCard(p); }));
+    _listeners.push_back(sdk.presentationEnded.AddListener([this] { HideCard(); }));
+    _listeners.push_back(sdk.bannerShown.AddListener([this](const SimAdNetwork::Banner& b) { ShowBanner(b); }));
+    _listeners.push_back(sdk.bannerHidden.AddListener([this] { HideBanner(); }));
+}
+
+void AdCardPresenter::OnDestroy() {
+    for (engine::Connection& c : _listeners) c.Disconnect();
+    _listeners.clear();
+    HideCard();
+    HideBanner();
+}
+
+void AdCardPresenter::ShowCard(const SimAdNetwork::Presentation& presentation) {
+    HideCard();
+    _rewarded = presentation.kind == SimAdNetwork::Presentation::Kind::RewardedVideo;
+    PauseGame();
+    // Made now, so it is the newest canvas root: drawn over every screen of every scene.
+    engine::GameObject& card = Element("AdCard", nullptr, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    card.AddComponent<engine::Image>().color = {0.05f, 0.05f, 0.09f, 0.97f};  // also takes every tap
+    engine::DontDestroyOnLoad(card);
+    _card = card;
+
+    engine::GameObject& panel = Element("Panel", &card.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {900, 1100});
+    panel.AddComponent<engine::Image>().color = _rewarded ? glm::vec4{0.20f, 0.45f, 0.85f, 1.0f}
+                                                          : glm::vec4{0.85f, 0.45f, 0.20f, 1.0f};
+    Label(Element("Kind", &panel.transform(), {0.5f, 1}, {0.5f, 1}, {0, -160}, {860, 120}),
+          _rewarded ? "Rewarded video" : "Advertisement", 80);
+    Label(Element("Note", &panel.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {860, 100}),
+          _rewarded ? "Watch to the end for your reward" : "The game goes on after this ad", 44);
+    _countdown = Label(Element("Countdown", &panel.transform(), {0.5f, 0}, {0.5f, 0}, {0, 200}, {400, 200}), "", 150);
+
+    engine::GameObject& close = Element("Close", &card.transform(), {0.5f, 0}, {0.5f, 0}, {0, 260}, {520, 170});
+    close.AddComponent<engine::Image>().color = {0.92f, 0.92f, 0.95f, 1.0f};
+    auto& button = close.AddComponent<engine::Button>();
+    engine::Text& closeLabel = Label(Element("Label", &close.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), "Close", 70);
+    closeLabel.color = {0.1f, 0.1f, 0.12f, 1.0f};
+    closeLabel.shadow = false;
+    button.onClick.AddListener([this] {
+        if (SimAdNetwork* sdk = _sdk.get()) sdk->PlayerClosed();
+    });
+    _close = button;
+    // A rewarded video can be closed once it has played; an interstitial at once.
+    close.SetActive(!_rewarded);
+}
+
+void AdCardPresenter::HideCard() {
+    if (engine::GameObject* card = _card.get()) engine::Destroy(*card);
+    _card = nullptr;
+    _countdown = nullptr;
+    _close = nullptr;
+    ResumeGame();
+}
+
+void AdCardPresenter::ShowBanner(const SimAdNetwork::Banner& banner) {
+    HideBanner();
+    const bool top = banner.place == SimAdNetwork::BannerPlace::Top;
+    // The banner's size is in device points of a 360-point-wide screen; the canvas is 1080 wide.
+    const float height = static_cast<float>(banner.height) * 3.0f;
+    engine::GameObject& strip = Element("AdBanner", nullptr, {0, top ? 1.0f : 0.0f}, {1, top ? 1.0f : 0.0f},
+                                        {0, top ? -height / 2 : height / 2}, {0, height});
+    strip.AddComponent<engine::Image>().color = {0.95f, 0.80f, 0.25f, 1.0f};
+    engine::Text& label = Label(Element("Label", &strip.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), "Ad banner", 60);
+    label.color = {0.15f, 0.1f, 0.05f, 1.0f};
+    label.shadow = false;
+    engine::DontDestroyOnLoad(strip);
+    _banner = strip;
+}
+
+void AdCardPresenter::HideBanner() {
+    if (engine::GameObject* strip = _banner.get()) engine::Destroy(*strip);
+    _banner = nullptr;
+}
+
+void AdCardPresenter::PauseGame() {
+    if (_paused) return;
+    _paused = true;
+    engine::TimeState& time = gameObject().engine().time();
+    _timeScaleBefore = time.timeScale;
+    time.timeScale = 0.0;
+    _pausedSounds.clear();
+    for (engine::AudioSource* source : gameObject().engine().FindObjectsOfType<engine::AudioSource>()) {
+        if (!source->isPlaying()) continue;
+        source->Pause();
+        _pausedSounds.emplace_back(source);
+    }
+}
+
+void AdCardPresenter::ResumeGame() {
+    if (!_paused) return;
+    _paused = false;
+    if (engine::Engine* engine = engine::Engine::currentOrNull()) engine->time().timeScale = _timeScaleBefore;
+    for (const auto& source : _pausedSounds)
+        if (engine::AudioSource* live = source.get()) live->UnPause();
+    _pausedSounds.clear();
+}
+
+}  // namespace rr
