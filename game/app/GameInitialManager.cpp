@@ -8,6 +8,8 @@
 #include "game/app/DoOnMainThread.h"
 #include "game/app/FirebaseManager.h"
 #include "game/core/Development.h"
+#include "game/services/UserPropertiesTracker.h"
+#include "game/services/ads/AdHelper.h"
 
 #include <exception>
 #include <system_error>
@@ -94,7 +96,8 @@ void GameInitialManager::InitialService() {
     ShowLog("GameInitialManager:InitialService");
     Development::SetActiveLog(initSettingData->enable_log_analytics);
     Development::Log("==> firebase remote key ironsoucre ");
-    // WIRING: AdHelper::Initialize(initSettingData->ironsrc_android_key, UserPropertiesTracker) goes here.
+    if (AdHelper* ads = AdHelper::InstanceOrNull())
+        ads->Initialize(initSettingData->ironsrc_android_key, UserPropertiesTracker::Instance());
     // WIRING: AppsFlyerService::Init() goes here.
     ShowLog("Finish Initilal all third party services");
 }

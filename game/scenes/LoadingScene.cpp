@@ -27,6 +27,7 @@
 #include "game/data/ShopData.h"
 #include "game/data/SpriteDatabase.h"
 #include "game/services/AdsSystem.h"
+#include "game/services/UserPropertiesTracker.h"
 #include "game/services/ads/AdHelper.h"
 #include "game/ui/ads/AdCardPresenter.h"
 #include "game/services/AnalyticService.h"
@@ -79,6 +80,7 @@ LoadingSceneObjects BuildLoadingScene() {
     }
     if (GameInitialManager* start = Persistent<GameInitialManager>())
         start->settingJson = GameInitialManager::LoadSettingJson(engine::Engine::current().streamingAssetsPath());
+    Persistent<UserPropertiesTracker>();
     Persistent<AdsSystem>();
     Persistent<AdHelper>();
     Persistent<AdCardPresenter>();  // the ad on screen, above every scene

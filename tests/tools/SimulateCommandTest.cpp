@@ -33,9 +33,11 @@ TEST(SimulateCommand, TellsTheOutcomeScoreStatesAndAnalyticsOfARun) {
     EXPECT_EQ(doc["transitions"][1]["to"], "Dead");
     std::vector<std::string> names;
     for (const auto& e : doc["analytics"]) names.push_back(e["name"]);
-    // Opening the level, its first start, the failure and the result screen after giving up.
-    EXPECT_EQ(names, (std::vector<std::string>{"scene_gameplay", "song_start_1", "song_fail", "song_result"}));
-    EXPECT_EQ(doc["analytics"][2]["parameters"]["progress"], doc["death"]["noteIndex"]);
+    // Opening the level, its first start, the interstitial the simulated network preloads a second
+    // after start-up, the failure and the result screen after giving up.
+    EXPECT_EQ(names, (std::vector<std::string>{"scene_gameplay", "song_start_1", "FullAds_Request_Success", "song_fail",
+                                               "song_result"}));
+    EXPECT_EQ(doc["analytics"][3]["parameters"]["progress"], doc["death"]["noteIndex"]);
     EXPECT_FALSE(doc.contains("events"));
 }
 
