@@ -26,6 +26,9 @@
 #include "game/data/SpriteDatabase.h"
 #include "game/services/AdsSystem.h"
 #include "game/services/AnalyticService.h"
+#include "game/services/AppsFlyerService.h"
+#include "game/services/UserPropertiesTracker.h"
+#include "game/services/analytics/AnalyticsStoreService.h"
 #include "game/scenes/GameComponents.h"
 #include "game/scenes/ScreenTemplates.h"
 
@@ -64,6 +67,9 @@ LoadingSceneObjects BuildLoadingScene() {
     Persistent<MemoryStorage>();
     Persistent<AnalyticService>();
     Persistent<FirebaseManager>();
+    Persistent<AppsFlyerService>();
+    Persistent<UserPropertiesTracker>();
+    Persistent<AnalyticsStoreService>();  // behind the analytics legs made above
     Persistent<AdsSystem>();
     Persistent<PurchaseSystem>();
     Persistent<SimpleSceneLoader>();
