@@ -62,13 +62,15 @@ void Cover() {
 }  // namespace
 
 LoadingSceneObjects BuildLoadingScene() {
+    // The user-property tracker writes the time in the app when the game quits: made before the
+    // storage, it hears the quit first, and the storage's flush then keeps what it wrote.
+    Persistent<UserPropertiesTracker>();
     // Storage first: the data holders look it up when they are made.
     Persistent<PlayerPrefsStorage>();
     Persistent<MemoryStorage>();
     Persistent<AnalyticService>();
     Persistent<FirebaseManager>();
     Persistent<AppsFlyerService>();
-    Persistent<UserPropertiesTracker>();
     Persistent<AnalyticsStoreService>();  // behind the analytics legs made above
     Persistent<AdsSystem>();
     Persistent<PurchaseSystem>();
