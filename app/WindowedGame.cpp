@@ -14,6 +14,7 @@
 #include "engine/window/SdlWindow.h"
 #include "game/devtools/InputRecording.h"
 #include "game/app/GameStartup.h"
+#include "game/ui/ads/AdCardPresenter.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SongContent.h"
 #include "game/data/SongPlayData.h"
@@ -182,6 +183,8 @@ std::optional<int> RunWindowedGame(const Options& options, std::uint32_t seed, s
         start.backendUrl = options.backendUrl;
         startup.emplace(engine, scenes::RegisterGameScenes, start);
         if (!startup->Start()) return stopped(startup->error());
+        // A player closes the ads they see; the autopilot's player watches each one to its end.
+        for (AdCardPresenter* card : engine.FindObjectsOfType<AdCardPresenter>(true)) card->autoWatch = false;
         std::printf("Rhythm Runner: \"%s\". Click (or touch) to start, drag sideways to steer. Close the window to quit.\n",
                     CurrentSongTitle().c_str());
     }

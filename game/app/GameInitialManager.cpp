@@ -8,6 +8,7 @@
 #include "game/app/DoOnMainThread.h"
 #include "game/app/FirebaseManager.h"
 #include "game/core/Development.h"
+#include "game/services/AppsFlyerService.h"
 #include "game/services/UserPropertiesTracker.h"
 #include "game/services/ads/AdHelper.h"
 
@@ -98,7 +99,7 @@ void GameInitialManager::InitialService() {
     Development::Log("==> firebase remote key ironsoucre ");
     if (AdHelper* ads = AdHelper::InstanceOrNull())
         ads->Initialize(initSettingData->ironsrc_android_key, UserPropertiesTracker::Instance());
-    // WIRING: AppsFlyerService::Init() goes here.
+    if (AppsFlyerService* attribution = AppsFlyerService::InstanceOrNull()) attribution->Init();
     ShowLog("Finish Initilal all third party services");
 }
 

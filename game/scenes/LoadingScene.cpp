@@ -27,10 +27,12 @@
 #include "game/data/ShopData.h"
 #include "game/data/SpriteDatabase.h"
 #include "game/services/AdsSystem.h"
+#include "game/services/AnalyticService.h"
+#include "game/services/AppsFlyerService.h"
 #include "game/services/UserPropertiesTracker.h"
 #include "game/services/ads/AdHelper.h"
+#include "game/services/analytics/AnalyticsStoreService.h"
 #include "game/ui/ads/AdCardPresenter.h"
-#include "game/services/AnalyticService.h"
 #include "game/scenes/GameComponents.h"
 #include "game/scenes/ScreenTemplates.h"
 
@@ -66,6 +68,9 @@ void Cover() {
 }  // namespace
 
 LoadingSceneObjects BuildLoadingScene() {
+    // The user-property tracker writes the time in the app when the game quits: made before the
+    // storage, it hears the quit first, and the storage's flush then keeps what it wrote.
+    Persistent<UserPropertiesTracker>();
     // Storage first: the data holders look it up when they are made.
     Persistent<PlayerPrefsStorage>();
     Persistent<MemoryStorage>();
@@ -80,7 +85,9 @@ LoadingSceneObjects BuildLoadingScene() {
     }
     if (GameInitialManager* start = Persistent<GameInitialManager>())
         start->settingJson = GameInitialManager::LoadSettingJson(engine::Engine::current().streamingAssetsPath());
-    Persistent<UserPropertiesTracker>();
+    Persistent<AppsFlyerService>();
+    // Behind the analytics legs made above; it starts after the start-up settings are read.
+    Persistent<AnalyticsStoreService>();
     Persistent<AdsSystem>();
     Persistent<AdHelper>();
     Persistent<AdCardPresenter>();  // the ad on screen, above every scene

@@ -1,13 +1,15 @@
 #pragma once
 // LocalAnalyticsBackend: the engine's analytics service as this build has it — a recorder that
-// keeps every event it receives, in order, for tests and tools to read. Nothing leaves the device.
-// Does not: send anywhere, or limit how many events it keeps (a run's events are few).
+// keeps every event it receives, in order, for tests and tools to read, and hands each on to the
+// back end given by SetForward (the on-device event store, when the game has one).
+// Does not: send anywhere itself, or limit how many events it keeps (a run's events are few).
 
 #include "game/services/AnalyticParams.h"
 #include "game/services/IAnalyticsBackend.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +34,9 @@ public:
     std::vector<Event> EventsNamed(std::string_view name) const;
     /// The user properties set so far, by name.
     const std::map<std::string, std::string, std::less<>>& userProperties() const { return userProperties_; }
+    /// Every later event and property also goes to `next` (null: to nothing more).
+    void SetForward(std::shared_ptr<IAnalyticsBackend> next) { forward_ = std::move(next); }
+    const std::shared_ptr<IAnalyticsBackend>& forward() const { return forward_; }
     void Clear() {
         events_.clear();
         userProperties_.clear();
@@ -40,6 +45,7 @@ public:
 private:
     std::vector<Event> events_;
     std::map<std::string, std::string, std::less<>> userProperties_;
+    std::shared_ptr<IAnalyticsBackend> forward_;
 };
 
 }  // namespace rr

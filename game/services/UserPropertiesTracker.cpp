@@ -8,6 +8,7 @@
 #include "game/core/Development.h"
 #include "game/services/AnalyticParams.h"
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -42,6 +43,9 @@ void UserPropertiesTracker::Awake() {
     }
     instance_ = this;
     for (std::string_view key : kAllKeys) keyMap.emplace(std::string(key), std::string(key));
+    // Time in the app counts from now: were the first span to start at the first reading, the
+    // time before the first pause (all of it, for a player who never pauses) would be lost.
+    curTotalTime = Clock::now();
 }
 
 void UserPropertiesTracker::OnDestroy() {
@@ -94,18 +98,23 @@ void UserPropertiesTracker::SetUID(std::string_view value) { SetProperty(UID, va
 double UserPropertiesTracker::Diff(Clock::time_point& since) {
     const Clock::time_point now = Clock::now();
     const bool first = since == Clock::time_point{};
-    const double seconds = first ? 0.0 : std::chrono::duration<double>(now - since).count();
+    // A clock set back gives no negative span: counted time never goes down.
+    const double seconds = first ? 0.0 : std::max(0.0, std::chrono::duration<double>(now - since).count());
     since = now;
     return seconds;
 }
 
 void UserPropertiesTracker::OnApplicationPause(bool paused) {
+    if (paused == paused_) return;  // a repeated pause would count the paused time
+    paused_ = paused;
     if (paused)
         UpdateTotalPlayTime();
     else
         curTotalTime = Clock::now();
 }
 
-void UserPropertiesTracker::OnApplicationQuit() { UpdateTotalPlayTime(); }
+void UserPropertiesTracker::OnApplicationQuit() {
+    if (!paused_) UpdateTotalPlayTime();  // quitting while paused: the pause has counted the span
+}
 
 }  // namespace rr

@@ -2,8 +2,8 @@
 // UserPropertiesTracker: per-user counters and values (ads seen and clicked, songs, time in the
 // app), each kept in the preference store under its property name and mirrored to a Firebase user
 // property on every change. The first instance made becomes the instance; later ones remove
-// themselves. Time in the app counts from the first reading to every pause and to quit; paused
-// time is not counted.
+// themselves. Time in the app counts from the moment the instance is made to every pause and to
+// quit; paused time is not counted.
 // Does not: flush the preference store (the game's storage does that at scene changes and quit).
 
 #include "engine/core/Component.h"
@@ -105,6 +105,7 @@ private:
     void AddSeconds(std::string_view key, double value);
     static double Diff(Clock::time_point& since);
 
+    bool paused_ = false;
     static inline engine::Ref<UserPropertiesTracker> instance_;
 };
 
