@@ -7,6 +7,7 @@
 #include "tools/arrange/ArrangeCommands.h"
 #include "tools/art/ArtCommands.h"
 #include "tools/audio/AudioCommands.h"
+#include "tools/backend/BackendCommands.h"
 #include "tools/content/ContentCommands.h"
 #include "tools/data/DataCommands.h"
 #include "tools/midi/MidiCommands.h"
@@ -84,6 +85,7 @@ int RunTool(int argc, const char* const* argv, Streams streams) {
     AddTrackCommands(app, command, streams);
     AddSimulateCommand(app, command, streams);
     AddArtCommands(app, command, streams);
+    AddBackendCommands(app, command, streams);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

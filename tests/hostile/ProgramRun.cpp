@@ -1,27 +1,17 @@
 #include "tests/hostile/ProgramRun.h"
 
+#include "tests/support/FileText.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
 namespace rr::test {
-namespace {
-
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
 
 bool SanitizedBuild() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -89,8 +79,8 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<st
         if (WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
         else if (WIFSIGNALED(wstatus)) run.signal = WTERMSIG(wstatus);
     }
-    run.out = ReadAll(outFile);
-    run.err = ReadAll(errFile);
+    run.out = FileText(outFile);
+    run.err = FileText(errFile);
     std::error_code ec;
     std::filesystem::remove(outFile, ec);
     std::filesystem::remove(errFile, ec);
