@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -42,10 +43,13 @@ void AdCardPresenter::Update() {
     }
     SimAdNetwork& sdk = *_sdk;
     if (!_card) return;
-    const double left = sdk.CountdownLeft();
-    if (_countdown) _countdown->text = left > 0.0 ? std::to_string(static_cast<int>(std::ceil(left))) : "";
-    if (left <= 0.0 && _close && !_close->gameObject().activeSelf()) _close->gameObject().SetActive(true);
-    if (autoWatch && left <= 0.0 && _close && _close->gameObject().activeInHierarchy()) _close->Click();
+    // The countdown is over once the network has reported it (and paid a video's reward), not
+    // when the clock says so: the network's update may come later in this frame.
+    const bool over = sdk.IsCountdownOver();
+    const double left = std::max(1.0, std::ceil(sdk.CountdownLeft()));
+    if (_countdown) _countdown->text = over ? "" : std::to_string(static_cast<int>(left));
+    if (over && _close && !_close->gameObject().activeSelf()) _close->gameObject().SetActive(true);
+    if (autoWatch && over && _close && _close->gameObject().activeInHierarchy()) _close->Click();
 }
 
 void AdCardPresenter::Connect(SimAdNetwork& sdk) {

@@ -130,6 +130,9 @@ public:
     const std::optional<Presentation>& presenting() const { return _presenting; }
     /// Real seconds left of the current ad's countdown (0 when none shows or it is over).
     double CountdownLeft() const;
+    /// The current ad's countdown has ended and been reported (a rewarded video has paid its
+    /// reward): from now on closing it loses nothing. False while none shows.
+    bool IsCountdownOver() const { return _presenting && _countdownOver; }
     const std::optional<Banner>& banner() const { return _bannerVisible ? _banner : kNoBanner; }
     /// The player closed the ad on screen; nothing when none shows.
     void PlayerClosed();
