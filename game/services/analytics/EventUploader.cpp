@@ -21,9 +21,10 @@ enum class Outcome { Acknowledged, Refused, Retry };
 Outcome Classify(const engine::net::HttpResponse& response) {
     if (!response.answered()) return Outcome::Retry;
     if (response.status == 200) return Outcome::Acknowledged;
-    if (response.status == 429 || response.status == 408) return Outcome::Retry;  // come back later
-    if (response.status >= 400 && response.status < 500) return Outcome::Refused;
-    return Outcome::Retry;  // 5xx, and anything the protocol does not name
+    // Only a batch the back end says is bad is refused; any other answer (a 404 from a server that
+    // is not our back end, a 429, a 5xx) keeps the events for a later try.
+    if (response.status == 400 || response.status == 413 || response.status == 422) return Outcome::Refused;
+    return Outcome::Retry;
 }
 
 std::string Why(const engine::net::HttpResponse& response) {

@@ -106,8 +106,9 @@ TEST_F(EventUploaderTest, SendsInBatchesOfTheLimit) {
     EXPECT_EQ(backend.requests(), 4);
 }
 
-TEST_F(EventUploaderTest, RetriesAfterServerErrorsAndTooManyRequests) {
-    for (const int status : {503, 500, 429}) {
+TEST_F(EventUploaderTest, RetriesAfterServerErrorsTooManyRequestsAndAServerThatIsNotTheBackEnd) {
+    // A 404 says the address is not our back end (a wrong --backend): the events wait, none is dropped.
+    for (const int status : {503, 500, 429, 404}) {
         FakeEventBackend backend;
         backend.FailNext(3, status);
         Add("retried_" + std::to_string(status));
@@ -120,7 +121,7 @@ TEST_F(EventUploaderTest, RetriesAfterServerErrorsAndTooManyRequests) {
         uploader_.reset();
         log_.clear();
     }
-    EXPECT_EQ(ids_.size(), 3u);
+    EXPECT_EQ(ids_.size(), 4u);
 }
 
 TEST_F(EventUploaderTest, RetriesWhileNoBackEndListensAndSendsOnceOneDoes) {
