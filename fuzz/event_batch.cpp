@@ -71,7 +71,10 @@ void CheckEvent(const backend::Event& e) {
     Check(e.leg == "engine" || e.leg == "firebase" || e.leg == "appsflyer");
     const long length = CodePoints(e.name);
     Check(length >= 1 && length <= 100);
+    // No control character: C0, DEL or C1 (U+0080 to U+009F).
     for (char c : e.name) Check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
+    for (std::size_t i = 0; i + 1 < e.name.size(); ++i)
+        Check(!(static_cast<unsigned char>(e.name[i]) == 0xC2 && static_cast<unsigned char>(e.name[i + 1]) < 0xA0));
     Check(IsUtcTime(e.time));
     if (!e.params) return;
     const auto params = nlohmann::json::parse(*e.params, nullptr, /*allow_exceptions=*/false);
