@@ -22,18 +22,19 @@ constexpr std::uintmax_t kMaxCacheBytes = 16u << 20;
 constexpr int kDefaultThrottleSeconds = 60;
 constexpr int kMaxThrottleSeconds = 3600;
 
-using Document = std::map<std::string, std::string, std::less<>>;
+using Document = RemoteConfigClient::Document;
 
-// A remote-configuration document: a JSON object whose values are all strings. Throws
-// std::runtime_error saying what is wrong.
-Document ParseDocument(std::string_view text) {
+// Outside JSON text parsed, or std::runtime_error saying why not.
+nlohmann::json ParseJson(std::string_view text) {
     if (const auto problem = engine::JsonNestingProblem(text, 64)) throw std::runtime_error(*problem);
-    nlohmann::json json;
     try {
-        json = nlohmann::json::parse(text);
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error(std::string("not JSON: ") + e.what());
     }
+}
+
+Document DocumentFrom(const nlohmann::json& json) {
     if (!json.is_object()) throw std::runtime_error("not a JSON object");
     Document document;
     for (const auto& [key, value] : json.items()) {
@@ -68,6 +69,45 @@ std::filesystem::path RemoteConfigClient::CacheFileIn(const std::filesystem::pat
     return dataFolder / "remote-config-cache.json";
 }
 
+Document RemoteConfigClient::ParseDocument(std::string_view text) { return DocumentFrom(ParseJson(text)); }
+
+RemoteConfigClient::CacheContents RemoteConfigClient::ParseCache(std::string_view text) {
+    const nlohmann::json json = ParseJson(text);
+    if (!json.is_object()) throw std::runtime_error("not a JSON object");
+    const auto time = json.find("fetch_time_ms");
+    if (time == json.end() || !time->is_number_integer())
+        throw std::runtime_error("\"fetch_time_ms\" is not a whole number");
+    // Milliseconds since 1970 that the clock can hold: converting more would overflow it, and a time
+    // before 1970 is none this client wrote.
+    constexpr std::int64_t kMaxMillis = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::duration::max()).count();
+    if (time->is_number_unsigned() ? time->get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxMillis)
+                                   : time->get<std::int64_t>() < 0)
+        throw std::runtime_error("\"fetch_time_ms\" is out of range");
+    const auto config = json.find("config");
+    if (config == json.end()) throw std::runtime_error("no \"config\"");
+    CacheContents cache;
+    try {
+        cache.document = DocumentFrom(*config);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(std::string("\"config\": ") + e.what());
+    }
+    if (const auto etag = json.find("etag"); etag != json.end()) {
+        if (!etag->is_string()) throw std::runtime_error("\"etag\" is not a string");
+        cache.etag = etag->get<std::string>();
+    }
+    cache.fetchTime = Clock::time_point(std::chrono::milliseconds(time->get<std::int64_t>()));
+    return cache;
+}
+
+std::string RemoteConfigClient::CacheText(const CacheContents& cache) {
+    nlohmann::json json;
+    json["fetch_time_ms"] = std::chrono::duration_cast<std::chrono::milliseconds>(cache.fetchTime.time_since_epoch()).count();
+    json["etag"] = cache.etag;
+    json["config"] = nlohmann::json::object();
+    for (const auto& [key, value] : cache.document) json["config"][key] = value;
+    return json.dump();
+}
+
 RemoteConfigClient::RemoteConfigClient(Options options) : options_(std::move(options)) { LoadCache(); }
 
 void RemoteConfigClient::LoadCache() {
@@ -75,15 +115,10 @@ void RemoteConfigClient::LoadCache() {
     std::error_code ec;
     if (!std::filesystem::exists(options_.cacheFile, ec)) return;
     try {
-        const std::string text = engine::ReadFileBytes(options_.cacheFile, kMaxCacheBytes);
-        if (const auto problem = engine::JsonNestingProblem(text, 64)) throw std::runtime_error(*problem);
-        const nlohmann::json json = nlohmann::json::parse(text);
-        const auto& time = json.at("fetch_time_ms");
-        if (!time.is_number_integer()) throw std::runtime_error("\"fetch_time_ms\" is not a whole number");
-        Document document = ParseDocument(json.at("config").dump());
-        cachedEtag_ = json.value("etag", std::string());
-        cachedTime_ = Clock::time_point(std::chrono::milliseconds(time.get<std::int64_t>()));
-        cached_ = std::move(document);
+        CacheContents cache = ParseCache(engine::ReadFileBytes(options_.cacheFile, kMaxCacheBytes));
+        cached_ = std::move(cache.document);
+        cachedEtag_ = std::move(cache.etag);
+        cachedTime_ = cache.fetchTime;
         hasCache_ = true;
     } catch (const std::exception& e) {
         // A cache is only a saving: without it the next fetch asks the back end.
@@ -93,14 +128,9 @@ void RemoteConfigClient::LoadCache() {
 
 void RemoteConfigClient::SaveCache(const Document& document, const std::string& etag, Clock::time_point fetchTime) {
     if (options_.cacheFile.empty()) return;
-    nlohmann::json json;
-    json["fetch_time_ms"] = std::chrono::duration_cast<std::chrono::milliseconds>(fetchTime.time_since_epoch()).count();
-    json["etag"] = etag;
-    json["config"] = nlohmann::json::object();
-    for (const auto& [key, value] : document) json["config"][key] = value;
     std::error_code ec;
     std::filesystem::create_directories(options_.cacheFile.parent_path(), ec);
-    if (const std::string error = engine::WriteFileAtomically(options_.cacheFile, json.dump()); !error.empty())
+    if (const std::string error = engine::WriteFileAtomically(options_.cacheFile, CacheText({document, etag, fetchTime})); !error.empty())
         engine::Log::Warning("RemoteConfig cache cannot be written (the next start fetches again): " + error);
 }
 

@@ -56,8 +56,27 @@ public:
         std::function<Clock::time_point()> now = [] { return Clock::now(); };
     };
 
+    /// A document: key to value text.
+    using Document = std::map<std::string, std::string, std::less<>>;
+    /// What the cache file holds.
+    struct CacheContents {
+        Document document;
+        std::string etag;
+        Clock::time_point fetchTime{};
+
+        friend bool operator==(const CacheContents&, const CacheContents&) = default;
+    };
+
     /// The cache file in a player-data folder.
     static std::filesystem::path CacheFileIn(const std::filesystem::path& dataFolder);
+
+    /// A fetched document's text: a JSON object whose values are all strings. Throws
+    /// std::runtime_error saying what is wrong.
+    static Document ParseDocument(std::string_view text);
+    /// The cache file's text as CacheText writes it. Throws std::runtime_error saying what is wrong,
+    /// also for a fetch time before 1970 or beyond what the clock holds (no fetch wrote it).
+    static CacheContents ParseCache(std::string_view text);
+    static std::string CacheText(const CacheContents& cache);
 
     /// Reads the cache file, if any; one that cannot be read is ignored with a warning.
     explicit RemoteConfigClient(Options options);
@@ -76,8 +95,6 @@ public:
     int requestsMade() const { return requests_.load(); }
 
 private:
-    using Document = std::map<std::string, std::string, std::less<>>;
-
     void LoadCache();
     void SaveCache(const Document& document, const std::string& etag, Clock::time_point fetchTime);
     FetchOutcome Fail(FetchFailureReason reason, FetchOutcome outcome);

@@ -35,10 +35,15 @@ std::size_t CharacterCount(std::string_view text) {
         std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-// C0 controls and DEL; the events command prints one event a line, tab-separated.
+// C0 controls, DEL and the C1 controls U+0080 to U+009F (UTF-8 C2 80 to C2 9F, among them NEL, a
+// line break to some terminals); the events command prints one event a line, tab-separated.
 bool HasControlCharacter(std::string_view text) {
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) return true;
+        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F) return true;
+    }
+    return false;
 }
 
 const std::string& StringMember(const Json& event, const char* key, const std::string& where) {

@@ -1,6 +1,6 @@
 // The remote-configuration client against a stand-in back end on loopback: activation, the ETag
 // and the cache file (inside its expiry it spares the request, also across a restart), throttling,
-// answers that fault the fetch, and how values read.
+// answers that fault the fetch, the cache file's text, and how values read.
 
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
@@ -13,6 +13,10 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace rr {
 namespace {
@@ -157,7 +161,12 @@ TEST_F(RemoteConfigClientTest, ATooManyRequestsAnswerHoldsFetchesOffUntilItsEnd)
 }
 
 TEST_F(RemoteConfigClientTest, ACacheFileThatCannotBeReadIsIgnored) {
-    for (const char* text : {"not json", R"({"fetch_time_ms": "soon", "config": {}})", R"({"fetch_time_ms": 1, "config": {"a": 1}})"}) {
+    // Fetch times before 1970 or past what the clock holds in nanoseconds would overflow it.
+    for (const char* text : {"not json", R"({"fetch_time_ms": "soon", "config": {}})",
+                             R"({"fetch_time_ms": 1, "config": {"a": 1}})", R"({"fetch_time_ms": 1, "config": {}, "etag": 7})",
+                             R"({"fetch_time_ms": 9223372036854775807, "config": {}})",
+                             R"({"fetch_time_ms": 18446744073709551615, "config": {}})",
+                             R"({"fetch_time_ms": -9223372036854775807, "config": {}})", "[1]"}) {
         SCOPED_TRACE(text);
         std::ofstream(Client::CacheFileIn(data_.path()), std::ios::trunc) << text;
         server_.Answer(200, R"({"greeting": "fresh"})");
@@ -169,6 +178,23 @@ TEST_F(RemoteConfigClientTest, ACacheFileThatCannotBeReadIsIgnored) {
         EXPECT_EQ(server_.requests(), before + 1);
         client->Activate();
         EXPECT_EQ(client->GetString("greeting"), "fresh");
+    }
+}
+
+TEST(RemoteConfigCacheTextTest, ReadsBackAndHoldsOnlyFetchTimesTheClockCanHold) {
+    const Client::CacheContents cache{{{"greeting", "hi \"there\""}, {"", "\u00e9"}}, "\"e1\"",
+                                      Client::Clock::time_point(std::chrono::milliseconds(1798280400123))};
+    EXPECT_EQ(Client::ParseCache(Client::CacheText(cache)), cache);
+
+    const std::int64_t most = std::chrono::duration_cast<std::chrono::milliseconds>(Client::Clock::duration::max()).count();
+    for (const auto& [millis, holds] : std::vector<std::pair<std::string, bool>>{
+             {"0", true}, {std::to_string(most), true}, {std::to_string(most + 1), false}, {"-1", false}}) {
+        SCOPED_TRACE(millis);
+        const std::string text = R"({"fetch_time_ms": )" + millis + R"(, "config": {"a": "b"}})";
+        if (holds)
+            EXPECT_EQ(Client::ParseCache(text).fetchTime.time_since_epoch(), std::chrono::milliseconds(std::stoll(millis)));
+        else
+            EXPECT_THROW(Client::ParseCache(text), std::runtime_error);
     }
 }
 

@@ -76,6 +76,7 @@ TEST_F(BackendEvents, AMalformedBatchIsRefusedWholeAndNothingOfItIsStored) {
         {"name empty", R"({"events": [{"id": "a", "leg": "engine", "name": "", "time": "2026-12-26T10:00:00Z", "params": null}]})", "events[0].name"},
         {"name too long", R"({"events": [{"id": "a", "leg": "engine", "name": ")" + std::string(101, 'n') + R"(", "time": "2026-12-26T10:00:00Z", "params": null}]})", "events[0].name"},
         {"name with a newline", R"({"events": [{"id": "a", "leg": "engine", "name": "a\nb", "time": "2026-12-26T10:00:00Z", "params": null}]})", "events[0].name"},
+        {"name with a C1 control", R"({"events": [{"id": "a", "leg": "engine", "name": "a\u0085b", "time": "2026-12-26T10:00:00Z", "params": null}]})", "events[0].name"},
         {"time not UTC", R"({"events": [{"id": "a", "leg": "engine", "name": "n", "time": "2026-12-26T10:00:00+01:00", "params": null}]})", "events[0].time"},
         {"time missing", R"({"events": [{"id": "a", "leg": "engine", "name": "n", "params": null}]})", "no \"time\""},
         {"1001 events", tooMany, "at most 1000"},
