@@ -76,7 +76,8 @@ TEST_F(EventUploaderTest, SendsWhatWasStoredBeforeAndAfterItStartedAndEmptiesThe
             EXPECT_TRUE(row.params.is_null());
         }
     }
-    EXPECT_EQ(uploader_->acknowledged(), 3);
+    // Counted by the upload's thread just after its delete.
+    EXPECT_TRUE(Eventually([&] { return uploader_->acknowledged() == 3; })) << uploader_->acknowledged();
 }
 
 TEST_F(EventUploaderTest, KeepsWhatTheAnswerDoesNotAcknowledge) {
@@ -117,7 +118,8 @@ TEST_F(EventUploaderTest, RetriesAfterServerErrorsTooManyRequestsAndAServerThatI
         EXPECT_EQ(uploader_->failures(), 3) << status;
         EXPECT_EQ(backend.requests(), 4) << status;
         EXPECT_EQ(log_.count("retrying with back-off"), 1);  // one line for the streak
-        EXPECT_EQ(log_.count("works again"), 1);
+        // Said by the upload's thread just after it deleted what was sent.
+        EXPECT_TRUE(Eventually([&] { return log_.count("works again") == 1; })) << status;
         uploader_.reset();
         log_.clear();
     }
@@ -149,7 +151,7 @@ TEST_F(EventUploaderTest, ARefusedEventIsDroppedAloneAndTheRestOfItsBatchGoes) {
     StartUploader(backend.url());
     ASSERT_TRUE(Eventually([&] { return StoreEmpty(); }));
     EXPECT_EQ(IdsIn(backend), ids_);  // every good one, and not the bad one
-    EXPECT_EQ(uploader_->refused(), 1);
+    EXPECT_TRUE(Eventually([&] { return uploader_->refused() == 1; })) << uploader_->refused();
     EXPECT_EQ(log_.count("refused the event bad (" + bad), 1);
     EXPECT_EQ(uploader_->failures(), 0);  // refusals are not retried with back-off
 }
