@@ -55,6 +55,17 @@ bool PlayerPrefsStorage::SaveInt(const std::string& savedKey, std::int32_t value
     return true;
 }
 
+float PlayerPrefsStorage::LoadFloat(const std::string& savedKey, float defaultValue) const {
+    const engine::PreferenceStore& store = Store();
+    return KindMatches(store, savedKey, engine::PrefKind::Float) ? store.GetFloat(savedKey) : defaultValue;
+}
+
+bool PlayerPrefsStorage::SaveFloat(const std::string& savedKey, float value) {
+    Store().SetFloat(savedKey, value);
+    _isDirty = true;
+    return true;
+}
+
 bool PlayerPrefsStorage::HasKey(const std::string& savedKey) const { return Store().HasKey(savedKey); }
 
 bool PlayerPrefsStorage::CopyKey(const std::string& from, const std::string& to) {

@@ -49,6 +49,10 @@ public:
     std::int32_t LoadInt(const std::string& savedKey, std::int32_t defaultValue) const;
     /// Stores the integer; true.
     bool SaveInt(const std::string& savedKey, std::int32_t value);
+    /// The stored float, or `defaultValue` when the key is absent (or holds another kind: an error).
+    float LoadFloat(const std::string& savedKey, float defaultValue) const;
+    /// Stores the float; true.
+    bool SaveFloat(const std::string& savedKey, float value);
     bool HasKey(const std::string& savedKey) const;
     /// Stores a copy of the value under `from`, of whatever kind, under `to`; false when `from` is
     /// absent. For keeping data that cannot be read before it is replaced.

@@ -68,12 +68,10 @@ void Cover() {
 }  // namespace
 
 LoadingSceneObjects BuildLoadingScene() {
-    // The user-property tracker writes the time in the app when the game quits: made before the
-    // storage, it hears the quit first, and the storage's flush then keeps what it wrote.
-    Persistent<UserPropertiesTracker>();
     // Storage first: the data holders look it up when they are made.
     Persistent<PlayerPrefsStorage>();
     Persistent<MemoryStorage>();
+    Persistent<UserPropertiesTracker>();
     Persistent<AnalyticService>();
     // The start-up services, before the loaders: the remote services' check is under way when
     // the fetch's loader asks for it.

@@ -6,6 +6,8 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/app/FirebaseManager.h"
 #include "game/core/Development.h"
+#include "game/core/SingletonMono.h"
+#include "game/data/PlayerPrefsStorage.h"
 #include "game/services/AnalyticParams.h"
 
 #include <algorithm>
@@ -15,15 +17,12 @@
 namespace rr {
 namespace {
 
+using T = UserPropertiesTracker;
+// Every property the tracker knows, each mirrored to the Firebase property of the same name.
 constexpr std::string_view kAllKeys[] = {
-    UserPropertiesTracker::AB,           UserPropertiesTracker::UID,          UserPropertiesTracker::BANNERADS_CLICK,
-    UserPropertiesTracker::BANNERADS_SHOW, UserPropertiesTracker::FULLADS_CLICK, UserPropertiesTracker::FULLADS_FINISH,
-    UserPropertiesTracker::FULLADS_SHOW, UserPropertiesTracker::VIDEOADS_CLICK, UserPropertiesTracker::VIDEOADS_FINISH,
-    UserPropertiesTracker::VIDEOADS_SHOW, UserPropertiesTracker::LVL,         UserPropertiesTracker::SCREEN,
-    UserPropertiesTracker::SESSION,      UserPropertiesTracker::SESSION_DURATION, UserPropertiesTracker::SONG_BUY,
-    UserPropertiesTracker::SONG_END,     UserPropertiesTracker::SONG_START,   UserPropertiesTracker::TOTAL_TIME,
-    UserPropertiesTracker::PLAY_TIME,    UserPropertiesTracker::CCOL,         UserPropertiesTracker::COWN,
-    UserPropertiesTracker::SCOL,         UserPropertiesTracker::SOWN,
+    T::AB, T::UID, T::BANNERADS_CLICK, T::BANNERADS_SHOW, T::FULLADS_CLICK, T::FULLADS_FINISH, T::FULLADS_SHOW,
+    T::VIDEOADS_CLICK, T::VIDEOADS_FINISH, T::VIDEOADS_SHOW, T::LVL, T::SCREEN, T::SESSION, T::SESSION_DURATION,
+    T::SONG_BUY, T::SONG_END, T::SONG_START, T::TOTAL_TIME, T::PLAY_TIME, T::CCOL, T::COWN, T::SCOL, T::SOWN,
 };
 
 engine::PreferenceStore& Prefs(const engine::Component& c) { return c.gameObject().engine().prefs(); }
@@ -46,6 +45,9 @@ void UserPropertiesTracker::Awake() {
     // Time in the app counts from now: were the first span to start at the first reading, the
     // time before the first pause (all of it, for a player who never pauses) would be lost.
     curTotalTime = Clock::now();
+    // The engine's quitting event comes before any component's quit hook, so the time is written
+    // before the storage flushes at quit, wherever the two were made.
+    _quitting = gameObject().engine().applicationQuitting.AddListener([this] { CountAtQuit(); });
 }
 
 void UserPropertiesTracker::OnDestroy() {
@@ -71,13 +73,13 @@ void UserPropertiesTracker::AddCount(std::string_view key) {
     const int stored = StoredCount(key);
     const int next = stored == INT_MAX ? stored : stored + 1;  // a counter stops at its largest value
     SetProperty(key, std::to_string(next));
-    Prefs(*this).SetInt(key, next);
+    SingletonMono<PlayerPrefsStorage>::Instance()->SaveInt(std::string(key), next);  // flushed with the rest
 }
 
 void UserPropertiesTracker::AddSeconds(std::string_view key, double value) {
     const float sum = static_cast<float>(StoredSeconds(key) + value);
     SetProperty(key, ToText(sum));
-    Prefs(*this).SetFloat(key, sum);
+    SingletonMono<PlayerPrefsStorage>::Instance()->SaveFloat(std::string(key), sum);
 }
 
 void UserPropertiesTracker::AddSongEnd() {
@@ -113,7 +115,7 @@ void UserPropertiesTracker::OnApplicationPause(bool paused) {
         curTotalTime = Clock::now();
 }
 
-void UserPropertiesTracker::OnApplicationQuit() {
+void UserPropertiesTracker::CountAtQuit() {
     if (!paused_) UpdateTotalPlayTime();  // quitting while paused: the pause has counted the span
 }
 

@@ -4,10 +4,13 @@
 // property on every change. The first instance made becomes the instance; later ones remove
 // themselves. Time in the app counts from the moment the instance is made to every pause and to
 // quit; paused time is not counted.
-// Does not: flush the preference store (the game's storage does that at scene changes and quit).
+// Writes go through the game's storage (PlayerPrefsStorage), so they are flushed with the rest at the
+// next scene change or at quit, even in a run that saves nothing else.
+// Does not: flush the preference store itself.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/core/OwnedConnection.h"
 
 #include <chrono>
 #include <map>
@@ -98,14 +101,15 @@ protected:
     void Awake() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
-    void OnApplicationQuit() override;
 
 private:
+    void CountAtQuit();
     void AddCount(std::string_view key);
     void AddSeconds(std::string_view key, double value);
     static double Diff(Clock::time_point& since);
 
     bool paused_ = false;
+    OwnedConnection _quitting;
     static inline engine::Ref<UserPropertiesTracker> instance_;
 };
 

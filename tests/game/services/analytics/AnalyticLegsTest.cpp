@@ -2,6 +2,8 @@
 // event store behind the legs in a running game.
 
 #include "game/app/GameInitialManager.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/data/PlayerPrefsStorage.h"
 #include "game/services/AppsFlyerService.h"
 #include "game/services/UserPropertiesTracker.h"
 #include "game/services/analytics/AnalyticsStoreService.h"
@@ -180,6 +182,20 @@ TEST_F(AnalyticLegsTest, AClockSetBackCountsNothingRatherThanLess) {
     tracker.curTotalTime += std::chrono::hours(1);  // the clock went back an hour
     tracker.UpdateTotalPlayTime();
     EXPECT_EQ(tracker.StoredSeconds(UserPropertiesTracker::TOTAL_TIME), 12.0f);
+}
+
+TEST_F(AnalyticLegsTest, CountersWrittenByTheTrackerAloneAreFlushedAtQuit) {
+    // The storage is made first and nothing else is saved in the run: the tracker's writes and its
+    // time in the app at quit must still reach the file.
+    Service<PlayerPrefsStorage>();
+    UserPropertiesTracker& tracker = Add<UserPropertiesTracker>();
+    tracker.AddSongBuy();
+    tracker.curTotalTime -= std::chrono::seconds(30);
+    engine_.Quit();
+    EXPECT_FALSE(engine_.prefs().hasUnflushedChanges());
+    const engine::PreferenceStore onDisk(data_.path());
+    EXPECT_EQ(onDisk.GetInt(std::string(UserPropertiesTracker::SONG_BUY)), 1);
+    EXPECT_NEAR(onDisk.GetFloat(std::string(UserPropertiesTracker::TOTAL_TIME)), 30.0f, 5.0f);
 }
 
 }  // namespace
