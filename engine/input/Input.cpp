@@ -11,6 +11,7 @@ void Input::SetSource(std::shared_ptr<InputSource> source) { source_ = std::move
 void Input::BeginFrame(const TimeState&) {
     previousFingers_.assign(raw_.fingers.begin(), raw_.fingers.end());
     previousMouseHeld_ = raw_.mouseHeld;
+    raw_.wheel = glm::vec2(0.0f);  // a turn counts in the frame it was made only
     if (source_) source_->Poll(raw_);
 
     mouseDown_ = raw_.mouseHeld && !previousMouseHeld_;

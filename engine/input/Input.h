@@ -1,5 +1,6 @@
 #pragma once
-// Input: touches and mouse button 0 as the game sees them in the current frame, and the screen size.
+// Input: touches, mouse button 0 and the mouse wheel as the game sees them in the current frame,
+// and the screen size.
 //
 // Each frame the engine asks an InputSource for the raw state (fingers down and where, mouse button
 // held and where) and works out the rest: touch phases Began / Moved / Stationary / Ended / Canceled,
@@ -34,6 +35,9 @@ struct RawInput {
     std::vector<Finger> fingers;     // fingers down now
     bool mouseHeld = false;
     glm::vec2 mousePosition{0.0f};
+    /// The wheel turned since the last poll, in notches: y > 0 away from the user (scroll up),
+    /// x > 0 to the right. Zero on entry to Poll: a source adds only this frame's turns.
+    glm::vec2 wheel{0.0f};
     glm::ivec2 screenSize{540, 960};
 };
 
@@ -41,7 +45,8 @@ struct RawInput {
 class InputSource {
 public:
     virtual ~InputSource() = default;
-    /// Fills `raw` with the state for this frame. `raw` holds the previous frame's state on entry.
+    /// Fills `raw` with the state for this frame. `raw` holds the previous frame's state on entry,
+    /// but for the wheel, which is zero.
     virtual void Poll(RawInput& raw) = 0;
 };
 
@@ -61,6 +66,8 @@ public:
     bool GetMouseButton(int button) const { return button == 0 && raw_.mouseHeld; }
     bool GetMouseButtonUp(int button) const { return button == 0 && mouseUp_; }
     glm::vec2 mousePosition() const { return raw_.mousePosition; }
+    /// The wheel's turn this frame, in notches (RawInput::wheel).
+    glm::vec2 mouseScrollDelta() const { return raw_.wheel; }
 
     int screenWidth() const { return raw_.screenSize.x; }
     int screenHeight() const { return raw_.screenSize.y; }

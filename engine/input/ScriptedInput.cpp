@@ -46,6 +46,8 @@ void ScriptedInput::Poll(RawInput& raw) {
     raw.fingers.assign(state_.fingers.begin(), state_.fingers.end());
     raw.mouseHeld = state_.mouseHeld;
     raw.mousePosition = state_.mousePosition;
+    raw.wheel = wheel_;
+    wheel_ = glm::vec2(0.0f);
     raw.screenSize = state_.screenSize;
     // A canceled finger is reported once, then it is gone.
     std::erase_if(state_.fingers, [](const RawInput::Finger& f) { return f.canceled; });

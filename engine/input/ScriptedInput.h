@@ -30,6 +30,8 @@ public:
     void MouseDown(glm::vec2 position);
     void MouseMove(glm::vec2 position);
     void MouseUp();
+    /// Turns the wheel by `notches` (RawInput::wheel) in the next frame only.
+    void Wheel(glm::vec2 notches) { wheel_ += notches; }
 
     void SetScreenSize(int width, int height) { state_.screenSize = {width, height}; }
     glm::ivec2 screenSize() const { return state_.screenSize; }
@@ -40,6 +42,7 @@ public:
 private:
     RawInput state_;
     Driver driver_;
+    glm::vec2 wheel_{0.0f};  // turned since the last poll
     std::uint64_t frame_ = 0;
 };
 

@@ -36,6 +36,11 @@ void SdlInput::MouseMove(std::uint32_t mouseId, glm::vec2 windowPosition) {
     mousePosition_ = ToDrawable(windowPosition);
 }
 
+void SdlInput::MouseWheel(std::uint32_t mouseId, glm::vec2 notches) {
+    if (mouseId == kTouchMouseId) return;
+    wheel_ += notches;
+}
+
 SdlInput::Finger* SdlInput::Find(std::int64_t touchId, std::int64_t sdlId) {
     for (Finger& f : fingers_)
         if (f.touchId == touchId && f.sdlId == sdlId && !f.lifted && !f.canceled) return &f;
@@ -93,6 +98,8 @@ void SdlInput::Poll(RawInput& raw) {
     for (const Finger& f : fingers_) raw.fingers.push_back({f.id, f.position, f.canceled});
     raw.mouseHeld = mouseHeld_ || mouseReleasedUnpolled_;
     raw.mousePosition = mousePosition_;
+    raw.wheel = wheel_;
+    wheel_ = glm::vec2(0.0f);
     raw.screenSize = drawable_;
 
     mousePolled_ = mouseHeld_;

@@ -7,9 +7,10 @@
 //     the order they went down;
 //   - mouse events SDL makes up from touches are ignored, so a touch is never counted twice;
 //   - a press and release between two polls is still seen down for one frame;
+//   - the wheel's turns between two polls add up and are reported once;
 //   - losing the focus ends every touch as Canceled and releases the mouse.
 // Plain data: tests feed it through the same methods the window calls, without SDL.
-// Does not: read SDL events itself (SdlWindow does), keys, the wheel or buttons other than the left.
+// Does not: read SDL events itself (SdlWindow does), keys or buttons other than the left.
 
 #include "engine/input/Input.h"
 
@@ -37,6 +38,8 @@ public:
     /// The left mouse button went down or up at `windowPosition`.
     void MouseButton(std::uint32_t mouseId, bool down, glm::vec2 windowPosition);
     void MouseMove(std::uint32_t mouseId, glm::vec2 windowPosition);
+    /// The wheel turned by `notches` (y > 0 away from the user, x > 0 to the right).
+    void MouseWheel(std::uint32_t mouseId, glm::vec2 notches);
     /// A touch device's finger (SDL's touch and finger ids) went down, moved or lifted.
     void FingerDown(std::int64_t touchId, std::int64_t fingerId, glm::vec2 windowPosition);
     void FingerMove(std::int64_t touchId, std::int64_t fingerId, glm::vec2 windowPosition);
@@ -69,6 +72,7 @@ private:
     glm::ivec2 drawable_{540, 960};
     std::vector<Finger> fingers_;  // in the order they went down
     glm::vec2 mousePosition_{0.0f};
+    glm::vec2 wheel_{0.0f};  // turned since the last poll
     bool mouseHeld_ = false;
     bool mouseReleasedUnpolled_ = false;  // pressed and released since the last poll
     bool mousePolled_ = false;            // the current press was reported

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollList.h"
 
 namespace engine {
 
@@ -74,11 +75,23 @@ void UiInput::Begin(glm::vec2 pixel) {
 }
 
 void UiInput::Hover(glm::vec2 pixel) {
+    if (ReleaseIfScrolled()) return;
     if (Button* button = held_.get()) button->pressed = ButtonAt(pixel) == button;
+}
+
+bool UiInput::ReleaseIfScrolled() {
+    Button* button = held_.get();
+    if (!button) return false;
+    const ScrollList* list = button->gameObject().GetComponentInParent<ScrollList>();
+    if (!list || !list->claimedTouch()) return false;
+    button->pressed = false;
+    held_ = nullptr;  // the touch goes on, but it no longer presses anything
+    return true;
 }
 
 void UiInput::End(glm::vec2 pixel, bool click) {
     tracking_ = Tracking::None;
+    ReleaseIfScrolled();
     Button* button = held_.get();
     held_ = nullptr;
     if (!button) return;

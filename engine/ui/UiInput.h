@@ -8,9 +8,11 @@
 //     that button IsInteractable(), is pressed;
 //   - while the touch is held the button shows pressed only while the touch is over it;
 //   - when the touch ends over the same button the button is released and clicked; ending
-//     elsewhere, or being canceled, only releases it.
+//     elsewhere, or being canceled, only releases it;
+//   - a button inside a ScrollList that the touch scrolls (ScrollList::claimedTouch) is released
+//     without a click, and the touch presses nothing more.
 // Elements are hit as drawn, rotated and scaled.
-// Does not: scroll, drag sliders, or keep the touch from the game (the runner still sees it).
+// Does not: scroll (ScrollList does), drag sliders, or keep the touch from the game (the runner still sees it).
 // Headless runs and the autopilot call Button::Click() themselves and make no UiInput.
 
 #include "engine/core/Object.h"
@@ -44,6 +46,7 @@ private:
     void Begin(glm::vec2 pixel);
     void Hover(glm::vec2 pixel);
     void End(glm::vec2 pixel, bool click);
+    bool ReleaseIfScrolled();  // true when a list took the touch from the held button
 
     Engine* engine_;
     int hook_ = 0;

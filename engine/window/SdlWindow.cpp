@@ -192,6 +192,13 @@ void SdlWindow::PumpEvents() {
                 if (!mine(e.motion.windowID)) break;
                 input.MouseMove(e.motion.which, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                 break;
+            case SDL_MOUSEWHEEL: {
+                if (!mine(e.wheel.windowID)) break;
+                // A flipped wheel (natural scrolling) reports its turns the other way round.
+                const float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                input.MouseWheel(e.wheel.which, glm::vec2(e.wheel.preciseX, e.wheel.preciseY) * sign);
+                break;
+            }
             case SDL_FINGERDOWN:
                 if (mine(e.tfinger.windowID))
                     input.FingerDown(e.tfinger.touchId, e.tfinger.fingerId, fingerPosition(e.tfinger));

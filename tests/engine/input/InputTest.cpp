@@ -175,4 +175,24 @@ TEST_F(Inputs, PressingAnIdAlreadyDownMovesIt) {
     EXPECT_EQ(Find(2)->deltaPosition, glm::vec2(3, 4));
 }
 
+// Turns add up until the next frame reads them, count in that frame only, and a source that says
+// nothing of the wheel reads as still.
+TEST_F(Inputs, WheelTurnsCountInTheNextFrameOnly) {
+    input_->Wheel({0.0f, 1.0f});
+    input_->Wheel({0.5f, 2.0f});
+    Frames(1);
+    EXPECT_EQ(input().mouseScrollDelta(), glm::vec2(0.5f, 3.0f));
+    Frames(1);
+    EXPECT_EQ(input().mouseScrollDelta(), glm::vec2(0.0f));
+
+    struct Silent final : engine::InputSource {
+        void Poll(engine::RawInput&) override {}
+    };
+    input_->Wheel({0.0f, -1.0f});
+    Frames(1);
+    engine_.SetInputSource(std::make_shared<Silent>());
+    Frames(1);
+    EXPECT_EQ(input().mouseScrollDelta(), glm::vec2(0.0f));
+}
+
 }  // namespace

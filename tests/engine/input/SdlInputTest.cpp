@@ -183,4 +183,15 @@ TEST_F(SdlInputs, FocusLossCancelsEveryTouchAndReleasesTheMouse) {
     EXPECT_EQ(Find(0)->phase, TouchPhase::Began);
 }
 
+// Turns between two polls are reported together, once; SDL's made-up mouse events are ignored.
+TEST_F(SdlInputs, WheelTurnsAddUpUntilPolled) {
+    sdl_->MouseWheel(0, {0.0f, 1.0f});
+    sdl_->MouseWheel(0, {0.0f, 1.5f});
+    sdl_->MouseWheel(SdlInput::kTouchMouseId, {0.0f, 7.0f});
+    Frame();
+    EXPECT_EQ(input_.mouseScrollDelta(), glm::vec2(0.0f, 2.5f));
+    Frame();
+    EXPECT_EQ(input_.mouseScrollDelta(), glm::vec2(0.0f));
+}
+
 }  // namespace
