@@ -4,11 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/FileBytes.h"
+#include "engine/io/SetAside.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <ctime>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -16,14 +14,6 @@
 namespace engine {
 namespace {
 
-std::string UtcStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
 
 }  // namespace
 
@@ -74,18 +64,9 @@ void PreferenceStore::Load() {
 }
 
 std::string PreferenceStore::SetAside() {
-    const std::string base = file_.string() + ".unreadable-" + UtcStamp();
-    std::filesystem::path target = base;
-    std::error_code ec;
-    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(target, ec)); ++n)
-        target = base + "-" + std::to_string(n);
-    if (std::rename(file_.c_str(), target.c_str()) != 0) {
-        blocked_ = true;
-        return "cannot rename it to " + target.string() + ": " + std::strerror(errno);
-    }
-    blocked_ = false;
-    setAside_ = std::move(target);
-    return {};
+    std::string failure = SetAsideUnreadable(file_, setAside_);
+    blocked_ = !failure.empty();
+    return failure;
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }

@@ -1,25 +1,14 @@
 #include "game/services/analytics/EventStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/SetAside.h"
 #include "game/services/analytics/EventJson.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <ctime>
 #include <system_error>
 
 namespace rr {
 namespace {
-
-std::string UtcStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
 
 bool Exists(const std::filesystem::path& path) {
     std::error_code ec;
@@ -69,10 +58,8 @@ void EventStore::Open() {
 }
 
 std::string EventStore::SetAside() {
-    const std::string base = file_.string() + ".unreadable-" + UtcStamp();
-    std::filesystem::path target = base;
-    for (int n = 2; Exists(target); ++n) target = base + "-" + std::to_string(n);
-    if (std::rename(file_.c_str(), target.c_str()) != 0) return "cannot rename it to " + target.string() + ": " + std::strerror(errno);
+    std::filesystem::path target;
+    if (std::string failure = engine::SetAsideUnreadable(file_, target); !failure.empty()) return failure;
     // Its log goes with it (it may hold the file's last commits); the shared-memory index is rebuilt.
     const std::string wal = file_.string() + "-wal";
     if (Exists(wal)) std::rename(wal.c_str(), (target.string() + "-wal").c_str());
