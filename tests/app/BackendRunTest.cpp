@@ -3,7 +3,7 @@
 // settings, of the remote configuration or of the content files shows anywhere a run leaves text:
 // its console output, its log, its event store and the back end's table.
 
-#include "app/GameMain.h"
+#include "tests/app/InProcessGame.h"
 #include "game/app/InitialSettingData.h"
 #include "game/content/GlobalKey.h"
 #include "tests/support/TempFolder.h"
@@ -24,28 +24,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using rr::test::ProgramRun;
+using rr::test::RunProgram;
 using ::testing::HasSubstr;
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
-}
-
-struct ProgramRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-ProgramRun RunProgram(std::vector<std::string> args) {
-    args.insert(args.begin(), "rhythm-runner");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int status = rr::app::RunGame(static_cast<int>(argv.size()), argv.data());
-    std::string out = testing::internal::GetCapturedStdout();
-    return {status, std::move(out), testing::internal::GetCapturedStderr()};
 }
 
 // The song list as shipped, with one price changed.

@@ -2,7 +2,7 @@
 // when the command line names what is not there, a side output cannot be written or the progress
 // cannot be saved.
 
-#include "app/GameMain.h"
+#include "tests/app/InProcessGame.h"
 #include "app/Options.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/data/PlayerRecord.h"
@@ -24,24 +24,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ProgramRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-// `args` without the program name.
-ProgramRun RunProgram(std::vector<std::string> args) {
-    args.insert(args.begin(), "rhythm-runner");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int status = rr::app::RunGame(static_cast<int>(argv.size()), argv.data());
-    std::string out = testing::internal::GetCapturedStdout();
-    return {status, std::move(out), testing::internal::GetCapturedStderr()};
-}
+using rr::test::ProgramRun;
+using rr::test::RunProgram;
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
