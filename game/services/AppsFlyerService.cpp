@@ -11,21 +11,15 @@
 namespace rr {
 
 AppsFlyerService* AppsFlyerService::Instance() {
-    AppsFlyerService* live = instance_.get();
+    AppsFlyerService* live = FirstInstance<AppsFlyerService>::Get();
     if (!live) engine::Log::Error("InterstitialManager instance is null, is this an error?");
     return live;
 }
 
-void AppsFlyerService::Awake() {
-    if (AppsFlyerService* first = instance_.get(); first && first != this) {
-        engine::Destroy(*this);
-        return;
-    }
-    instance_ = this;
-}
+void AppsFlyerService::Awake() { FirstInstance<AppsFlyerService>::Claim(*this); }
 
 void AppsFlyerService::OnDestroy() {
-    if (instance_.get() == this) instance_ = nullptr;
+    FirstInstance<AppsFlyerService>::Release(*this);
 }
 
 void AppsFlyerService::Init() {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/core/FirstInstance.h"
 #include "game/services/IAnalyticsBackend.h"
 #include "game/services/LocalAnalyticsBackend.h"
 
@@ -31,7 +32,7 @@ public:
     /// The instance; null, with an error line, when there is none.
     static AppsFlyerService* Instance();
     /// The instance, or null without a word (a run without the attribution service).
-    static AppsFlyerService* InstanceOrNull() { return instance_.get(); }
+    static AppsFlyerService* InstanceOrNull() { return FirstInstance<AppsFlyerService>::Get(); }
 
     /// Starts the service: the key from the start-up settings, the app identifier, conversion data
     /// for "StartUp", the launch report; then lets AnalyticService send to it and sends
@@ -59,7 +60,6 @@ private:
     bool _initialized = false;
     std::shared_ptr<IAnalyticsBackend> _attribution = std::make_shared<LocalAnalyticsBackend>();
 
-    static inline engine::Ref<AppsFlyerService> instance_;
 };
 
 }  // namespace rr

@@ -30,17 +30,13 @@ engine::PreferenceStore& Prefs(const engine::Component& c) { return c.gameObject
 }  // namespace
 
 UserPropertiesTracker* UserPropertiesTracker::Instance() {
-    UserPropertiesTracker* live = instance_.get();
+    UserPropertiesTracker* live = FirstInstance<UserPropertiesTracker>::Get();
     if (!live) engine::Log::Error("InterstitialManager instance is null, is this an error?");
     return live;
 }
 
 void UserPropertiesTracker::Awake() {
-    if (UserPropertiesTracker* first = instance_.get(); first && first != this) {
-        engine::Destroy(*this);
-        return;
-    }
-    instance_ = this;
+    if (!FirstInstance<UserPropertiesTracker>::Claim(*this)) return;
     for (std::string_view key : kAllKeys) keyMap.emplace(std::string(key), std::string(key));
     // Time in the app counts from now: were the first span to start at the first reading, the
     // time before the first pause (all of it, for a player who never pauses) would be lost.
@@ -51,7 +47,7 @@ void UserPropertiesTracker::Awake() {
 }
 
 void UserPropertiesTracker::OnDestroy() {
-    if (instance_.get() == this) instance_ = nullptr;
+    FirstInstance<UserPropertiesTracker>::Release(*this);
 }
 
 bool UserPropertiesTracker::SetProperty(std::string_view key, std::string_view value) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/core/FirstInstance.h"
 #include "game/core/OwnedConnection.h"
 
 #include <chrono>
@@ -110,7 +111,6 @@ private:
 
     bool paused_ = false;
     OwnedConnection _quitting;
-    static inline engine::Ref<UserPropertiesTracker> instance_;
 };
 
 }  // namespace rr

@@ -29,22 +29,15 @@ void Call(AdHelper::Callback callback) {
 }  // namespace
 
 AdHelper* AdHelper::Instance() {
-    AdHelper* live = instance_.get();
+    AdHelper* live = FirstInstance<AdHelper>::Get();
     if (!live) engine::Log::Error("Adhelper instance is null, is this an error?");
     return live;
 }
 
-void AdHelper::Awake() {
-    if (AdHelper* first = instance_.get(); first && first != this) {
-        engine::Destroy(*this);
-        return;
-    }
-    instance_ = this;
-}
+void AdHelper::Awake() { FirstInstance<AdHelper>::Claim(*this); }
 
 void AdHelper::OnDestroy() {
-    if (instance_.get() != this) return;
-    instance_ = nullptr;
+    if (!FirstInstance<AdHelper>::Release(*this)) return;
     for (engine::Connection& c : _providerListeners) c.Disconnect();
     _providerListeners.clear();
     interstitialProviders.clear();

@@ -15,6 +15,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "game/core/FirstInstance.h"
 #include "game/services/RewardType.h"
 #include "game/services/ads/AdsBanner.h"
 #include "game/services/ads/AdsProvider.h"
@@ -46,7 +47,7 @@ public:
     /// The instance; null, with an error line, when there is none.
     static AdHelper* Instance();
     /// The instance, or null without a word (a run without ads).
-    static AdHelper* InstanceOrNull() { return instance_.get(); }
+    static AdHelper* InstanceOrNull() { return FirstInstance<AdHelper>::Get(); }
 
     /// Adapter names in order of preference; scene data. Only "IronSource" is known.
     std::vector<std::string> adsProviders{"IronSource"};
@@ -142,7 +143,6 @@ private:
     engine::Ref<UserPropertiesTracker> _tracker;
     std::vector<engine::Connection> _providerListeners;
 
-    static inline engine::Ref<AdHelper> instance_;
 };
 
 }  // namespace rr
