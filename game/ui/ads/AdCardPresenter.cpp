@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/services/ads/AdHelper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +39,10 @@ engine::Text& Label(engine::GameObject& object, const std::string& text, float s
 void AdCardPresenter::Update() {
     if (!_sdk) {
         _listeners.clear();
-        if (SimAdNetwork* sdk = gameObject().engine().FindObjectOfType<SimAdNetwork>(true)) Connect(*sdk);
+        // The network sits on the ad layer's object once the ad layer has started: a look at that
+        // object each frame, not a search of the scene.
+        AdHelper* ads = AdHelper::InstanceOrNull();
+        if (SimAdNetwork* sdk = ads ? ads->gameObject().GetComponent<SimAdNetwork>() : nullptr) Connect(*sdk);
         return;
     }
     SimAdNetwork& sdk = *_sdk;

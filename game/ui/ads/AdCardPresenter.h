@@ -5,10 +5,10 @@
 // countdown and a close button — for a rewarded video only once the countdown is over. The game
 // is paused beneath it (time scale 0, the playing sounds paused) and resumed exactly as it was
 // when the card closes. A banner is a strip at the bottom (or top) of the screen.
-// Listens to: the simulated network's presentation events (found once it exists); tells it when
-// the player pressed close. With autoWatch (headless runs) the player watches every ad to the end
-// and presses close as soon as the countdown allows it.
-// Does not: decide anything about ads, or talk to the ad layer.
+// Listens to: the simulated network's presentation events (on the ad layer's object, found once
+// the ad layer has started); tells it when the player pressed close. With autoWatch (headless
+// runs) the player watches every ad to the end and presses close as soon as the countdown allows.
+// Does not: decide anything about ads, or ask the ad layer for anything but where its network is.
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
