@@ -247,14 +247,16 @@ void FirebaseManager::LogEvent(std::string_view eventName, const std::vector<Fir
 void FirebaseManager::LogEvent(std::string_view eventName, const AnalyticParams& dictionary) {
     std::vector<FirebaseParameter> parameters;
     parameters.reserve(dictionary.size());
-    for (const AnalyticParam& p : dictionary) {
-        FirebaseParameter out{p.key, ToText(p.value)};
-        if (const auto* whole = std::get_if<std::int64_t>(&p.value)) out.value = *whole;
-        if (const auto* single = std::get_if<float>(&p.value)) out.value = static_cast<double>(*single);
-        if (const auto* twice = std::get_if<double>(&p.value)) out.value = *twice;
-        parameters.push_back(std::move(out));
-    }
+    for (const AnalyticParam& p : dictionary) parameters.push_back(ToParameter(p.key, p.value));
     LogEvent(eventName, parameters);
+}
+
+FirebaseParameter FirebaseManager::ToParameter(std::string name, const AnalyticValue& value) {
+    FirebaseParameter out{std::move(name), ToText(value)};
+    if (const auto* whole = std::get_if<std::int64_t>(&value)) out.value = *whole;
+    if (const auto* single = std::get_if<float>(&value)) out.value = static_cast<double>(*single);
+    if (const auto* twice = std::get_if<double>(&value)) out.value = *twice;
+    return out;
 }
 
 void FirebaseManager::SetUserProperty(std::string_view name, std::string_view value) {

@@ -124,6 +124,9 @@ public:
     void SetUserProperty(std::string_view name, std::string_view value);
     /// Every space and "-" replaced by "_".
     static std::string ValidateFirebaseName(std::string_view text);
+    /// A parameter as Firebase takes it: a 64-bit integer and a float or double keep their kind,
+    /// everything else (32-bit integers and booleans too) goes as its text.
+    static FirebaseParameter ToParameter(std::string name, const AnalyticValue& value);
     /// Puts `backend` in place of Firebase Analytics; null puts a fresh local recorder back.
     void SetAnalyticsBackend(std::shared_ptr<IAnalyticsBackend> backend);
     /// The local recorder when it is the analytics back end (what tests read), else null.

@@ -10,20 +10,6 @@
 #include <vector>
 
 namespace rr {
-namespace {
-
-// Firebase knows integers (64-bit), floating numbers and text: a 64-bit integer and a float or
-// double keep their kind, everything else (32-bit integers and booleans too) goes as its text.
-FirebaseParameter ToFirebase(const AnalyticParam& p) {
-    FirebaseParameter out{AnalyticService::ValidateFirebaseName(p.key), ToText(p.value)};
-    if (const auto* whole = std::get_if<std::int64_t>(&p.value)) out.value = *whole;
-    if (const auto* single = std::get_if<float>(&p.value)) out.value = static_cast<double>(*single);
-    if (const auto* twice = std::get_if<double>(&p.value)) out.value = *twice;
-    return out;
-}
-
-}  // namespace
-
 void AnalyticService::LogEvent(std::string_view customEventName, const std::optional<AnalyticParams>& eventData,
                                ANALYTIC_MODULE type) {
     if (!isEnableAnalytics) return;
@@ -54,7 +40,7 @@ void AnalyticService::FirebaseLogEvent(std::string_view eventName, const std::op
         }
         std::vector<FirebaseParameter> parameters;
         parameters.reserve(eventData->size());
-        for (const AnalyticParam& p : *eventData) parameters.push_back(ToFirebase(p));
+        for (const AnalyticParam& p : *eventData) parameters.push_back(FirebaseManager::ToParameter(ValidateFirebaseName(p.key), p.value));
         firebase->LogEvent(name, parameters);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Firebase LogEvent Exception:") + e.what());
