@@ -19,8 +19,14 @@ bool Button::IsInteractable() const {
     return true;
 }
 
+Event<const Button&>& Button::anyClicked() {
+    static Event<const Button&> event;
+    return event;
+}
+
 bool Button::Click() {
     if (!IsInteractable()) return false;
+    anyClicked().Invoke(*this);
     onClick.Invoke();
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Button: a tappable element. The UI input pass (UiInput, where there is a window) finds the topmost
 // interactable button under a tap on its RectTransform and calls Click(); tests and the autopilot
-// may call Click() themselves.
+// may call Click() themselves. Every click taken is also announced engine-wide (anyClicked).
 // Does not: draw (an Image on the same object shows it) or repeat while held.
 
 #include "engine/core/Component.h"
@@ -19,6 +19,9 @@ public:
     bool interactable = true;
     /// Raised on a tap while the button is interactable, active and not under a blocking group.
     Event<> onClick;
+    /// Raised by every button's Click that is taken, just before its onClick (engine-wide: the
+    /// game's tap sound listens here rather than on each button).
+    static Event<const Button&>& anyClicked();
     /// True while a finger is held down on it (the renderer shows the pressed look).
     bool pressed = false;
 

@@ -9,6 +9,7 @@
 #include "game/app/DependenciesAwaitor.h"
 #include "game/app/LoadHomeSceneAfterLoadingCompleted.h"
 #include "game/app/SimpleSceneLoader.h"
+#include "game/audio/ButtonSounds.h"
 #include "game/app/FirebaseFetcher.h"
 #include "game/app/DoOnMainThread.h"
 #include "game/app/FirebaseManager.h"
@@ -91,6 +92,7 @@ LoadingSceneObjects BuildLoadingScene() {
     Persistent<AdCardPresenter>();  // the ad on screen, above every scene
     Persistent<PurchaseSystem>();
     Persistent<SimpleSceneLoader>();
+    Persistent<ButtonSounds>();
     Cover();
     // The loaders, in the order the awaitor starts them; their data serves the whole run.
     Persistent<JsonFileDatabase>();

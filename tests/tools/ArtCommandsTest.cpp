@@ -28,8 +28,9 @@ std::string ReadWholeFile(const fs::path& file) { return rr::tool::ReadWholeFile
 
 const fs::path kSourceAssets = RR_SOURCE_ASSETS_DIR;
 const fs::path kCommitted = kSourceAssets / "AssetBundle" / "Android" / "sprites";
-const std::vector<std::string> kUiNames = {"Star",  "StarEmpty", "Light", "Glow",  "Circle",
-                                           "Panel", "Gem",       "Home",  "Pause", "Replay", "shockwave"};
+const std::vector<std::string> kUiNames = {"Star",  "StarEmpty", "Light", "Glow",   "Circle", "Panel",
+                                           "Gem",   "Home",      "Pause", "Replay", "Close",  "Video",
+                                           "Shop",  "Character", "Settings", "Lock", "Play",  "shockwave"};
 
 std::shared_ptr<const engine::Sprite> Load(const fs::path& file) {
     const std::string bytes = ReadWholeFile(file);
@@ -168,6 +169,45 @@ TEST_F(ArtSprites, TheShapesHoldTogether) {
     EXPECT_EQ(Alpha(*panel, 256, 128), 255);
     EXPECT_EQ(Alpha(*panel, 0, 0), 0);
     EXPECT_GT(panel->PixelAt(256, 40) >> 24, panel->PixelAt(256, 210) >> 24) << "lighter at the top";
+}
+
+TEST_F(ArtSprites, TheIconsHaveTheirShapes) {
+    // Points in pixels from the top left of the 128 x 128 icons, each opaque or clear.
+    const struct {
+        const char* icon;
+        int x, y;
+        bool opaque;
+        const char* what;
+    } points[] = {
+        {"Close", 64, 64, true, "the X's crossing"},
+        {"Close", 64, 30, false, "between its arms"},
+        {"Video", 50, 64, false, "the play mark cut through the camera"},
+        {"Video", 50, 42, true, "the camera's body above it"},
+        {"Video", 110, 64, true, "the lens"},
+        {"Shop", 64, 90, true, "the bag"},
+        {"Shop", 64, 34, false, "inside the handle"},
+        {"Shop", 64, 27, true, "the handle's top"},
+        {"Character", 64, 40, true, "the head"},
+        {"Character", 64, 100, true, "the shoulders"},
+        {"Character", 64, 70, false, "the neck's gap"},
+        {"Settings", 64, 64, false, "the gear's hole"},
+        {"Settings", 64, 38, true, "the wheel"},
+        {"Settings", 64, 16, true, "the top tooth"},
+        {"Settings", 110, 45, false, "between two teeth"},
+        {"Lock", 64, 74, false, "the keyhole"},
+        {"Lock", 30, 100, true, "the body"},
+        {"Lock", 64, 38, false, "inside the shackle"},
+        {"Lock", 64, 20, true, "the shackle's top"},
+        {"Play", 50, 64, true, "the triangle"},
+        {"Play", 100, 24, false, "above its tip"},
+        {"Play", 104, 64, true, "near its tip"},
+    };
+    for (const auto& p : points) {
+        const auto icon = Load(Drawn("ui", p.icon));
+        ASSERT_EQ(icon->width(), 128) << p.icon;
+        ASSERT_EQ(icon->height(), 128) << p.icon;
+        EXPECT_EQ(Alpha(*icon, p.x, p.y), p.opaque ? 255 : 0) << p.icon << ": " << p.what;
+    }
 }
 
 TEST_F(ArtSprites, InterfaceSpritesAreGreySoThatTintingGivesTheirColour) {

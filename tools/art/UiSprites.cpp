@@ -158,6 +158,107 @@ Picture Replay() {
     return picture;
 }
 
+
+// The icons below are white, about 100 px across in their 128 x 128 pictures, like Home and Pause.
+
+Picture Close() {
+    Picture picture(128, 128);
+    picture.Fill(
+        [](glm::vec2 p) {
+            return sdf::Union(sdf::Segment(p, {-34.0f, -34.0f}, {34.0f, 34.0f}, 10.0f),
+                              sdf::Segment(p, {-34.0f, 34.0f}, {34.0f, -34.0f}, 10.0f));
+        },
+        kWhite);
+    return picture;
+}
+
+// A film camera with a play mark cut through its body: watch a video.
+Picture Video() {
+    const std::vector<glm::vec2> lens{{25.0f, -7.0f}, {50.0f, -24.0f}, {50.0f, 24.0f}, {25.0f, 7.0f}};
+    const std::vector<glm::vec2> play{{-26.0f, -15.0f}, {-26.0f, 15.0f}, {0.0f, 0.0f}};
+    Picture picture(128, 128);
+    picture.Fill(
+        [lens, play](glm::vec2 p) {
+            const float camera = sdf::Union(sdf::Box(p, {-14.0f, 0.0f}, {34.0f, 28.0f}, 9.0f), sdf::Polygon(p, lens) - 3.0f);
+            return sdf::Cut(camera, sdf::Polygon(p, play) - 2.0f);
+        },
+        kWhite);
+    return picture;
+}
+
+// A shopping bag: a body a little wider at the bottom, its handle an arch over it.
+Picture Shop() {
+    const std::vector<glm::vec2> bag{{-42.0f, -46.0f}, {42.0f, -46.0f}, {35.0f, 16.0f}, {-35.0f, 16.0f}};
+    Picture picture(128, 128);
+    picture.Fill(
+        [bag](glm::vec2 p) {
+            const float body = sdf::Polygon(p, bag) - 5.0f;
+            const float handle = sdf::Arc(p, {0.0f, 17.0f}, 20.0f, 6.0f, 0.0f, glm::pi<float>());
+            // Two eyelets where the handle goes in.
+            const float eyelets = sdf::Union(sdf::Circle(p, {-20.0f, 4.0f}, 4.5f), sdf::Circle(p, {20.0f, 4.0f}, 4.5f));
+            return sdf::Cut(sdf::Union(body, handle), eyelets);
+        },
+        kWhite);
+    return picture;
+}
+
+// A head over rounded shoulders.
+Picture Character() {
+    Picture picture(128, 128);
+    picture.Fill(
+        [](glm::vec2 p) {
+            const float shoulders = sdf::Box(p, {0.0f, -42.0f}, {46.0f, 28.0f}, 26.0f);
+            const float trunk = sdf::Intersect(shoulders, -(p.y + 50.0f));  // cut flat at the bottom
+            return sdf::Union(trunk, sdf::Circle(p, {0.0f, 24.0f}, 23.0f));
+        },
+        kWhite);
+    return picture;
+}
+
+// A gear: eight teeth round a wheel with a hole in the middle.
+Picture Settings() {
+    // Each tooth a trapezoid, narrower at its tip, turned into place (turning keeps distances).
+    const std::vector<glm::vec2> tooth{{30.0f, -12.0f}, {49.0f, -7.5f}, {49.0f, 7.5f}, {30.0f, 12.0f}};
+    Picture picture(128, 128);
+    picture.Fill(
+        [tooth](glm::vec2 p) {
+            float gear = sdf::Circle(p, {0.0f, 0.0f}, 37.0f);
+            for (int i = 0; i < 8; ++i) {
+                const float a = glm::quarter_pi<float>() * static_cast<float>(i);
+                const glm::vec2 q(std::cos(a) * p.x + std::sin(a) * p.y, -std::sin(a) * p.x + std::cos(a) * p.y);
+                gear = sdf::Union(gear, sdf::Polygon(q, tooth) - 3.0f);
+            }
+            return sdf::Cut(gear, sdf::Circle(p, {0.0f, 0.0f}, 15.0f));
+        },
+        kWhite);
+    return picture;
+}
+
+// A padlock: a shackle over a body with a keyhole.
+Picture Lock() {
+    Picture picture(128, 128);
+    picture.Fill(
+        [](glm::vec2 p) {
+            const float body = sdf::Box(p, {0.0f, -16.0f}, {40.0f, 31.0f}, 8.0f);
+            const float shackle = sdf::Union(sdf::Arc(p, {0.0f, 16.0f}, 24.0f, 7.5f, 0.0f, glm::pi<float>()),
+                                             sdf::Union(sdf::Segment(p, {-24.0f, 16.0f}, {-24.0f, 8.0f}, 7.5f),
+                                                        sdf::Segment(p, {24.0f, 16.0f}, {24.0f, 8.0f}, 7.5f)));
+            const float keyhole =
+                sdf::Union(sdf::Circle(p, {0.0f, -10.0f}, 8.5f), sdf::Box(p, {0.0f, -24.0f}, {4.0f, 11.0f}, 2.0f));
+            return sdf::Cut(sdf::Union(body, shackle), keyhole);
+        },
+        kWhite);
+    return picture;
+}
+
+// A triangle pointing right, its corners rounded; shifted so that it looks centred.
+Picture Play() {
+    const std::vector<glm::vec2> triangle{{-30.0f, -42.0f}, {-30.0f, 42.0f}, {44.0f, 0.0f}};
+    Picture picture(128, 128);
+    picture.Fill([triangle](glm::vec2 p) { return sdf::Polygon(p, triangle) - 6.0f; }, kWhite);
+    return picture;
+}
+
 }  // namespace
 
 std::vector<SpriteArt> UiSprites() {
@@ -175,6 +276,13 @@ std::vector<SpriteArt> UiSprites() {
     add("Home", Home());
     add("Pause", Pause());
     add("Replay", Replay());
+    add("Close", Close());
+    add("Video", Video());
+    add("Shop", Shop());
+    add("Character", Character());
+    add("Settings", Settings());
+    add("Lock", Lock());
+    add("Play", Play());
     add("shockwave", Shockwave());
     return sprites;
 }

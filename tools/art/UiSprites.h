@@ -9,6 +9,9 @@
 //   Panel 512 x 256     a rounded rectangle, lighter at the top (buttons and panels)
 //   Gem 128             a faceted diamond in grey facets
 //   Home, Pause, Replay 128   icons: a house, two bars, a circular arrow
+//   Close, Video, Shop, Character, Settings, Lock, Play 128   icons: an X, a film camera with a
+//                       play mark, a shopping bag, a head and shoulders, a gear, a padlock, a
+//                       right-pointing triangle
 
 #include "tools/art/SpriteArt.h"
 

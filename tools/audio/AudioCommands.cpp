@@ -1,6 +1,7 @@
 #include "tools/audio/AudioCommands.h"
 
 #include "tools/audio/RenderCommand.h"
+#include "tools/audio/SfxCommand.h"
 #include "tools/OptionChecks.h"
 
 #include "engine/audio/AudioClip.h"
@@ -83,6 +84,7 @@ void AddAudioCommands(CLI::App& app, std::function<void()>& command, Streams str
     play->callback([&command, options, streams] { command = [options, streams] { Play(*options, streams); }; });
 
     AddRenderCommand(*audio, command, streams);
+    AddSfxCommand(*audio, command, streams);
 }
 
 }  // namespace rr::tool

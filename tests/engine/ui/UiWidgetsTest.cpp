@@ -112,7 +112,7 @@ TEST_F(UiWidgetsTest, SliderClampsItsValueAndReportsOnlyChanges) {
     EXPECT_FLOAT_EQ(slider.normalizedValue(), 0.0f);
 }
 
-TEST_F(UiWidgetsTest, ButtonTakesATapOnlyWhenInteractableActiveAndNotLockedByAGroup) {
+TEST_F(UiWidgetsTest, ButtonTakesATapOnlyWhenInteractableActiveAndNotLockedByAGroupAndAnnouncesIt) {
     enum class Lock { None, ButtonOff, ButtonDisabled, ObjectInactive, ParentInactive, GroupHere, GroupAbove,
                       GroupAboveOpen, GroupAboveLockedButDisabledComponent };
     const struct {
@@ -138,6 +138,13 @@ TEST_F(UiWidgetsTest, ButtonTakesATapOnlyWhenInteractableActiveAndNotLockedByAGr
         engine::Button& button = object.AddComponent<engine::Button>();
         int clicks = 0;
         button.onClick.AddListener([&] { ++clicks; });
+        // The engine-wide announcement comes with every click taken, naming the button, before its own listeners.
+        int announced = 0;
+        const engine::ScopedConnection any = engine::Button::anyClicked().AddListener([&](const engine::Button& b) {
+            EXPECT_EQ(&b, &button);
+            EXPECT_EQ(clicks, 0);
+            ++announced;
+        });
         switch (c.lock) {
             case Lock::None: break;
             case Lock::ButtonOff: button.interactable = false; break;
@@ -156,6 +163,7 @@ TEST_F(UiWidgetsTest, ButtonTakesATapOnlyWhenInteractableActiveAndNotLockedByAGr
         }
         EXPECT_EQ(button.Click(), c.clicks);
         EXPECT_EQ(clicks, c.clicks ? 1 : 0);
+        EXPECT_EQ(announced, clicks);
     }
 }
 
