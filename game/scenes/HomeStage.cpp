@@ -30,16 +30,16 @@ namespace {
 // looks down past it, so that it stands in the upper middle of the picture with the strip behind
 // it rising to the horizon near the top (under the screen's header); the song list covers the
 // ground in front of its feet.
-constexpr glm::vec3 kCameraPosition{0.0f, 3.2f, -7.5f};
-constexpr glm::vec3 kCameraAngles{24.0f, 0.0f, 0.0f};
-constexpr float kCameraFieldOfView = 55.0f;
+constexpr glm::vec3 kCameraPosition{0.0f, 4.0f, -10.0f};
+constexpr glm::vec3 kCameraAngles{26.0f, 0.0f, 0.0f};
+constexpr float kCameraFieldOfView = 50.0f;
 // The tiles' ground lies 1.25 below their origin: the strip is raised so that it is at height 0.
 // Its first tile starts just behind the catcher, so every tile passes it and comes back round.
-constexpr glm::vec3 kStripPosition{0.0f, 1.25f, 35.0f};
+constexpr glm::vec3 kStripPosition{0.0f, 1.25f, 32.0f};
 constexpr float kStripSpeed = 4.0f;  // track units per second: a slow drift, the level runs at 10
 // Behind the camera, where a tile that has left it is out of sight; deep enough to meet the tiles'
 // markers below their ground.
-constexpr glm::vec3 kCatcherPosition{0.0f, -4.0f, -9.0f};
+constexpr glm::vec3 kCatcherPosition{0.0f, -4.0f, -11.5f};
 constexpr glm::vec3 kCatcherSize{60.0f, 20.0f, 1.0f};
 // The clips the character dances: the victory and idle ones.
 constexpr const char* kDanceClips[] = {"Idle", "VictoryCheer", "VictoryHop", "VictorySpin"};
