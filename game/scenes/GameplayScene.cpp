@@ -58,7 +58,11 @@ engine::GameObject& TemplateNamed(const char* name) {
     return *found;
 }
 
-SceneTheme& MakeTheme(const PlayerData& playerData) {
+}  // namespace
+
+std::string ThemeNameForSong(int songID) { return songID % 2 == 0 ? "Meadow" : "Night"; }
+
+SceneTheme& MakeSongTheme(const PlayerData& playerData) {
     const int songID = playerData.currentSongPlayData && playerData.currentSongPlayData->songContent
                            ? playerData.currentSongPlayData->songContent->songID
                            : 0;
@@ -72,10 +76,6 @@ SceneTheme& MakeTheme(const PlayerData& playerData) {
     holder.uiAccent = look.uiAccent;
     return holder;
 }
-
-}  // namespace
-
-std::string ThemeNameForSong(int songID) { return songID % 2 == 0 ? "Meadow" : "Night"; }
 
 GameplayComposer* CurrentComposer() {
     // Looked up without making one (the single-instance accessor would make a hidden reloader when
@@ -101,7 +101,7 @@ GameplaySceneObjects BuildGameplayScene() {
 
     if (!engine::Engine::current().FindObjectOfType<SongData>(true))
         engine::GameObject::Create("SongData").AddComponent<TextSongData>();
-    SceneTheme& theme = MakeTheme(*playerData);
+    SceneTheme& theme = MakeSongTheme(*playerData);
 
     engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject.transform().setPosition(kCameraPosition);

@@ -20,8 +20,11 @@ namespace rr {
 
 class GameplayComposer;
 class GameplayReloader;
+class PlayerData;
 
 namespace scenes {
+
+class SceneTheme;
 
 inline constexpr std::string_view kGameplaySceneName = "Gameplay";
 
@@ -39,6 +42,10 @@ GameplayComposer* CurrentComposer();
 
 /// The theme the gameplay scene gives a song.
 std::string ThemeNameForSong(int songID);
+
+/// A scene object holding the current song's theme, loaded from the shipped themes, with its look
+/// applied to the scene (the sky, fog and light).
+SceneTheme& MakeSongTheme(const PlayerData& playerData);
 
 /// Registers "Gameplay" with `engine`; `onBuilt` (when given) is told what each build made.
 void RegisterGameplayScene(engine::Engine& engine, std::function<void(const GameplaySceneObjects&)> onBuilt = {});
