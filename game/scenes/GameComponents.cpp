@@ -8,6 +8,7 @@
 #include "game/scenes/GameplaySceneBindings.h"
 #include "game/scenes/SceneTheme.h"
 #include "game/ui/gameplay/GameplayScreenComponents.h"
+#include "game/ui/home/HomeScreenComponents.h"
 #include "game/ui/home/OnScreenMessagePresenter.h"
 
 namespace rr::scenes {
@@ -21,6 +22,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameplaySceneBindings>();
     registry.Register<SceneTheme>();
     registry.Register<OnScreenMessagePresenter>();
+    RegisterHomeScreenComponents(registry);
 }
 
 }  // namespace rr::scenes
