@@ -9,6 +9,7 @@
 #include "game/scenes/SceneTheme.h"
 #include "game/ui/gameplay/GameplayScreenComponents.h"
 #include "game/ui/home/HomeStageComponents.h"
+#include "game/ui/home/HomeScreenComponents.h"
 #include "game/ui/home/OnScreenMessagePresenter.h"
 
 namespace rr::scenes {
@@ -23,6 +24,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<SceneTheme>();
     registry.Register<OnScreenMessagePresenter>();
     RegisterHomeStageComponents(registry);
+    RegisterHomeScreenComponents(registry);
 }
 
 }  // namespace rr::scenes

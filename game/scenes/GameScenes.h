@@ -1,6 +1,6 @@
 #pragma once
-// The scenes of the game as one build has them: the loading scene, where every run starts, and the
-// gameplay scene (the home scene joins them once it is built). The start-up (GameStartup) is handed
+// The scenes of the game as one build has them: the loading scene, where every run starts, the home
+// scene and the gameplay scene. The start-up (GameStartup) is handed
 // this registration.
 // Does not: open a scene; the start-up opens the loading scene, and the loading chooses the next.
 

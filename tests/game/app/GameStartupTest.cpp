@@ -15,6 +15,7 @@
 #include "game/gameplay/GameplayComposer.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/GameplayScene.h"
+#include "game/scenes/HomeScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/song/SongData.h"
 #include "tests/support/BuiltGameConfig.h"
@@ -29,15 +30,20 @@
 namespace rr {
 namespace {
 
-// A run of the game in a player folder of its own; `withHome` adds a stand-in home scene to the
-// build, counting its builds.
+// A run of the game in a player folder of its own; `withHome` false leaves the home scene out of the
+// build (as the headless tools' builds do). The home scene's builds are counted.
 class GameRun {
 public:
-    explicit GameRun(const test::TempFolder& folder, bool withHome = false, GameStartupOptions options = {})
+    explicit GameRun(const test::TempFolder& folder, bool withHome = true, GameStartupOptions options = {})
         : engine_(test::BuiltGameConfig(folder.path())),
           startup_(engine_, [this, withHome](engine::Engine& engine) {
-              scenes::RegisterGameScenes(engine);
-              if (withHome) engine.scenes().Register(std::string(ToString(SceneName::Home)), [this] { ++homeBuilds_; });
+              if (withHome) {
+                  scenes::RegisterGameScenes(engine);
+                  scenes::RegisterHomeScene(engine, [this](const scenes::HomeSceneObjects&) { ++homeBuilds_; });
+              } else {
+                  scenes::RegisterLoadingScene(engine);
+                  scenes::RegisterGameplayScene(engine);
+              }
           }, std::move(options)) {
         engine_.SetInputSource(std::make_shared<engine::ScriptedInput>());
     }
@@ -63,6 +69,7 @@ TEST(GameStartupTest, TheLoadingChoosesTheFirstSceneFromTheSongsThePlayerHasComp
         {0, false, scenes::kGameplaySceneName},
         {0, true, scenes::kGameplaySceneName},
         {1, false, scenes::kGameplaySceneName},  // no home in this build: the level
+        {1, true, ToString(SceneName::Home)},
         {3, true, ToString(SceneName::Home)},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,6 @@
-// The home buttons of a level in a build without the home scene: pressed through taps on the
-// screen, on the HUD and on the result screen, they leave the player in the level with the cover
-// down and an error in the log, and the level and its screens go on taking taps.
+// The home buttons of a level, pressed through taps on the screen, on the HUD and on the result
+// screen: they take the player home behind the cover, and a second tap while the cover is up does
+// not load home again.
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +18,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/GameplaySceneBindings.h"
+#include "game/scenes/HomeScene.h"
 #include "game/ui/gameplay/EndGamePresenter.h"
 #include "tests/support/BuiltGameConfig.h"
 #include "tests/support/TempFolder.h"
@@ -46,7 +47,10 @@ protected:
         engine_.SetInputSource(input_);
         GameStartupOptions options;
         options.songID = 1;
-        GameStartup startup(engine_, scenes::RegisterGameScenes, options);
+        GameStartup startup(engine_, [this](engine::Engine& engine) {
+            scenes::RegisterGameScenes(engine);
+            scenes::RegisterHomeScene(engine, [this](const scenes::HomeSceneObjects&) { ++homeBuilds_; });
+        }, options);
         if (!startup.Start()) throw std::runtime_error(startup.error());
     }
 
@@ -80,22 +84,19 @@ protected:
         Tap(at);
     }
 
-    // The cover is hidden and lets taps through; the refusals so far are in the log.
-    void ExpectCoverDownAfterRefusals(std::size_t refusals) {
+    // Home is open, built once since `builds` were counted, and the cover is down again.
+    void ExpectHomeOnceWithTheCoverDown(int buildsBefore) {
+        ASSERT_TRUE(RunUntil([&] { return engine_.scenes().activeScene().name == scenes::kHomeSceneName; }));
         engine_.RunFrames(60);  // longer than either of the cover's fades
+        EXPECT_EQ(homeBuilds_, buildsBefore + 1);
         const CoverLoadingPresenter* cover = CoverLoadingPresenter::Instance();
         ASSERT_NE(cover, nullptr);
         ASSERT_TRUE(cover->canvasGroup);
         EXPECT_EQ(cover->showRef(), 0);
         EXPECT_FLOAT_EQ(cover->canvasGroup->alpha, 0.0f);
         EXPECT_FALSE(cover->canvasGroup->blocksRaycasts);
-        EXPECT_FALSE(cover->canvasGroup->interactable);
-        EXPECT_EQ(engine_.scenes().activeScene().name, scenes::kGameplaySceneName);
-        const std::vector<std::string> errors = log_.texts(engine::LogLevel::Error);
-        const auto refused = std::count_if(errors.begin(), errors.end(), [](const std::string& text) {
-            return text.find("'Home' is not in this build") != std::string::npos;
-        });
-        EXPECT_EQ(static_cast<std::size_t>(refused), refusals);
+        EXPECT_EQ(scenes::CurrentComposer(), nullptr);
+        EXPECT_EQ(log_.texts(engine::LogLevel::Error), std::vector<std::string>{});
     }
 
     scenes::GameplaySceneBindings& Bindings() {
@@ -109,35 +110,21 @@ protected:
     engine::Engine engine_;
     std::shared_ptr<engine::ScriptedInput> input_ = std::make_shared<engine::ScriptedInput>();
     engine::UiInput taps_{engine_};
+    int homeBuilds_ = 0;
 };
 
-TEST_F(HomeButtonInALevel, OnTheHudTheLevelCarriesOnAndTakesTouchesAndTaps) {
+TEST_F(HomeButtonInALevel, OnTheHudItTakesThePlayerHomeOnceThoughTappedTwice) {
     GameplayComposer* composer = scenes::CurrentComposer();
     ASSERT_NE(composer, nullptr);
     ASSERT_TRUE(composer->composed());
-    const engine::Ref<GameplayComposer> level(composer);
     engine::Button& home = *Bindings().goHomeButton;
-
+    const glm::vec2 at = PixelOf(home.gameObject());
     TapWhenReady(home);
-    ExpectCoverDownAfterRefusals(1);
-    ASSERT_TRUE(level);
-    EXPECT_EQ(scenes::CurrentComposer(), composer);
-
-    // The finger on the track plays the level: the track moves.
-    input_->TouchDown(0, kOnTheTrack);
-    engine_.RunFrame();
-    const float track = composer->mapGenerator->transform().position().z;
-    engine_.RunFrames(30);
-    EXPECT_EQ(composer->state(), State::Play);
-    EXPECT_LT(composer->mapGenerator->transform().position().z, track);
-    input_->TouchUp(0);
-    // The HUD's button still takes taps, and is refused again.
-    TapWhenReady(home);
-    ExpectCoverDownAfterRefusals(2);
-    EXPECT_TRUE(level);
+    Tap(at);  // the second tap lands while the cover fades in
+    ExpectHomeOnceWithTheCoverDown(0);
 }
 
-TEST_F(HomeButtonInALevel, OnTheResultScreenThePlayerCanStillPlayAgain) {
+TEST_F(HomeButtonInALevel, OnTheResultScreenItTakesThePlayerHome) {
     GameplayComposer* composer = scenes::CurrentComposer();
     ASSERT_NE(composer, nullptr);
     // A finger held still never steers: the runner falls within a few notes.
@@ -148,10 +135,20 @@ TEST_F(HomeButtonInALevel, OnTheResultScreenThePlayerCanStillPlayAgain) {
     TapWhenReady(*Bindings().giveUpButton);
     EndGamePresenter& result = *Bindings().endGamePresenter;
     ASSERT_TRUE(RunUntil([&] { return result.gameObject().activeInHierarchy(); }));
-
     TapWhenReady(*result.btnMainMenu);
-    ExpectCoverDownAfterRefusals(1);
-    EXPECT_TRUE(result.gameObject().activeInHierarchy());  // the result screen stays up
+    ExpectHomeOnceWithTheCoverDown(0);
+}
+
+TEST_F(HomeButtonInALevel, OnTheResultScreenPlayAgainReloadsTheLevel) {
+    GameplayComposer* composer = scenes::CurrentComposer();
+    ASSERT_NE(composer, nullptr);
+    input_->TouchDown(0, kOnTheTrack);
+    ASSERT_TRUE(RunUntil([&] { return composer->state() == State::Dead; }));
+    input_->TouchUp(0);
+    engine_.RunFrame();
+    TapWhenReady(*Bindings().giveUpButton);
+    EndGamePresenter& result = *Bindings().endGamePresenter;
+    ASSERT_TRUE(RunUntil([&] { return result.gameObject().activeInHierarchy(); }));
 
     // Play again reloads the level: a fresh one, waiting for its first touch.
     const engine::Ref<GameplayComposer> before(composer);
@@ -161,6 +158,7 @@ TEST_F(HomeButtonInALevel, OnTheResultScreenThePlayerCanStillPlayAgain) {
         return !before && now && now->composed();
     }));
     EXPECT_EQ(scenes::CurrentComposer()->state(), State::Ready);
+    EXPECT_EQ(homeBuilds_, 0);
 }
 
 }  // namespace

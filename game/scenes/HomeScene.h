@@ -1,0 +1,41 @@
+#pragma once
+// The home scene: the camera and the home screens (the song list with its header) over the space
+// where the home stage stands, and the scene's bindings between the screens. Built after the
+// loading scene: it needs the run-wide services and the loaded player data.
+// Does not (yet): build the 3D stage, the gem burst, the toast presenter, or the character and
+// shop screens; BuildHomeScene marks where they join.
+
+#include <functional>
+#include <string_view>
+
+namespace engine {
+class Camera;
+class Engine;
+class ScrollList;
+}  // namespace engine
+
+namespace rr {
+
+class HomeScrollViewController;
+
+namespace scenes {
+
+class HomeSceneBindings;
+
+inline constexpr std::string_view kHomeSceneName = "Home";
+
+struct HomeSceneObjects {
+    engine::Camera* camera = nullptr;
+    engine::ScrollList* songList = nullptr;
+    HomeScrollViewController* songListSource = nullptr;
+    HomeSceneBindings* bindings = nullptr;
+};
+
+/// Builds the home scene into the active scene (throws std::runtime_error naming what is missing).
+HomeSceneObjects BuildHomeScene();
+
+/// Registers "Home" with `engine`; `onBuilt` (when given) is told what each build made.
+void RegisterHomeScene(engine::Engine& engine, std::function<void(const HomeSceneObjects&)> onBuilt = {});
+
+}  // namespace scenes
+}  // namespace rr
