@@ -28,7 +28,8 @@ std::string Stars(int stars) {
 
 }  // namespace
 
-int RunHeadlessGame(engine::Engine& engine, const Options& options, std::uint32_t seed) {
+int RunHeadlessGame(engine::Engine& engine, const Options& options, std::uint32_t seed,
+                    const std::function<void(engine::Engine&)>& registerScenes) {
     GameInput made = MakeGameInput(options, seed, nullptr);
     if (!made.input) return 1;
     std::shared_ptr<engine::InputSource> input = made.input;
@@ -38,6 +39,8 @@ int RunHeadlessGame(engine::Engine& engine, const Options& options, std::uint32_
     double nextReport = 0.0;
     rr::SimulationOptions simulation;
     simulation.songID = options.song;
+    simulation.ownedSongOnly = true;  // a player plays the songs they own
+    simulation.registerScenes = registerScenes;
     simulation.backendUrl = options.backendUrl;
     simulation.onFrame = [&](const rr::LevelSimulation& level) {
         const double now = level.engine().time().unscaledTime;
@@ -53,14 +56,8 @@ int RunHeadlessGame(engine::Engine& engine, const Options& options, std::uint32_
     engine::NullBackend backend;
     engine::Renderer renderer(engine, backend);
     rr::LevelSimulation level(engine, input, simulation);
-    if (!level.Open()) {
-        if (const auto usage = UnknownSongProblem(options)) {
-            engine::Log::Error(*usage);
-            return EndRun(engine, nullptr, kUsageError);
-        }
-        engine::Log::Error(level.result().error);
-        return EndRun(engine, nullptr, 1);
-    }
+    if (!level.Open()) return EndFailedStart(engine, options, level.result().error, level.result().songLocked);
+    if (level.result().throughHome) std::printf("home: plays the current song \"%s\"\n", level.result().songTitle.c_str());
     std::printf("Rhythm Runner (headless): the %s autopilot plays \"%s\".\n", rr::ToString(mode),
                 level.result().songTitle.c_str());
     const rr::SimulationResult& r = level.Run();

@@ -41,4 +41,13 @@ std::optional<std::string> UnknownSongProblem(const Options& options) {
     return fmt::format("--song {}: the catalogue has no song with that ID (its songs: {})", *options.song, songs);
 }
 
+int EndFailedStart(engine::Engine& engine, const Options& options, const std::string& error, bool songLocked) {
+    if (const auto usage = UnknownSongProblem(options)) {
+        engine::Log::Error(*usage);
+        return EndRun(engine, nullptr, kUsageError);
+    }
+    engine::Log::Error(songLocked && options.song ? fmt::format("--song {}: {}", *options.song, error) : error);
+    return EndRun(engine, nullptr, 1);  // what the loading repaired is saved
+}
+
 }  // namespace rr::app

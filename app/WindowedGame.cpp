@@ -158,35 +158,40 @@ std::optional<int> RunWindowedGame(const Options& options, std::uint32_t seed, s
     // a player would; a player starts the game alone.
     std::unique_ptr<LevelSimulation> level;
     std::optional<GameStartup> startup;
-    const auto stopped = [&](const std::string& error) {
+    const auto stopped = [&](const std::string& error, bool songLocked) {
         engine.RemoveFrameHook(pumpHook);
-        if (const auto usage = UnknownSongProblem(options)) {
-            engine::Log::Error(*usage);
-            return EndRun(engine, nullptr, kUsageError);
-        }
-        engine::Log::Error(error);
-        return EndRun(engine, nullptr, 1);  // what the loading repaired is saved, as headless
+        return EndFailedStart(engine, options, error, songLocked);  // what the loading repaired is saved, as headless
     };
     if (made.autopilot) {
         SimulationOptions simulation;
         simulation.songID = options.song;
+        simulation.ownedSongOnly = true;
         simulation.backendUrl = options.backendUrl;
+        simulation.ui = &uiInput;  // the home screen's tap goes through the window's own tap handling
         simulation.maxSeconds = 1e9;  // a window plays until it is closed
         level = std::make_unique<LevelSimulation>(engine, input, simulation);
-        if (!level->Open()) return stopped(level->result().error);
+        if (!level->Open()) return stopped(level->result().error, level->result().songLocked);
+        if (level->result().throughHome) std::printf("home: plays the current song \"%s\"\n", level->result().songTitle.c_str());
         std::printf("Rhythm Runner: the %s autopilot plays \"%s\". Close the window to quit.\n", ToString(made.mode),
                     level->result().songTitle.c_str());
     } else {
+        // A player taps through the home screen themselves.
         engine.SetInputSource(input);
         GameStartupOptions start;
         start.songID = options.song;
+        start.ownedSongOnly = true;
         start.backendUrl = options.backendUrl;
         startup.emplace(engine, scenes::RegisterGameScenes, start);
-        if (!startup->Start()) return stopped(startup->error());
+        if (!startup->Start()) return stopped(startup->error(), startup->songLocked());
         // A player closes the ads they see; the autopilot's player watches each one to its end.
         for (AdCardPresenter* card : engine.FindObjectsOfType<AdCardPresenter>(true)) card->autoWatch = false;
-        std::printf("Rhythm Runner: \"%s\". Click (or touch) to start, drag sideways to steer. Close the window to quit.\n",
-                    CurrentSongTitle().c_str());
+        if (startup->firstScene() == scenes::kGameplaySceneName)
+            std::printf("Rhythm Runner: \"%s\". Click (or touch) to start, drag sideways to steer. Close the window to quit.\n",
+                        CurrentSongTitle().c_str());
+        else
+            std::printf("Rhythm Runner: the home screen (\"%s\" is the current song). Click (or touch) to choose and "
+                        "play; in a level drag sideways to steer. Close the window to quit.\n",
+                        CurrentSongTitle().c_str());
     }
     std::fflush(stdout);
 

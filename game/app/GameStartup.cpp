@@ -10,10 +10,14 @@
 #include "game/app/SceneName.h"
 #include "game/core/SingletonMono.h"
 #include "game/data/PlayerData.h"
+#include "game/data/PurchaseSystem.h"
 #include "game/data/SongContent.h"
 #include "game/data/SongPlayData.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -24,6 +28,25 @@ namespace {
 // Frames the loading's completion may take to bring up its scene: its switch waits for the start
 // of the next frame.
 constexpr int kFramesToTheFirstScene = 2;
+
+// A free song is every player's; any other the record must hold among its purchases.
+bool Owned(const SongContent& song) {
+    if (song.pricingModel == AContent::PricingModel::Free) return true;
+    return SingletonMono<PurchaseSystem>::Instance()->HasPurchased(song);
+}
+
+// How the home screen unlocks the song, as its price tag tells the player.
+std::string HowItUnlocks(const SongContent& song) {
+    switch (song.pricingModel) {
+        case AContent::PricingModel::SpendGemToUnlock: {
+            const auto gems = static_cast<long long>(std::trunc(song.price));  // the purchase takes whole gems
+            return fmt::format("unlock it on the home screen for {} gem{}", gems, gems == 1 ? "" : "s");
+        }
+        case AContent::PricingModel::WatchAdToUnlock: return "unlock it on the home screen by watching a video";
+        case AContent::PricingModel::Free: break;
+    }
+    return "unlock it on the home screen";
+}
 
 }  // namespace
 
@@ -49,6 +72,10 @@ void GameStartup::ApplyLoadedOptions() {
                 if (song && song->songContent && song->songContent->songID == id) chosen = song;
         if (!chosen) return Stop("there is no song with ID " + std::to_string(id) + " in the catalogue");
         if (!chosen->songSetting) return Stop("the song with ID " + std::to_string(id) + " has no map setting");
+        if (options_.ownedSongOnly && !Owned(*chosen->songContent)) {
+            songLocked_ = true;
+            return Stop(fmt::format("\"{}\" is locked: {}", chosen->songContent->title, HowItUnlocks(*chosen->songContent)));
+        }
         playerData->currentSongPlayData = chosen;
     }
     OnLoadingCompleted.Invoke();

@@ -5,7 +5,7 @@
 // has opened the first scene, home or a level, and that scene has run its first frame.
 // Options that change what the first scene shows are applied at two moments of the start, each
 // with an event for the caller's own: when the loading's data is in, before the first scene is
-// chosen (the current song), and when the first scene is built, before its first frame (what the
+// chosen (the current song, which a player's run only takes from the songs the record owns), and when the first scene is built, before its first frame (what the
 // scene storage must hold then; it is emptied when the loading scene goes).
 // The scene builders sit above this folder, so the caller hands over the function that registers
 // them (scenes::RegisterGameScenes).
@@ -27,6 +27,9 @@ namespace rr {
 
 struct GameStartupOptions {
     std::optional<int> songID;    ///< make this catalogue song the current one
+    /// Refuse a songID the player does not own (neither free nor purchased), as the game does for
+    /// its players; developer tools leave it off and play any song.
+    bool ownedSongOnly = false;
     /// The back end to use instead of the start-up settings' backend_url ("" for none: offline).
     std::optional<std::string> backendUrl;
     int maxLoadingFrames = 6000;  ///< frames the loading may take before the start gives up
@@ -59,6 +62,9 @@ public:
     void Stop(std::string why);
 
     const std::string& error() const { return error_; }
+    /// The start stopped because songID names a song the player has not unlocked (ownedSongOnly);
+    /// error() then says which song it is and how it unlocks.
+    bool songLocked() const { return songLocked_; }
     /// The name of the scene the loading opened; empty until then.
     const std::string& firstScene() const { return firstScene_; }
 
@@ -71,6 +77,7 @@ private:
     GameStartupOptions options_;
     std::string error_;
     std::string firstScene_;
+    bool songLocked_ = false;
 };
 
 }  // namespace rr

@@ -11,7 +11,8 @@
 //            new target only `reactionDelay` seconds after it comes up
 // A replay of recorded input is InputReplay (game/devtools/InputRecording.h), not a mode of this class.
 // After a revive (a new composer) it lifts the finger for a frame and touches again.
-// Does not: press buttons of the screens (the simulation answers the revive and result screens).
+// Does not: press buttons of the screens (the simulation answers the revive and result screens, and
+// taps the home screen's button that plays the current song through its input: HomeScreenPass).
 
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"

@@ -7,10 +7,13 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/app/GameStartup.h"
+#include "game/app/SceneName.h"
 #include "game/data/MemoryStorage.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SongContent.h"
 #include "game/data/SongPlayData.h"
+#include "game/devtools/HomeScreenPass.h"
+#include "game/devtools/TapOverInput.h"
 #include "game/gameplay/MapGenerator.h"
 #include "game/gameplay/MapSetting.h"
 #include "game/gameplay/MusicSystem.h"
@@ -98,34 +101,53 @@ bool LevelSimulation::Open() {
         result_.error = std::move(why);
         return false;
     };
-    engine_.SetInputSource(input_);
+    // The home screen's tap goes over whatever plays.
+    auto taps = std::make_shared<TapOverInput>(input_);
+    engine_.SetInputSource(taps);
     GameStartupOptions startOptions;
     startOptions.songID = options_.songID;
+    startOptions.ownedSongOnly = options_.ownedSongOnly;
     startOptions.backendUrl = options_.backendUrl;
-    GameStartup startup(engine_, scenes::RegisterGameScenes, startOptions);
-    startup.OnLoadingCompleted.AddListener([this, &startup] {
-        const auto* playerData = SingletonMono<PlayerData>::Instance();
-        if (!playerData || !playerData->currentSongPlayData) return startup.Stop("there is no current song");
-        // The events from here on are the level's own.
+    GameStartup startup(engine_, options_.registerScenes ? options_.registerScenes : scenes::RegisterGameScenes,
+                        startOptions);
+    const auto levelEventsStartHere = [this] {
         if (auto* analytics = AnalyticService::Instance(); analytics && analytics->localAnalytics())
             analyticsStart_ = analytics->localAnalytics()->events().size();
+    };
+    startup.OnLoadingCompleted.AddListener([&startup, &levelEventsStartHere] {
+        const auto* playerData = SingletonMono<PlayerData>::Instance();
+        if (!playerData || !playerData->currentSongPlayData) return startup.Stop("there is no current song");
+        levelEventsStartHere();  // the events from here on are the level's own
     });
     Clock::time_point sceneStart{}, composeStart{};
     const engine::ScopedConnection unloaded = engine_.scenes().sceneUnloaded.AddListener([&sceneStart](const engine::Scene&) {
         sceneStart = Clock::now();
     });
-    startup.OnFirstSceneBuilt.AddListener([&](const engine::Scene& scene) {
+    // The level's scene is built, first or after home; none of its components has started.
+    const auto levelBuilt = [&](const engine::Scene& scene) {
+        if (scene.name != scenes::kGameplaySceneName) return;
         result_.sceneSeconds = SecondsSince(sceneStart);
         // The scene storage is new with the scene: the developer jump goes in before the composer
         // reads it.
-        if (options_.fromNote && scene.name == scenes::kGameplaySceneName)
+        if (options_.fromNote)
             SingletonMono<MemoryStorage>::Instance()->scene.Save<std::int32_t>(GameplayComposer::kLastPlayedNoteIndexKey,
                                                                                *options_.fromNote);
         composeStart = Clock::now();  // the composer composes in this frame, before its first physics step
-    });
-    if (!startup.Start()) return fail(startup.error());
+    };
+    startup.OnFirstSceneBuilt.AddListener(levelBuilt);
+    if (!startup.Start()) {
+        result_.songLocked = startup.songLocked();
+        return fail(startup.error());
+    }
+    if (startup.firstScene() == ToString(SceneName::Home)) {
+        const engine::ScopedConnection built = engine_.scenes().sceneLoaded.AddListener(levelBuilt);
+        HomeScreenPass home(engine_, *taps, options_.ui);
+        // From the tap on, the events are the level's: the switch into it, then its own.
+        if (!home.PlayCurrentSong(levelEventsStartHere)) return fail(home.error());
+        result_.throughHome = true;
+    }
     result_.composeSeconds = SecondsSince(composeStart);
-    if (startup.firstScene() != scenes::kGameplaySceneName)
+    if (engine_.scenes().activeScene().name != scenes::kGameplaySceneName)
         return fail("the game opened the " + startup.firstScene() + " scene, not a level");
     GameplayComposer* c = composer();
     if (!c) return fail("the gameplay scene made no level");

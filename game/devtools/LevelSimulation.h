@@ -1,11 +1,15 @@
 #pragma once
 // LevelSimulation: one level played headless from start to finish, for rr-tool simulate, the
 // headless game, the window's autopilot, the whole-level tests and the benchmarks. It starts the
-// game as every run does (GameStartup: the loading scene, then the scene the loading chooses, which
-// for a player of a fresh folder is the level), with the song and the start note of its options
-// put in through the start-up's hooks, and lets an input source (the autopilot, a replay) play; it
-// answers the closing screens as a player would (revive while revives are allowed, else give up)
-// and stops when the result screen shows, or when the time runs out. It never switches scenes.
+// game as every run does (GameStartup: the loading scene, then the scene the loading chooses: the
+// level for a player of a fresh folder, the home screen, for a returning player, once the build has
+// one), with the song and the start note of its options put in through the start-up's hooks. From
+// the home screen it taps the button that plays the current song, as a player would
+// (HomeScreenPass), and the level opens behind the cover; the level's results are the same either
+// way. Then an input source (the autopilot, a replay) plays; the simulation answers the closing
+// screens as a player would (revive while revives are allowed, else give up) and stops when the
+// result screen shows, or when the time runs out. It switches no scene itself: the home screen's
+// button does, and the level's own screens go on from the result screen only when a player taps them.
 // On the way it notes the outcome, the composer's state changes, the analytics events, the
 // gameplay events (when asked) and, for every note, how far the music was from the note's time
 // when the track brought the note to the runner.
@@ -27,6 +31,7 @@
 namespace engine {
 class Engine;
 class InputSource;
+class UiInput;
 }  // namespace engine
 
 namespace rr {
@@ -34,10 +39,17 @@ namespace rr {
 struct SimulationOptions {
     std::optional<int> songID;           ///< make this catalogue song the current one
     std::optional<std::string> backendUrl;  ///< the back end instead of the start-up settings' one
+    /// Refuse a songID the player does not own, as the game does (GameStartupOptions::ownedSongOnly).
+    bool ownedSongOnly = false;
     std::optional<int> fromNote;         ///< start the level at this note (as a developer jump does)
     int reviveOnDeath = 0;               ///< revives allowed; a death beyond them gives up
     bool collectEvents = false;          ///< note every gameplay event
     double maxSeconds = 600.0;           ///< game seconds after which the run stops unfinished
+    /// The scenes of the run; empty for the game's own (scenes::RegisterGameScenes).
+    std::function<void(engine::Engine&)> registerScenes;
+    /// The window's tap handling, which takes the home screen's tap; null headless (the home pass
+    /// makes its own while it runs).
+    engine::UiInput* ui = nullptr;
     /// Called every frame of the level with the simulation, for progress lines.
     std::function<void(const class LevelSimulation&)> onFrame;
 };
@@ -57,6 +69,8 @@ struct SimulationResult {
     enum class Outcome { Win, Death, Unfinished, Error };
     Outcome outcome = Outcome::Unfinished;
     std::string error;                       ///< for Error
+    bool songLocked = false;                 ///< for Error: the song is not the player's (ownedSongOnly)
+    bool throughHome = false;                ///< the run opened on the home screen and tapped into the level
     std::string songTitle;
     int songID = 0;
     int noteCount = 0;
@@ -93,8 +107,9 @@ public:
     LevelSimulation(const LevelSimulation&) = delete;
     LevelSimulation& operator=(const LevelSimulation&) = delete;
 
-    /// Starts the game and waits for its level (composed, waiting for the first touch). False, with
-    /// the result's error set, when that fails or the game opens another scene.
+    /// Starts the game and waits for its level (composed, waiting for the first touch), through the
+    /// home screen when the game opens there. False, with the result's error set, when that fails or
+    /// the game opens another scene.
     bool Open();
     /// Plays until the result screen or the time limit. Open() first.
     const SimulationResult& Run();

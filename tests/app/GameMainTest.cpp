@@ -60,6 +60,9 @@ TEST(GameMainTest, WhatTheCommandLineNamesMustBeThere) {
          "error: --song 99: the catalogue has no song with that ID (its songs: 1 Greensleeves, 2 Ode to Joy"},
         {{"--song", "0"}, rr::app::kUsageError, "error: --song 0: the catalogue has no song with that ID"},
         {{"--song", "-3"}, rr::app::kUsageError, "error: --song -3: the catalogue has no song with that ID"},
+        // A new player owns the free songs only; a locked one is a refused value, not a usage error.
+        {{"--song", "4"}, 1, "error: --song 4: \"Drunken Sailor\" is locked: unlock it on the home screen for 60 gems\n"},
+        {{"--song", "3"}, 1, "error: --song 3: \"Mountain King\" is locked: unlock it on the home screen by watching a video\n"},
         {{"--scene", "SampleReadContents", "--assets-dir", (folder.path() / "no-assets").string()}, 1,
          "Ostrel_Kestrelon.bin: cannot open the file"},
     };
@@ -69,6 +72,7 @@ TEST(GameMainTest, WhatTheCommandLineNamesMustBeThere) {
         const ProgramRun run = RunProgram(args);
         EXPECT_EQ(run.status, c.status) << c.args[0] << " " << c.args[1];
         EXPECT_NE(run.err.find(c.err), std::string::npos) << c.args[0] << " " << c.args[1] << ": " << run.err;
+        EXPECT_EQ(run.out.find("Summary"), std::string::npos) << "refused before any level: " << run.out;
     }
 }
 

@@ -158,12 +158,13 @@ TEST_F(GameProgramTest, UnsoundRecordsAreRepairedOrKeptAsideAndTheLevelStillPlay
         nlohmann::json record = FixtureRecord();
         c.change(record);
         StoreRecordText(record.dump());
-        const ProgramRun run = Game({"--song", "5"});
+        // Ode to Joy: free, so a record started anew owns it too.
+        const ProgramRun run = Game({"--song", "2"});
         ASSERT_EQ(run.status, 0) << run.Describe();
         EXPECT_NE(run.out.find("win"), std::string::npos) << run.out;
         const nlohmann::json after = StoredRecord();
         c.expect(after);
-        EXPECT_EQ(after.at("songRecords").at("5").at("achievedStars"), 3) << "the win is saved";
+        EXPECT_EQ(after.at("songRecords").at("2").at("achievedStars"), 3) << "the win is saved";
     }
 }
 
@@ -184,7 +185,7 @@ TEST_F(GameProgramTest, UnreadablePreferenceFilesAreKeptAsideAndTheGameStartsFre
         std::filesystem::create_directories(data);
         c.make(data / "prefs.json");
         const std::uintmax_t size = std::filesystem::file_size(data / "prefs.json");
-        const ProgramRun run = Game({"--song", "5", "--data-dir", data.string()});
+        const ProgramRun run = Game({"--song", "1", "--data-dir", data.string()});  // a fresh player owns song 1
         ASSERT_EQ(run.status, 0) << run.Describe();
         std::uintmax_t keptSize = 0;
         for (const auto& entry : std::filesystem::directory_iterator(data))

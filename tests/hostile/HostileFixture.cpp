@@ -5,11 +5,12 @@
 namespace rr::test {
 namespace {
 
-// A player who has completed Greensleeves with three stars and holds 140 gems.
+// A player who has completed Greensleeves with three stars, bought Minuet in G and holds 140 gems.
 constexpr const char* kRecord =
     R"({"currentCharacterID":0,"gemCount":140,"currentSongID":5,"numberOfSongCompleted":1,)"
     R"("firstOpenTime":"2026-12-01T10:00:00.000+00:00","songRecords":{"1":{"songID":1,"achievedStars":3,)"
-    R"("achievedScore":3420},"5":{"songID":5,"achievedStars":0,"achievedScore":0}}})";
+    R"("achievedScore":3420},"5":{"songID":5,"achievedStars":0,"achievedScore":0}},)"
+    R"("purchasedContents":{"Song-5":{"pricingModel":2,"price":90,"isOneTimeBuy":true}}})";
 
 std::string PrefsWithRecord(const std::string& record) {
     nlohmann::json prefs = {{"version", 1},

@@ -32,7 +32,8 @@ protected:
     /// Changes one member of a JSON file (a JSON pointer such as "/kLengthFactor").
     static void SetMember(const std::filesystem::path& file, const std::string& pointer, const nlohmann::json& value);
 
-    /// The record the fixture stores: a player who has completed Greensleeves and holds 140 gems.
+    /// The record the fixture stores: a player who has completed Greensleeves, bought Minuet in G (song
+    /// 5, which the tests play) and holds 140 gems.
     static nlohmann::json FixtureRecord();
     /// The player record stored in the data folder's preference file.
     nlohmann::json StoredRecord() const;

@@ -69,6 +69,7 @@ Json ValueJson(const AnalyticValue& value) {
 Json ResultJson(const SimulationResult& r, bool withEvents) {
     Json j;
     j["song"] = {{"id", r.songID}, {"title", r.songTitle}, {"notes", r.noteCount}, {"platforms", r.platformCount}};
+    j["throughHome"] = r.throughHome;
     j["outcome"] = ToString(r.outcome);
     if (r.outcome == SimulationResult::Outcome::Error) j["error"] = r.error;
     if (r.deathType) j["death"] = {{"type", ToString(*r.deathType)}, {"noteIndex", r.deathNoteIndex}};
@@ -105,6 +106,7 @@ Json ResultJson(const SimulationResult& r, bool withEvents) {
 }
 
 void PrintText(const SimulationResult& r, std::ostream& out) {
+    if (r.throughHome) out << fmt::format("home: plays the current song \"{}\"\n", r.songTitle);
     out << fmt::format("{} (song {}, {} notes, {} platforms): {}", r.songTitle, r.songID, r.noteCount,
                        r.platformCount, ToString(r.outcome));
     if (r.deathType) out << fmt::format(" ({} at note {})", ToString(*r.deathType), r.deathNoteIndex);
@@ -207,7 +209,7 @@ void Simulate(const SimulateOptions& options, Streams streams) {
 void AddSimulateCommand(CLI::App& app, std::function<void()>& command, Streams streams) {
     auto options = std::make_shared<SimulateOptions>();
     CLI::App* sim = app.add_subcommand("simulate", "Play a level headless with the autopilot and print what happened");
-    sim->add_option("--song", options->song, "The catalogue ID of the song")->required()->check(WholeNumberOf<int>(0));
+    sim->add_option("--song", options->song, "The catalogue ID of the song; any song, owned or not (a developer tool: the game itself plays only the songs the player owns)")->required()->check(WholeNumberOf<int>(0));
     sim->add_option("--bot", options->bot, "The autopilot: perfect, idle or sloppy (default perfect)")
         ->check(CLI::IsMember({"perfect", "idle", "sloppy"}));
     sim->add_option("--seed", options->seed, "Seed of the game's and the autopilot's random generators (default 1)")
