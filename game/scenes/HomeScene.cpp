@@ -11,6 +11,7 @@
 #include "game/data/PlayerData.h"
 #include "game/scenes/HomeSceneBindings.h"
 #include "game/scenes/HomeSceneNames.h"
+#include "game/scenes/HomeStage.h"
 #include "game/scenes/ScreenTemplates.h"
 #include "game/ui/home/HomeScrollViewController.h"
 
@@ -19,11 +20,6 @@
 
 namespace rr::scenes {
 namespace {
-
-// The stage is seen from the front, a little above; a dusk sky until the stage's backdrop is in.
-constexpr glm::vec3 kCameraPosition{0.0f, 1.6f, -6.0f};
-constexpr glm::vec3 kCameraAngles{8.0f, 0.0f, 0.0f};
-constexpr glm::vec4 kSky{0.18f, 0.12f, 0.34f, 1.0f};
 
 // The list's own parts: the list object is its viewport and "Content" holds the cells. Made here
 // while the template reader does not know the list; a family that carries one keeps its own.
@@ -45,13 +41,11 @@ HomeSceneObjects BuildHomeScene() {
     if (!SingletonMono<PlayerData>::Instance()) throw std::runtime_error("the home scene needs the player data loaded");
     HomeSceneObjects built;
 
-    engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
-    cameraObject.transform().setPosition(kCameraPosition);
-    cameraObject.transform().setEulerAngles(kCameraAngles);
-    built.camera = &cameraObject.AddComponent<engine::Camera>();
-    built.camera->backgroundColor = kSky;
-
-    // ---- the lead adds here: the 3D stage (background strip and the home character) ----
+    // The 3D stage behind the interface: the current song's strip and the dancing character.
+    const HomeStage stage = BuildHomeStage();
+    built.camera = stage.camera;
+    built.background = stage.background;
+    built.character = stage.character;
 
     engine::GameObject& canvas = CopyScreens("HomeScreens", nullptr, AddSongList);
     if (canvas.name() != kHomeCanvasName) throw std::runtime_error("the home screens' root is not \"HomeCanvas\"");

@@ -1,9 +1,9 @@
 #pragma once
-// The home scene: the camera and the home screens (the song list with its header) over the space
-// where the home stage stands, and the scene's bindings between the screens. Built after the
-// loading scene: it needs the run-wide services and the loaded player data.
-// Does not (yet): build the 3D stage, the gem burst, the toast presenter, or the character and
-// shop screens; BuildHomeScene marks where they join.
+// The home scene: the 3D stage (the current song's strip, the dancing character, the camera), the
+// home screens over it (the song list with its header) and the scene's bindings between the
+// screens. Built after the loading scene: it needs the run-wide services and the loaded player data.
+// Does not (yet): build the gem burst, the toast presenter, or the character and shop screens;
+// BuildHomeScene marks where they join.
 
 #include <functional>
 #include <string_view>
@@ -16,6 +16,8 @@ class ScrollList;
 
 namespace rr {
 
+class HomeCharacterPresenter;
+class HomeScreenBackgroundPresenter;
 class HomeScrollViewController;
 
 namespace scenes {
@@ -25,7 +27,9 @@ class HomeSceneBindings;
 inline constexpr std::string_view kHomeSceneName = "Home";
 
 struct HomeSceneObjects {
-    engine::Camera* camera = nullptr;
+    engine::Camera* camera = nullptr;  ///< the stage's
+    HomeScreenBackgroundPresenter* background = nullptr;
+    HomeCharacterPresenter* character = nullptr;
     engine::ScrollList* songList = nullptr;
     HomeScrollViewController* songListSource = nullptr;
     HomeSceneBindings* bindings = nullptr;
