@@ -7,6 +7,7 @@
 #include "game/player/PlayerComponents.h"
 #include "game/scenes/GameplaySceneBindings.h"
 #include "game/scenes/SceneTheme.h"
+#include "game/ui/character/CharacterShopComponents.h"
 #include "game/ui/gameplay/GameplayScreenComponents.h"
 #include "game/ui/home/OnScreenMessagePresenter.h"
 
@@ -21,6 +22,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameplaySceneBindings>();
     registry.Register<SceneTheme>();
     registry.Register<OnScreenMessagePresenter>();
+    RegisterCharacterShopComponents(registry);
 }
 
 }  // namespace rr::scenes

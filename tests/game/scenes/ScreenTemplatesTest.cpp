@@ -92,7 +92,7 @@ TEST_F(ScreenTemplatesTest, EveryButtonIsOnTheCanvasAndNoneOfOneScreenOverlapAno
                 }
             }
     }
-    EXPECT_EQ(families, 3) << "GameplayScreens, LoadingScreens and LoadingCover";
+    EXPECT_EQ(families, 5) << "GameplayScreens, LoadingScreens, LoadingCover, SelectCharacterScreen and ShopScreen";
 }
 
 }  // namespace
