@@ -75,7 +75,10 @@ engine::GameObject& ShopScrollViewcontroller::CellView(engine::ScrollList& list,
     engine::GameObject* cellTemplate = index == 0 ? headerCellTemplate : itemCellTemplate;
     if (!cellTemplate) throw std::logic_error("ShopScrollViewcontroller on \"" + gameObject().name() + "\" lacks a cell template");
     engine::GameObject& view = list.DequeueView(*cellTemplate);
-    if (index == 0) return view;
+    if (index == 0) {
+        view.setName("Header");
+        return view;
+    }
     view.setName("Item " + std::to_string(index - 1));
     auto* cell = view.GetComponent<ShopContentCellView>();
     if (!cell) throw std::logic_error("the item template \"" + cellTemplate->name() + "\" has no ShopContentCellView");
