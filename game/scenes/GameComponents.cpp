@@ -7,6 +7,7 @@
 #include "game/player/PlayerComponents.h"
 #include "game/scenes/GameplaySceneBindings.h"
 #include "game/scenes/SceneTheme.h"
+#include "game/ui/character/CharacterShopComponents.h"
 #include "game/ui/gameplay/GameplayScreenComponents.h"
 #include "game/ui/home/HomeStageComponents.h"
 #include "game/ui/home/HomeScreenComponents.h"
@@ -25,6 +26,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<OnScreenMessagePresenter>();
     RegisterHomeStageComponents(registry);
     RegisterHomeScreenComponents(registry);
+    RegisterCharacterShopComponents(registry);
 }
 
 }  // namespace rr::scenes

@@ -92,7 +92,7 @@ TEST_F(ScreenTemplatesTest, EveryButtonIsOnTheCanvasAndNoneOfOneScreenOverlapAno
                 }
             }
     }
-    EXPECT_EQ(families, 4) << "GameplayScreens, HomeScreens, LoadingScreens and LoadingCover";
+    EXPECT_EQ(families, 6) << "GameplayScreens, HomeScreens, LoadingScreens, LoadingCover, SelectCharacterScreen and ShopScreen";
 }
 
 }  // namespace
