@@ -10,8 +10,11 @@
 #include "game/core/SingletonMono.h"
 #include "game/data/PlayerData.h"
 #include "game/scenes/HomeSceneBindings.h"
+#include "game/scenes/HomeCollectionScreens.h"
 #include "game/scenes/HomeSceneNames.h"
 #include "game/scenes/HomeStage.h"
+#include "game/ui/character/SelectCharacterViewController.h"
+#include "game/ui/shop/ShopScrollViewcontroller.h"
 #include "game/scenes/ScreenTemplates.h"
 #include "game/ui/home/HomeScrollViewController.h"
 
@@ -52,14 +55,17 @@ HomeSceneObjects BuildHomeScene() {
     built.songListSource = &ScreenPart<HomeScrollViewController>(canvas, "");
     built.songList = &ScreenPart<engine::ScrollList>(canvas, "SongList");
 
-    // ---- the lead adds here: the gem burst (VFXGemSplitter), the toast presenter, and the
-    // character and shop screens (their builders come with them) ----
+    // Over the home screen: the character and shop screens, hidden until asked for.
+    built.characterScreen = &BuildSelectCharacterScreen(canvas.transform());
+    built.shop = &BuildShopScreen(canvas.transform());
+    // ---- the lead adds here: the gem burst (VFXGemSplitter) and the toast presenter ----
 
     engine::GameObject& bindingsObject = engine::GameObject::Create("HomeSceneBindings");
-    // Set before it wakes; the shop screen's builder sets openShop.
+    // Its references are set before it wakes.
     bindingsObject.SetActive(false);
     built.bindings = &bindingsObject.AddComponent<HomeSceneBindings>();
     built.bindings->songList = built.songListSource;
+    built.bindings->shop = built.shop;
     bindingsObject.SetActive(true);
     return built;
 }

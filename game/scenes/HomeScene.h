@@ -1,9 +1,9 @@
 #pragma once
 // The home scene: the 3D stage (the current song's strip, the dancing character, the camera), the
-// home screens over it (the song list with its header) and the scene's bindings between the
-// screens. Built after the loading scene: it needs the run-wide services and the loaded player data.
-// Does not (yet): build the gem burst, the toast presenter, or the character and shop screens;
-// BuildHomeScene marks where they join.
+// home screens over it (the song list with its header), the character and shop screens over those,
+// hidden until asked for, and the scene's bindings between the screens. Built after the loading
+// scene: it needs the run-wide services and the loaded player data.
+// Does not (yet): build the gem burst or the toast presenter; BuildHomeScene marks where they join.
 
 #include <functional>
 #include <string_view>
@@ -19,6 +19,8 @@ namespace rr {
 class HomeCharacterPresenter;
 class HomeScreenBackgroundPresenter;
 class HomeScrollViewController;
+class SelectCharacterViewController;
+class ShopScrollViewcontroller;
 
 namespace scenes {
 
@@ -32,6 +34,8 @@ struct HomeSceneObjects {
     HomeCharacterPresenter* character = nullptr;
     engine::ScrollList* songList = nullptr;
     HomeScrollViewController* songListSource = nullptr;
+    SelectCharacterViewController* characterScreen = nullptr;
+    ShopScrollViewcontroller* shop = nullptr;
     HomeSceneBindings* bindings = nullptr;
 };
 

@@ -1,16 +1,21 @@
 #include "game/scenes/HomeSceneBindings.h"
 
+#include "game/ui/shop/ShopScrollViewcontroller.h"
+
 #include "engine/core/Fields.h"
 #include "game/ui/home/HomeScrollViewController.h"
 
 namespace rr::scenes {
 
-void HomeSceneBindings::Fields(engine::FieldVisitor& v) { v.Reference("songList", songList); }
+void HomeSceneBindings::Fields(engine::FieldVisitor& v) {
+    v.Reference("songList", songList);
+    v.Reference("shop", shop);
+}
 
 void HomeSceneBindings::Awake() {
     if (songList)
         _shop = songList->OnShopClicked.AddListener([this] {
-            if (openShop) openShop();
+            if (shop) shop->Show();
         });
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // HomeSceneBindings: the home scene's own links between the screens: the header's shop button
-// opens the shop screen. The shop screen is not in this scene yet; whoever adds it sets `openShop`
-// (for instance to its Show()), and until then the shop button does nothing.
-// Does not: know the shop screen's type, or bind the cells' own buttons (the cell views do).
+// opens the shop screen (without one in the scene it does nothing).
+// Does not: bind the cells' own buttons (the cell views do), or close the screens (their own
+// close buttons do).
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -13,6 +13,7 @@
 namespace rr {
 
 class HomeScrollViewController;
+class ShopScrollViewcontroller;
 
 namespace scenes {
 
@@ -20,8 +21,7 @@ class HomeSceneBindings final : public engine::Component {
     RR_COMPONENT(HomeSceneBindings)
 public:
     engine::Ref<HomeScrollViewController> songList;
-    /// Opens the shop screen; empty: the shop button does nothing.
-    std::function<void()> openShop;
+    engine::Ref<ShopScrollViewcontroller> shop;
 
 protected:
     void Awake() override;

@@ -12,6 +12,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
+#include "game/ui/shop/ShopScrollViewcontroller.h"
+#include "game/ui/character/SelectCharacterViewController.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/app/GameStartup.h"
 #include "game/core/NoticeService.h"
 #include "game/data/PlayerData.h"
@@ -293,15 +296,31 @@ TEST_F(HomeSongList, WithoutAVideoTheFreeGemsButtonPaysNothing) {
     EXPECT_EQ(Player().playerRecord.gemCount, 5);
 }
 
-TEST_F(HomeSongList, TheShopButtonOpensWhatTheSceneBindsToIt) {
+// The header's buttons open the shop and the character screen over the list, and each screen's
+// close button takes the player back to the list.
+TEST_F(HomeSongList, TheHeaderOpensTheShopAndTheCharacterScreenAndTheirCloseButtonsLeaveThem) {
     OpenHome();
-    int opened = 0;
-    engine_.FindObjectOfType<scenes::HomeSceneBindings>()->openShop = [&] { ++opened; };
+    const auto shown = [](const engine::CanvasGroup* group) { return group && group->alpha == 1.0f && group->interactable; };
+    const auto* shop = engine_.FindObjectOfType<ShopScrollViewcontroller>(true);
+    const auto* characters = SelectCharacterViewController::Instance();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(characters, nullptr);
+    EXPECT_FALSE(shown(shop->canvasGroup));
+    EXPECT_FALSE(shown(characters->canvasGroup));
+
     ASSERT_TRUE(taps_.Tap("HomeCanvas/SongList/Content/HeaderCell/CanvasCharacter/Shop"));
-    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(shown(shop->canvasGroup));
+    ASSERT_TRUE(taps_.Tap("HomeCanvas/ShopScreen/Panel/Header/CloseButton"));
+    EXPECT_FALSE(shown(shop->canvasGroup));
+
     ASSERT_TRUE(taps_.Tap("HomeCanvas/SongList/Content/HeaderCell/CanvasCharacter/Character"));
+    EXPECT_TRUE(shown(characters->canvasGroup));
     EXPECT_EQ(ParamsOf("scene_select_character"), Params{});
     EXPECT_EQ(AnalyticService::Instance()->localAnalytics()->EventsNamed("scene_select_character").size(), 1u);
+    ASSERT_TRUE(taps_.Tap("HomeCanvas/SelectCharacterScreen/Panel/Header/CloseButton"));
+    EXPECT_FALSE(shown(characters->canvasGroup));
+    // The list takes taps again.
+    EXPECT_NE(taps_.ButtonUnder(taps_.Get("HomeCanvas/SongList/Content/HeaderCell/PlayCurrentSong")), nullptr);
 }
 
 }  // namespace
