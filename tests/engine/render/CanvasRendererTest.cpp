@@ -45,26 +45,31 @@ protected:
     }
 };
 
-TEST(CanvasMappingTest, TheWholeCanvasFitsAnyWindowCentred) {
+TEST(CanvasMappingTest, TheCanvasMatchesTheTighterSideAndCoversTheWholeWindow) {
     const struct {
         glm::ivec2 window;
         float scale;
-        glm::vec2 offset;
+        glm::vec2 size;
     } cases[] = {
-        {{540, 960}, 0.5f, {0.0f, 0.0f}},
-        {{1080, 1920}, 1.0f, {0.0f, 0.0f}},
-        {{1000, 1000}, 1000.0f / 1920.0f, {(1000.0f - 1080.0f * 1000.0f / 1920.0f) / 2.0f, 0.0f}},  // wide: bars left and right
-        {{540, 1200}, 0.5f, {0.0f, 120.0f}},                                                           // tall: bars top and bottom
+        {{540, 960}, 0.5f, {1080.0f, 1920.0f}},
+        {{1080, 1920}, 1.0f, {1080.0f, 1920.0f}},
+        {{1080, 2400}, 1.0f, {1080.0f, 2400.0f}},                     // 9:20: taller
+        {{1920, 1080}, 1080.0f / 1920.0f, {1920.0f * 1920.0f / 1080.0f, 1920.0f}},  // 16:9: about 3413 wide
+        {{1000, 1000}, 1000.0f / 1920.0f, {1920.0f, 1920.0f}},
+        {{0, 0}, 1.0f / 1920.0f, {1920.0f, 1920.0f}},                 // no window yet: one pixel
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.window.x << " x " << c.window.y);
         const auto mapping = engine::CanvasMapping::ForScreen(c.window);
         EXPECT_FLOAT_EQ(mapping.scale, c.scale);
-        ExpectPoint(mapping.offset, c.offset, "offset");
-        // The canvas's top-right corner and back.
-        const glm::vec2 corner = mapping.ToScreen({1080.0f, 1920.0f});
-        ExpectPoint(corner, glm::vec2(c.window) - c.offset, "top right");
-        ExpectPoint(mapping.ToCanvas(corner), {1080.0f, 1920.0f}, "back");
+        ExpectPoint(mapping.size, c.size, "size");
+        ExpectPoint(mapping.offset, {0.0f, 0.0f}, "offset");
+        EXPECT_GE(mapping.size.x, 1080.0f);
+        EXPECT_GE(mapping.size.y, 1920.0f);
+        // The canvas's top-right corner is the window's, and back.
+        const glm::vec2 window = glm::max(glm::vec2(c.window), glm::vec2(1.0f));
+        ExpectPoint(mapping.ToScreen(mapping.size), window, "top right");
+        ExpectPoint(mapping.ToCanvas(window), mapping.size, "back");
     }
 }
 
