@@ -1,13 +1,16 @@
 // The user interface as quads: the canvas in windows of any shape, drawing order, poses (punch
-// scale, turned elements, nested), canvas-group alpha, fills, sliders, the pressed look, sprites.
+// scale, turned elements, nested), canvas-group alpha, rect-mask clips, fills, sliders, the
+// pressed look, sprites.
 
 #include "engine/core/Log.h"
 #include "engine/render/CanvasRenderer.h"
+#include "engine/render/NullBackend.h"
 #include "engine/render/SpriteSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "tests/engine/render/CanvasTestRig.h"
@@ -138,6 +141,57 @@ TEST_F(CanvasRendererTest, CanvasGroupsMultiplyAlphaAndAFadedOutSubtreeIsSkipped
     const auto quads = Gather();
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_NEAR(quads[0].color.w, 0.2f, 1e-6f);
+}
+
+TEST_F(CanvasRendererTest, RectMasksClipTheirSubtreeAndMasksInsideMasksMeet) {
+    // A 400 x 400 window at (340, 760) to (740, 1160); its own picture is not clipped.
+    GameObject& window = Element("Window", {540, 960}, {400, 400});
+    window.AddComponent<engine::RectMask>();
+    window.AddComponent<Image>().color = {1, 0, 0, 1};
+    ImageAt("Straddling", {0, 0}, {100, 100}, &window).color = {0, 1, 0, 1};  // (290, 710) to (390, 810)
+    ImageAt("Outside", {-200, -200}, {100, 100}, &window);                    // wholly outside: left out
+    GameObject& holder = GameObject::Create("Holder", &window.transform());     // no rectangle: passes the clip on
+    GameObject& inner = Element("Inner", {350, 350}, {200, 200}, &holder);      // (590, 1010) to (790, 1210)
+    inner.AddComponent<engine::RectMask>();
+    inner.AddComponent<Image>().color = {0, 0, 1, 1};
+    ImageAt("Deep", {100, 100}, {200, 200}, &inner).color = {1, 1, 0, 1};
+    // A turned mask clips to the upright bounds of its rectangle as shown: 200 x 100 at (200, 200)
+    // turned a quarter shows from (150, 100) to (250, 300).
+    GameObject& turned = Element("Turned", {200, 200}, {200, 100});
+    turned.AddComponent<engine::RectMask>();
+    turned.transform().setLocalEulerAngles({0, 0, 90});
+    ImageAt("UnderTurned", {100, 50}, {400, 400}, &turned).color = {0, 1, 1, 1};
+    GameObject& off = Element("Off", {900, 300}, {100, 100});
+    off.AddComponent<engine::RectMask>().setEnabled(false);
+    ImageAt("UnderOff", {50, 50}, {300, 300}, &off).color = {1, 0, 1, 1};
+
+    const auto quads = Gather();
+    ASSERT_EQ(quads.size(), 6u);
+    const struct {
+        glm::vec4 colour;
+        bool on;
+        glm::vec2 min, max;
+    } want[] = {
+        {{1, 0, 0, 1}, false, {}, {}},
+        {{0, 1, 0, 1}, true, {340, 760}, {740, 1160}},
+        {{0, 0, 1, 1}, true, {340, 760}, {740, 1160}},
+        {{1, 1, 0, 1}, true, {590, 1010}, {740, 1160}},
+        {{0, 1, 1, 1}, true, {150, 100}, {250, 300}},
+        {{1, 0, 1, 1}, false, {}, {}},
+    };
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(quads[i].color, want[i].colour);
+        EXPECT_EQ(quads[i].clip.on, want[i].on);
+        if (!want[i].on) continue;
+        ExpectPoint(quads[i].clip.min, want[i].min, "clip min");
+        ExpectPoint(quads[i].clip.max, want[i].max, "clip max");
+    }
+    // Quads of one texture but another clip take a draw call of their own.
+    engine::RenderFrame frame;
+    frame.ui = quads;
+    std::vector<const void*> scratch;
+    EXPECT_EQ(engine::NullBackend::Count(frame, scratch).drawCalls, 5);
 }
 
 TEST_F(CanvasRendererTest, FillsSlidersAndThePressedLook) {

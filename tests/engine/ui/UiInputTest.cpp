@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInput.h"
 #include "tests/support/EngineTest.h"
@@ -161,6 +162,28 @@ TEST_F(UiInputTest, TurnedButtonsAreHitWhereTheyShowAndTheMouseTapsToo) {
     input_->MouseUp();
     Frames(1);
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(UiInputTest, ATapOutsideARectMaskMissesWhatItClipsAndReachesWhatLiesBehind) {
+    int behind = 0;
+    int clipped = 0;
+    MakeButton("Behind", {540, 400}, {1080, 800}, behind);  // canvas y 0 to 800, drawn first
+    GameObject& window = GameObject::Create("Window");
+    auto& rect = window.AddComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0.0f, 0.0f};
+    rect.anchoredPosition = {540, 1000};
+    rect.sizeDelta = {600, 400};  // y 800 to 1200
+    window.AddComponent<engine::RectMask>();
+    MakeButton("Cell", {300, 0}, {600, 300}, clipped, &window);  // y 650 to 950: half outside the window
+    Tap({540, 900});
+    EXPECT_EQ(clipped, 1);
+    Tap({540, 700});  // on the cell, but where the window clips it
+    EXPECT_EQ(clipped, 1);
+    EXPECT_EQ(behind, 1);
+    window.GetComponent<engine::RectMask>()->setEnabled(false);
+    Tap({540, 700});
+    EXPECT_EQ(clipped, 2);
+    EXPECT_EQ(behind, 1);
 }
 
 TEST_F(UiInputTest, InAWideWindowTapsReachButtonsPinnedToEitherEdge) {
