@@ -26,7 +26,24 @@ UiQuad QuadOver(const UiElement& element, const UiRect& r, glm::vec4 color, cons
     std::copy(corners.begin(), corners.end(), quad.corners);
     quad.color = color;
     quad.texture = texture;
+    if (element.clipped) quad.clip = {true, element.clip.min, element.clip.max};
     return quad;
+}
+
+// Adds the quad unless its clip leaves nothing of it (a cell scrolled out of sight).
+void Emit(const UiQuad& quad, std::vector<UiQuad>& out) {
+    if (quad.clip.on) {
+        glm::vec2 low = quad.corners[0];
+        glm::vec2 high = quad.corners[0];
+        for (const glm::vec2& c : quad.corners) {
+            low = glm::min(low, c);
+            high = glm::max(high, c);
+        }
+        if (high.x <= quad.clip.min.x || high.y <= quad.clip.min.y || low.x >= quad.clip.max.x ||
+            low.y >= quad.clip.max.y)
+            return;
+    }
+    out.push_back(quad);
 }
 
 }  // namespace
@@ -72,20 +89,20 @@ void CanvasRenderer::AddImage(const UiElement& element, const Image& image, std:
         quad.fill = UiFill::Radial360;
         quad.fillAmount = fill;
     }
-    out.push_back(quad);
+    Emit(quad, out);
 }
 
 void CanvasRenderer::AddSlider(const UiElement& element, const Slider& slider, std::vector<UiQuad>& out) {
     glm::vec4 background = slider.backgroundColor;
     background.w *= element.alpha;
-    if (background.w > 0.0f) out.push_back(QuadOver(element, element.rect, background, nullptr));
+    if (background.w > 0.0f) Emit(QuadOver(element, element.rect, background, nullptr), out);
     const float value = slider.normalizedValue();
     glm::vec4 fill = slider.fillColor;
     fill.w *= element.alpha;
     if (!(value > 0.0f) || !(fill.w > 0.0f)) return;
     UiRect r = element.rect;
     r.max.x = r.min.x + (r.max.x - r.min.x) * value;
-    out.push_back(QuadOver(element, r, fill, nullptr));
+    Emit(QuadOver(element, r, fill, nullptr), out);
 }
 
 void CanvasRenderer::AddText(const UiElement& element, const Text& text, std::vector<UiQuad>& out) {
@@ -141,7 +158,7 @@ void CanvasRenderer::AddGlyphs(const UiElement& element, const Font& font, glm::
             quad.uvs[1] = {g.uvMax.x, g.uvMin.y};
             quad.uvs[2] = g.uvMax;
             quad.uvs[3] = {g.uvMin.x, g.uvMax.y};
-            out.push_back(quad);
+            Emit(quad, out);
         }
     }
 }

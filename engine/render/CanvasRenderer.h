@@ -9,7 +9,9 @@
 //   Text    a glyph quad per visible character: lines split at '\n' and centred as a block in the
 //           rectangle, each aligned left, centred or right; a line wider than the rectangle is
 //           shrunk to fit; with `shadow` a dark translucent copy a few pixels down and right first
-// Does not: load sprites or fonts (it is given them), or clip to rectangles.
+// Under a RectMask each quad carries the mask's clip (UiQuad::clip) for the backend to cut it, and a
+// quad wholly outside its clip is left out.
+// Does not: load sprites or fonts (it is given them), or cut quads itself.
 
 #include "engine/render/Font.h"
 #include "engine/render/RenderFrame.h"

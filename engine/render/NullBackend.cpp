@@ -30,7 +30,7 @@ RenderStats NullBackend::Count(const RenderFrame& frame, std::vector<const void*
         stats.drawCalls += (alpha ? 1 : 0) + (additive ? 1 : 0);
     }
     for (std::size_t i = 0; i < frame.ui.size(); ++i)
-        if (i == 0 || frame.ui[i].texture != frame.ui[i - 1].texture) ++stats.drawCalls;
+        if (i == 0 || !SameUiDraw(frame.ui[i], frame.ui[i - 1])) ++stats.drawCalls;
     stats.uiQuads = static_cast<int>(frame.ui.size());
     return stats;
 }

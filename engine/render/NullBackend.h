@@ -4,7 +4,8 @@
 // asks for them, counts what the GL backend would issue and keeps the last frame for tests.
 // Draw calls counted per frame: one per distinct mesh in each pass (instanced), one per run of
 // world sprites with the same picture, one per billboard blend mode used in each pass, one per run
-// of UI quads with the same texture.
+// of UI quads with the same texture and clip. The kept frame holds each quad's clip, so tests see
+// what a scissor would cut.
 // Does not: read pixels back (ReadPixels is false) or show anything.
 
 #include "engine/render/RenderBackend.h"

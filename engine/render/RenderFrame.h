@@ -6,8 +6,9 @@
 // Order of drawing: the sky gradient; then each camera's pass in order (its meshes lit and fogged,
 // world sprites, then billboards, alpha-blended ones before additive ones); then the UI quads in
 // the order given, over everything.
-// Coordinates: 3D in world units (left-handed: +x right, +y up, +z forward); UI quads in reference
-// canvas pixels (1080 x 1920, origin bottom left), mapped to the window by `uiScale` and `uiOffset`.
+// Coordinates: 3D in world units (left-handed: +x right, +y up, +z forward); UI quads in canvas
+// pixels (origin bottom left; engine/ui/CanvasLayout.h), mapped to the window by `uiScale` and
+// `uiOffset`; a quad with a clip shows only inside it (the GL backend scissors).
 // Pointers to meshes and sprites stay valid until the backend's Render returns.
 
 #include <glm/glm.hpp>
@@ -64,6 +65,15 @@ struct CameraPass {
 
 enum class UiFill : std::uint8_t { None, Radial360 };
 
+/// An upright rectangle of the canvas a UI quad shows only inside (a RectMask above it), canvas
+/// pixels; `on` false: the whole window.
+struct UiClip {
+    bool on = false;
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+    bool operator==(const UiClip&) const = default;
+};
+
 /// A textured quad of the user interface. Corners in reference-canvas pixels, counter-clockwise
 /// from the bottom left (a rotated or scaled element has moved corners); uvs of the same corners
 /// (0, 0) the picture's bottom left. A radial fill shows the part of the quad swept clockwise from
@@ -75,7 +85,11 @@ struct UiQuad {
     const Sprite* texture = nullptr;  ///< null: the plain colour; glyphs use the font's atlas (white, coverage in alpha)
     UiFill fill = UiFill::None;
     float fillAmount = 1.0f;
+    UiClip clip;
 };
+
+/// Whether two neighbouring quads can go in one draw call (same texture, same clip).
+inline bool SameUiDraw(const UiQuad& a, const UiQuad& b) { return a.texture == b.texture && a.clip == b.clip; }
 
 struct RenderFrame {
     glm::ivec2 size{540, 960};  ///< drawable pixels

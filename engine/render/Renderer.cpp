@@ -215,7 +215,7 @@ void Renderer::DrawFrame() {
     }
 
     LoadFontsOnce();
-    const CanvasMapping mapping = CanvasMapping::ForScreen(frame_.size);
+    const CanvasMapping mapping = CanvasMapping::Current(*engine_);
     frame_.uiScale = mapping.scale;
     frame_.uiOffset = mapping.offset;
     canvas_.Gather(uiRoots_, frame_.ui);

@@ -1,7 +1,9 @@
 #include "engine/ui/CanvasLayout.h"
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +21,9 @@ void ApplyGroups(const GameObject& object, UiElement& element) {
         element.blocksRaycasts = element.blocksRaycasts && group->blocksRaycasts;
     }
 }
+
+// Where two clip rectangles meet (empty, min above max, when they do not).
+UiRect Meet(const UiRect& a, const UiRect& b) { return {glm::max(a.min, b.min), glm::min(a.max, b.max)}; }
 
 // Lays the element out in `parentRect` and turns and scales it about its pivot.
 void Place(UiElement& element, const RectTransform& rectTransform, const UiRect& parentRect, const glm::mat3& parentPose) {
@@ -50,15 +55,33 @@ CanvasMapping CanvasMapping::ForScreen(glm::ivec2 pixels) {
     const glm::vec2 size(std::max(1, pixels.x), std::max(1, pixels.y));
     CanvasMapping m;
     m.scale = std::min(size.x / RectTransform::kReferenceSize.x, size.y / RectTransform::kReferenceSize.y);
-    m.offset = (size - RectTransform::kReferenceSize * m.scale) * 0.5f;
+    m.offset = glm::vec2(0.0f);
+    // The side that set the scale comes out at the reference exactly, rounding aside.
+    m.size = glm::max(size / m.scale, RectTransform::kReferenceSize);
     return m;
+}
+
+CanvasMapping CanvasMapping::Current(Engine& engine) {
+    const Input& input = engine.input();
+    return ForScreen({input.screenWidth(), input.screenHeight()});
 }
 
 std::array<glm::vec2, 4> UiElement::Corners(const UiRect& r) const {
     return {Place(r.min), Place({r.max.x, r.min.y}), Place(r.max), Place({r.min.x, r.max.y})};
 }
 
+UiRect UiElement::ShownBounds() const {
+    const auto corners = Corners(rect);
+    UiRect out{corners[0], corners[0]};
+    for (const glm::vec2& c : corners) {
+        out.min = glm::min(out.min, c);
+        out.max = glm::max(out.max, c);
+    }
+    return out;
+}
+
 bool UiElement::Covers(glm::vec2 canvasPoint) const {
+    if (clipped && !clip.Contains(canvasPoint)) return false;
     // Back into the laid-out canvas; a pose scaled to nothing covers nothing.
     const float det = glm::determinant(pose);
     if (!(std::fabs(det) > 1e-12f)) return false;
@@ -82,12 +105,11 @@ void FindCanvasRoots(const Engine& engine, std::vector<GameObject*>& out) {
 
 namespace detail {
 
-UiElement RootElement(GameObject& root) {
+UiElement RootElement(GameObject& root, const UiRect& canvas) {
     UiElement element;
     element.object = &root;
     for (const Transform* t = root.transform().parent(); t; t = t->parent()) ApplyGroups(t->gameObject(), element);
     ApplyGroups(root, element);
-    const UiRect canvas{glm::vec2(0.0f), RectTransform::kReferenceSize};
     if (const auto* rectTransform = root.GetComponent<RectTransform>())
         Place(element, *rectTransform, canvas, glm::mat3(1.0f));
     else
@@ -101,6 +123,16 @@ UiElement ChildElement(const UiElement& parent, GameObject& child) {
     element.alpha = parent.alpha;
     element.interactable = parent.interactable;
     element.blocksRaycasts = parent.blocksRaycasts;
+    element.clipped = parent.clipped;
+    element.clip = parent.clip;
+    if (parent.rectTransform) {
+        const auto* mask = parent.object->GetComponent<RectMask>();
+        if (mask && mask->enabled()) {
+            const UiRect bounds = parent.ShownBounds();
+            element.clip = parent.clipped ? Meet(parent.clip, bounds) : bounds;
+            element.clipped = true;
+        }
+    }
     ApplyGroups(child, element);
     if (const auto* rectTransform = child.GetComponent<RectTransform>()) {
         Place(element, *rectTransform, parent.rect, parent.pose);

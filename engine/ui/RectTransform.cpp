@@ -4,11 +4,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/CanvasLayout.h"
 
 namespace engine {
 
 UiRect RectTransform::rect() const {
-    UiRect parent{glm::vec2(0.0f), kReferenceSize};
+    UiRect parent{glm::vec2(0.0f), CanvasMapping::Current(gameObject().engine()).size};
     for (const Transform* t = transform().parent(); t; t = t->parent()) {
         if (const RectTransform* r = t->gameObject().GetComponent<RectTransform>()) {
             parent = r->rect();

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/IScrollListDataSource.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -31,6 +32,12 @@ void ScrollList::Fields(FieldVisitor& v) {
     v.Field("dragThreshold", dragThreshold);
     v.Field("wheelStep", wheelStep);
     v.Field("scrollDuration", scrollDuration);
+    v.Check(margin >= 0.0f && dragThreshold >= 0.0f && scrollDuration >= 0.0f, "margin",
+            "margin, dragThreshold and scrollDuration must not be negative");
+    v.Range("decelerationRate", motion.decelerationRate, 0.0f, 1.0f);
+    v.Field("elasticity", motion.elasticity);
+    v.Range("resistance", motion.resistance, 0.0f, 1.0f);
+    v.Field("stopSpeed", motion.stopSpeed);
 }
 
 void ScrollList::SetDataSource(IScrollListDataSource* source) {
@@ -108,7 +115,7 @@ void ScrollList::Press(glm::vec2 canvasPoint) {
 
 void ScrollList::TrackPointer(float dt) {
     const Input& input = gameObject().engine().input();
-    const CanvasMapping mapping = CanvasMapping::ForScreen({input.screenWidth(), input.screenHeight()});
+    const CanvasMapping mapping = CanvasMapping::Current(gameObject().engine());
     const RectTransform* rect = Viewport();
     const auto onViewport = [&](glm::vec2 canvasPoint) { return rect && rect->rect().Contains(canvasPoint); };
 
@@ -185,7 +192,15 @@ void ScrollList::ShowCell(int cell, std::vector<Shown>& into) {
     into.push_back({cell, Ref<GameObject>(view)});
 }
 
+void ScrollList::ClipToViewport() {
+    RectTransform* rect = Viewport();
+    if (!rect || gameObject().isTemplate()) return;
+    GameObject& object = rect->gameObject();
+    if (!object.GetComponent<RectMask>()) object.AddComponent<RectMask>();  // one switched off stays off
+}
+
 void ScrollList::Layout(bool remakeViews) {
+    ClipToViewport();
     const float view = ViewportHeight();
     const float height = offsets_.back();
     motion_.SetRange(height - view, view);

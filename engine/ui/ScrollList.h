@@ -18,9 +18,10 @@
 // springs back. The mouse wheel over the viewport moves it by wheelStep per notch. All of it runs
 // on unscaled time, so a list scrolls in a paused game.
 //
-// Does not: scroll sideways, account for a turned or scaled viewport, clip what it draws (the
-// renderer draws every view made active), or hold the data source alive (it must outlive the list
-// or be set to null).
+// Clipping: the viewport gets a RectMask the first time the list lays out (unless it has one), so
+// cells show and take taps only inside it.
+// Does not: scroll sideways, account for a turned or scaled viewport, or hold the data source alive
+// (it must outlive the list or be set to null).
 
 #include "engine/core/Component.h"
 #include "engine/ui/CellViewPool.h"
@@ -103,6 +104,7 @@ private:
     float ViewportHeight() const;
     void TrackPointer(float dt);
     void Press(glm::vec2 canvasPoint);
+    void ClipToViewport();
     void Layout(bool remakeViews);
     void ShowCell(int cell, std::vector<Shown>& into);
     void HideAll();

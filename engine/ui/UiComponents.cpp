@@ -4,7 +4,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollList.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -22,6 +24,8 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     });
     registry.Register<Button>();
     registry.Register<CanvasGroup>();
+    registry.Register<RectMask>();
+    registry.Register<ScrollList>();
 }
 
 }  // namespace engine

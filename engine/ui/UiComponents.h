@@ -9,6 +9,10 @@
 //   Slider         minValue, maxValue, value (clamped into the range), backgroundColor, fillColor
 //   Button         interactable
 //   CanvasGroup    alpha (0 to 1), interactable, blocksRaycasts
+//   RectMask       no fields: clips what lies under it to its rectangle
+//   ScrollList     viewport, content (references to RectTransforms by path), margin, dragThreshold,
+//                  scrollDuration (not negative), wheelStep, and the motion's decelerationRate
+//                  (0 to 1), elasticity, resistance (0 to 1), stopSpeed
 
 namespace engine {
 

@@ -18,8 +18,7 @@ UiInput::~UiInput() {
 }
 
 Button* UiInput::ButtonAt(glm::vec2 pixel) {
-    const Input& input = engine_->input();
-    const glm::vec2 point = CanvasMapping::ForScreen({input.screenWidth(), input.screenHeight()}).ToCanvas(pixel);
+    const glm::vec2 point = CanvasMapping::Current(*engine_).ToCanvas(pixel);
     FindCanvasRoots(*engine_, roots_);
     // Drawing order, so the last element hit is the topmost.
     GameObject* top = nullptr;

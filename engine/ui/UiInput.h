@@ -11,7 +11,8 @@
 //     elsewhere, or being canceled, only releases it;
 //   - a button inside a ScrollList that the touch scrolls (ScrollList::claimedTouch) is released
 //     without a click, and the touch presses nothing more.
-// Elements are hit as drawn, rotated and scaled.
+// Elements are hit as drawn, rotated and scaled, and only inside the RectMasks above them (a cell
+// scrolled out of its list's viewport takes no tap; what lies behind it does).
 // Does not: scroll (ScrollList does), drag sliders, or keep the touch from the game (the runner still sees it).
 // Headless runs and the autopilot call Button::Click() themselves and make no UiInput.
 

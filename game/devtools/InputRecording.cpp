@@ -12,7 +12,8 @@ namespace rr {
 
 namespace {
 
-constexpr const char* kHeader = "rr-input 1";
+constexpr const char* kHeader = "rr-input 2";
+constexpr const char* kHeaderWithoutWheel = "rr-input 1";  // older recordings: no wheel column
 
 // A point a screen could report: finite, and not absurdly far off the screen.
 bool SoundPosition(glm::vec2 p) {
@@ -32,8 +33,8 @@ void InputRecorder::Poll(engine::RawInput& raw) {
     if (inner_) inner_->Poll(raw);
     std::string line = fmt::format("{}", raw.fingers.size());
     for (const auto& f : raw.fingers) line += fmt::format(" {} {} {} {}", f.id, f.position.x, f.position.y, f.canceled ? 1 : 0);
-    line += fmt::format(" {} {} {} {} {}\n", raw.mouseHeld ? 1 : 0, raw.mousePosition.x, raw.mousePosition.y,
-                        raw.screenSize.x, raw.screenSize.y);
+    line += fmt::format(" {} {} {} {} {} {} {}\n", raw.mouseHeld ? 1 : 0, raw.mousePosition.x, raw.mousePosition.y,
+                        raw.screenSize.x, raw.screenSize.y, raw.wheel.x, raw.wheel.y);
     out_ << line;
     ++frames_;
 }
@@ -63,8 +64,9 @@ InputReplay InputReplay::FromText(const std::string& text, const std::string& so
 
 void InputReplay::Parse(std::istream& in, const std::string& source) {
     std::string line;
-    if (!std::getline(in, line) || line != kHeader)
+    if (!std::getline(in, line) || (line != kHeader && line != kHeaderWithoutWheel))
         throw InputFileError(source + ":1: not an input recording (the first line must be \"" + kHeader + "\")");
+    const bool wheel = line == kHeader;
     int number = 1;
     while (std::getline(in, line)) {
         ++number;
@@ -97,6 +99,12 @@ void InputReplay::Parse(std::istream& in, const std::string& source) {
             frame.screenSize.y > kMaxScreenSide)
             fail("the screen width and height must be 1 to 16384 pixels");
         frame.mouseHeld = held == 1;
+        if (wheel) {
+            if (!(fields >> frame.wheel.x >> frame.wheel.y)) fail("the wheel needs x and y notches after the screen size");
+            if (!std::isfinite(frame.wheel.x) || !std::isfinite(frame.wheel.y) ||
+                std::abs(frame.wheel.x) > InputReplay::kMaxWheel || std::abs(frame.wheel.y) > InputReplay::kMaxWheel)
+                fail("the wheel's notches must be finite and at most 1000 either way");
+        }
         std::string extra;
         if (fields >> extra) fail("there is more on the line than one frame");
         frames_.push_back(std::move(frame));

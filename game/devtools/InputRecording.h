@@ -4,12 +4,15 @@
 // run plays again exactly (with the same seed). After the last recorded frame the replay holds the
 // last state (a finger still down stays down).
 //
-// The file is text: a first line "rr-input 1", then one line per frame:
+// The file is text: a first line "rr-input 2", then one line per frame:
 //   <fingers> {<id> <x> <y> <canceled 0|1>} <mouse held 0|1> <mouse x> <mouse y> <width> <height>
-// Positions are screen pixels, written so that they read back exactly.
+//   <wheel x> <wheel y>
+// Positions are screen pixels and the wheel is the frame's notches (RawInput::wheel), written so
+// that they read back exactly. Files headed "rr-input 1" (from before the wheel) read without the
+// wheel columns.
 // A replay refuses what no screen gives: positions that are not finite or lie more than kMaxOffset
-// pixels off the screen, two fingers with one id, a screen side outside 1 to kMaxScreenSide, a file
-// over kMaxFileBytes.
+// pixels off the screen, two fingers with one id, a screen side outside 1 to kMaxScreenSide, wheel
+// notches that are not finite or beyond kMaxWheel, a file over kMaxFileBytes.
 // Does not: record the time of a frame (replays run on the same fixed frame clock, frame by frame).
 
 #include "engine/input/Input.h"
@@ -49,6 +52,7 @@ class InputReplay final : public engine::InputSource {
 public:
     static constexpr float kMaxOffset = 1e6f;                    ///< pixels from the screen's corner
     static constexpr int kMaxScreenSide = 16384;                 ///< pixels
+    static constexpr float kMaxWheel = 1000.0f;                  ///< notches in one frame, either way
     static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;  ///< hours of recorded frames
 
     /// Reads the whole file; throws InputFileError naming the file and line of what is wrong (or

@@ -60,7 +60,7 @@ public:
             return true;
         });
         if (!found) return glm::vec2(-1.0f);
-        return engine::CanvasMapping::ForScreen({engine_.input().screenWidth(), engine_.input().screenHeight()}).ToScreen(centre);
+        return engine::CanvasMapping::Current(engine_).ToScreen(centre);
     }
 
     /// The button a tap at the element's centre would press now (null: none, or covered).

@@ -171,6 +171,33 @@ TEST_F(GlBackendTest, UiQuadsLandWhereTheirCornersSay) {
     EXPECT_TRUE(Near(fromBottom(125, 505), {128, 128, 0}, 4));
 }
 
+TEST_F(GlBackendTest, AClippedUiQuadShowsOnlyInsideItsClipAndLaterQuadsAreNotCut) {
+    engine::RenderFrame frame = Frame(false);
+    frame.uiScale = 0.5f;
+    frame.uiOffset = {0.0f, 0.0f};
+    engine::UiQuad whole = Rect({0, 0}, {1080, 1920});  // the whole screen, white
+    whole.clip = {true, {200, 400}, {600, 1000}};       // drawable x 100 to 300, y 200 to 500 from the bottom
+    frame.ui.push_back(whole);
+    engine::UiQuad free = Rect({0, 0}, {100, 100});  // unclipped after a clipped one
+    free.color = {1.0f, 0.0f, 0.0f, 1.0f};
+    frame.ui.push_back(free);
+    Draw(frame);
+    const auto fromBottom = [&](int x, int y) { return At(x, kHeight - 1 - y); };
+    EXPECT_TRUE(Near(fromBottom(105, 205), {255, 255, 255}));
+    EXPECT_TRUE(Near(fromBottom(295, 495), {255, 255, 255}));
+    for (const glm::ivec2 outside :
+         {glm::ivec2(95, 300), glm::ivec2(305, 300), glm::ivec2(200, 195), glm::ivec2(200, 505)})
+        EXPECT_TRUE(Near(fromBottom(outside.x, outside.y), {0, 0, 0})) << outside.x << ", " << outside.y;
+    EXPECT_TRUE(Near(fromBottom(25, 25), {255, 0, 0}));
+    EXPECT_EQ(backend_->lastStats().drawCalls, 2);  // the clip splits the run of plain quads
+
+    // The next frame draws unclipped again, far from the old clip.
+    frame.ui.clear();
+    frame.ui.push_back(Rect({0, 0}, {1080, 1920}));
+    Draw(frame);
+    EXPECT_TRUE(Near(fromBottom(20, kHeight - 20), {255, 255, 255}));
+}
+
 TEST_F(GlBackendTest, RadialFillSweepsClockwiseFromTheTop) {
     struct Case {
         float amount;

@@ -4,6 +4,7 @@
 #include "engine/render/gl/GlTextureCache.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::gl {
 namespace {
@@ -15,6 +16,15 @@ float FillOf(const UiQuad& q) {
 }
 
 }  // namespace
+
+glm::ivec4 GlUiPass::ScissorBox(const RenderFrame& frame, const UiClip& clip) {
+    // Whole pixels that the clip touches, kept inside the drawable.
+    const glm::vec2 low = glm::floor(clip.min * frame.uiScale + frame.uiOffset);
+    const glm::vec2 high = glm::ceil(clip.max * frame.uiScale + frame.uiOffset);
+    const glm::ivec2 from = glm::clamp(glm::ivec2(low), glm::ivec2(0), frame.size);
+    const glm::ivec2 to = glm::clamp(glm::ivec2(high), from, frame.size);
+    return {from, to - from};
+}
 
 bool GlUiPass::Build(std::string& error) {
     if (!program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
@@ -51,10 +61,10 @@ void GlUiPass::Draw(const RenderFrame& frame, GlTextureCache& textures, GlQuadIn
         const float fill = FillOf(q);
         for (int c = 0; c < 4; ++c)
             vertices_.push_back({q.corners[c] * frame.uiScale + frame.uiOffset, q.uvs[c], q.color, kLocal[c], fill});
-        if (!runs_.empty() && runs_.back().texture == q.texture)
+        if (!runs_.empty() && runs_.back().texture == q.texture && runs_.back().clip == q.clip)
             ++runs_.back().quads;
         else
-            runs_.push_back({q.texture, static_cast<std::uint32_t>(vertices_.size() / 4 - 1), 1});
+            runs_.push_back({q.texture, q.clip, static_cast<std::uint32_t>(vertices_.size() / 4 - 1), 1});
     }
 
     glBindVertexArray(vertexArray_.id());
@@ -69,6 +79,13 @@ void GlUiPass::Draw(const RenderFrame& frame, GlTextureCache& textures, GlQuadIn
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     for (const Run& run : runs_) {
+        if (run.clip.on) {
+            const glm::ivec4 box = ScissorBox(frame, run.clip);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(box.x, box.y, box.z, box.w);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
         glBindTexture(GL_TEXTURE_2D, textures.Get(run.texture, frameNumber));
         glDrawElements(
             GL_TRIANGLES, static_cast<GLsizei>(run.quads * 6), GL_UNSIGNED_INT,
@@ -76,6 +93,7 @@ void GlUiPass::Draw(const RenderFrame& frame, GlTextureCache& textures, GlQuadIn
         ++stats.drawCalls;
         stats.triangles += static_cast<int>(run.quads * 2);
     }
+    glDisable(GL_SCISSOR_TEST);  // the next frame's clear covers the whole window
     stats.uiQuads += static_cast<int>(frame.ui.size());
     glBindVertexArray(0);
 }

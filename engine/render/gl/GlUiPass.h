@@ -1,8 +1,8 @@
 #pragma once
 // GlUiPass: draws the frame's UI quads in order over everything, without depth: corners mapped from
-// the reference canvas to drawable pixels by the frame's uiScale and uiOffset, textured (white for
-// none) and tinted, the radial fill cut in the shader. One draw call per run of quads with the
-// same texture.
+// the canvas to drawable pixels by the frame's uiScale and uiOffset, textured (white for none) and
+// tinted, the radial fill cut in the shader, a clipped quad scissored to its clip. One draw call per
+// run of quads with the same texture and clip.
 
 #include "engine/render/RenderFrame.h"
 #include "engine/render/gl/GlObjects.h"
@@ -21,6 +21,8 @@ public:
     bool Build(std::string& error);
     void Draw(const RenderFrame& frame, GlTextureCache& textures, GlQuadIndices& quadIndices, std::uint64_t frameNumber,
               RenderStats& stats);
+    /// The drawable-pixel box (x, y, width, height) a scissor keeps for `clip` in this frame.
+    static glm::ivec4 ScissorBox(const RenderFrame& frame, const UiClip& clip);
 
 private:
     struct Vertex {
@@ -32,6 +34,7 @@ private:
     };
     struct Run {
         const Sprite* texture;
+        UiClip clip;
         std::uint32_t firstQuad;
         std::uint32_t quads;
     };

@@ -1,13 +1,16 @@
 // The user interface as quads: the canvas in windows of any shape, drawing order, poses (punch
-// scale, turned elements, nested), canvas-group alpha, fills, sliders, the pressed look, sprites.
+// scale, turned elements, nested), canvas-group alpha, rect-mask clips, fills, sliders, the
+// pressed look, sprites.
 
 #include "engine/core/Log.h"
 #include "engine/render/CanvasRenderer.h"
+#include "engine/render/NullBackend.h"
 #include "engine/render/SpriteSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "tests/engine/render/CanvasTestRig.h"
@@ -45,26 +48,31 @@ protected:
     }
 };
 
-TEST(CanvasMappingTest, TheWholeCanvasFitsAnyWindowCentred) {
+TEST(CanvasMappingTest, TheCanvasMatchesTheTighterSideAndCoversTheWholeWindow) {
     const struct {
         glm::ivec2 window;
         float scale;
-        glm::vec2 offset;
+        glm::vec2 size;
     } cases[] = {
-        {{540, 960}, 0.5f, {0.0f, 0.0f}},
-        {{1080, 1920}, 1.0f, {0.0f, 0.0f}},
-        {{1000, 1000}, 1000.0f / 1920.0f, {(1000.0f - 1080.0f * 1000.0f / 1920.0f) / 2.0f, 0.0f}},  // wide: bars left and right
-        {{540, 1200}, 0.5f, {0.0f, 120.0f}},                                                           // tall: bars top and bottom
+        {{540, 960}, 0.5f, {1080.0f, 1920.0f}},
+        {{1080, 1920}, 1.0f, {1080.0f, 1920.0f}},
+        {{1080, 2400}, 1.0f, {1080.0f, 2400.0f}},                     // 9:20: taller
+        {{1920, 1080}, 1080.0f / 1920.0f, {1920.0f * 1920.0f / 1080.0f, 1920.0f}},  // 16:9: about 3413 wide
+        {{1000, 1000}, 1000.0f / 1920.0f, {1920.0f, 1920.0f}},
+        {{0, 0}, 1.0f / 1920.0f, {1920.0f, 1920.0f}},                 // no window yet: one pixel
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.window.x << " x " << c.window.y);
         const auto mapping = engine::CanvasMapping::ForScreen(c.window);
         EXPECT_FLOAT_EQ(mapping.scale, c.scale);
-        ExpectPoint(mapping.offset, c.offset, "offset");
-        // The canvas's top-right corner and back.
-        const glm::vec2 corner = mapping.ToScreen({1080.0f, 1920.0f});
-        ExpectPoint(corner, glm::vec2(c.window) - c.offset, "top right");
-        ExpectPoint(mapping.ToCanvas(corner), {1080.0f, 1920.0f}, "back");
+        ExpectPoint(mapping.size, c.size, "size");
+        ExpectPoint(mapping.offset, {0.0f, 0.0f}, "offset");
+        EXPECT_GE(mapping.size.x, 1080.0f);
+        EXPECT_GE(mapping.size.y, 1920.0f);
+        // The canvas's top-right corner is the window's, and back.
+        const glm::vec2 window = glm::max(glm::vec2(c.window), glm::vec2(1.0f));
+        ExpectPoint(mapping.ToScreen(mapping.size), window, "top right");
+        ExpectPoint(mapping.ToCanvas(window), mapping.size, "back");
     }
 }
 
@@ -133,6 +141,57 @@ TEST_F(CanvasRendererTest, CanvasGroupsMultiplyAlphaAndAFadedOutSubtreeIsSkipped
     const auto quads = Gather();
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_NEAR(quads[0].color.w, 0.2f, 1e-6f);
+}
+
+TEST_F(CanvasRendererTest, RectMasksClipTheirSubtreeAndMasksInsideMasksMeet) {
+    // A 400 x 400 window at (340, 760) to (740, 1160); its own picture is not clipped.
+    GameObject& window = Element("Window", {540, 960}, {400, 400});
+    window.AddComponent<engine::RectMask>();
+    window.AddComponent<Image>().color = {1, 0, 0, 1};
+    ImageAt("Straddling", {0, 0}, {100, 100}, &window).color = {0, 1, 0, 1};  // (290, 710) to (390, 810)
+    ImageAt("Outside", {-200, -200}, {100, 100}, &window);                    // wholly outside: left out
+    GameObject& holder = GameObject::Create("Holder", &window.transform());     // no rectangle: passes the clip on
+    GameObject& inner = Element("Inner", {350, 350}, {200, 200}, &holder);      // (590, 1010) to (790, 1210)
+    inner.AddComponent<engine::RectMask>();
+    inner.AddComponent<Image>().color = {0, 0, 1, 1};
+    ImageAt("Deep", {100, 100}, {200, 200}, &inner).color = {1, 1, 0, 1};
+    // A turned mask clips to the upright bounds of its rectangle as shown: 200 x 100 at (200, 200)
+    // turned a quarter shows from (150, 100) to (250, 300).
+    GameObject& turned = Element("Turned", {200, 200}, {200, 100});
+    turned.AddComponent<engine::RectMask>();
+    turned.transform().setLocalEulerAngles({0, 0, 90});
+    ImageAt("UnderTurned", {100, 50}, {400, 400}, &turned).color = {0, 1, 1, 1};
+    GameObject& off = Element("Off", {900, 300}, {100, 100});
+    off.AddComponent<engine::RectMask>().setEnabled(false);
+    ImageAt("UnderOff", {50, 50}, {300, 300}, &off).color = {1, 0, 1, 1};
+
+    const auto quads = Gather();
+    ASSERT_EQ(quads.size(), 6u);
+    const struct {
+        glm::vec4 colour;
+        bool on;
+        glm::vec2 min, max;
+    } want[] = {
+        {{1, 0, 0, 1}, false, {}, {}},
+        {{0, 1, 0, 1}, true, {340, 760}, {740, 1160}},
+        {{0, 0, 1, 1}, true, {340, 760}, {740, 1160}},
+        {{1, 1, 0, 1}, true, {590, 1010}, {740, 1160}},
+        {{0, 1, 1, 1}, true, {150, 100}, {250, 300}},
+        {{1, 0, 1, 1}, false, {}, {}},
+    };
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(quads[i].color, want[i].colour);
+        EXPECT_EQ(quads[i].clip.on, want[i].on);
+        if (!want[i].on) continue;
+        ExpectPoint(quads[i].clip.min, want[i].min, "clip min");
+        ExpectPoint(quads[i].clip.max, want[i].max, "clip max");
+    }
+    // Quads of one texture but another clip take a draw call of their own.
+    engine::RenderFrame frame;
+    frame.ui = quads;
+    std::vector<const void*> scratch;
+    EXPECT_EQ(engine::NullBackend::Count(frame, scratch).drawCalls, 5);
 }
 
 TEST_F(CanvasRendererTest, FillsSlidersAndThePressedLook) {

@@ -161,9 +161,9 @@ TEST_F(RendererFrameTest, PassesCarryTheCameraAndTheSceneLook) {
 
     const engine::RenderFrame& frame = Draw();
     EXPECT_EQ(frame.size, glm::ivec2(600, 800));
-    // The canvas fits the height: 800 / 1920, centred across the width (450 of 600 pixels).
+    // The height sets the scale (800 / 1920); the canvas widens to the whole window from its corner.
     EXPECT_FLOAT_EQ(frame.uiScale, 800.0f / 1920.0f);
-    EXPECT_FLOAT_EQ(frame.uiOffset.x, 75.0f);
+    EXPECT_FLOAT_EQ(frame.uiOffset.x, 0.0f);
     EXPECT_FLOAT_EQ(frame.uiOffset.y, 0.0f);
     EXPECT_TRUE(frame.sky);
     EXPECT_EQ(frame.skyTop, glm::vec4(0, 0, 1, 1));

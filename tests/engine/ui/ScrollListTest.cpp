@@ -1,13 +1,17 @@
 // The scrolled list over a data source of 1000 cells of two templates and varying heights: which
 // cells have views and where they sit, recycling per template, reloads, scrolling to a cell, drags
-// with inertia and the elastic edge, taps on buttons in cells against drags, and the wheel.
+// with inertia and the elastic edge, taps on buttons in cells against drags, the wheel, and the
+// viewport's clip on what cells draw and which taps reach them.
 
 #include "engine/ui/ScrollList.h"
 
 #include "engine/core/Time.h"
+#include "engine/render/CanvasRenderer.h"
+#include "engine/render/SpriteSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/IScrollListDataSource.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInput.h"
 #include "tests/support/EngineTest.h"
@@ -355,6 +359,48 @@ TEST_F(ScrollListTest, ATapClicksTheCellsButtonAndADragPastTheThresholdDoesNot) 
     input_->TouchUp(0);
     Frames(1);
     EXPECT_EQ(cells_.clicked, (std::vector<int>{41, 42}));
+}
+
+TEST_F(ScrollListTest, CellsBeyondTheViewportNeitherShowNorTakeTaps) {
+    engine::UiInput taps(engine_);
+    list_->ScrollToCell(40);
+    Frames(1);
+    // The margin keeps views above and below the viewport; one straddles each edge or lies beyond.
+    const engine::UiRect above = list_->ViewForCell(39)->GetComponent<RectTransform>()->rect();
+    ASSERT_GE(above.min.y, kTop - 0.05f);
+    const int lastShown = list_->firstShownCell() + list_->shownCellCount() - 1;
+    const engine::UiRect below = list_->ViewForCell(lastShown)->GetComponent<RectTransform>()->rect();
+    ASSERT_LT(below.min.y, kTop - kView);
+
+    EXPECT_EQ(taps.ButtonAt((above.min + above.max) * 0.5f), nullptr);
+    EXPECT_EQ(taps.ButtonAt({540.0f, below.min.y + 1.0f}), nullptr);
+    Drag({540.0f, below.min.y + 1.0f}, {0.0f, 0.0f}, 1);
+    input_->TouchUp(0);
+    Frames(1);
+    EXPECT_TRUE(cells_.clicked.empty());
+    // The cell at the viewport's top is tapped where it shows.
+    const engine::UiRect first = list_->ViewForCell(40)->GetComponent<RectTransform>()->rect();
+    EXPECT_EQ(taps.ButtonAt((first.min + first.max) * 0.5f), list_->ViewForCell(40)->GetComponent<engine::Button>());
+
+    // Drawn: every quad is cut to the viewport, and views wholly outside it leave none.
+    engine::SpriteCache sprites;
+    engine::CanvasRenderer canvas(sprites);
+    std::vector<GameObject*> roots{&list_->gameObject()};
+    std::vector<engine::UiQuad> quads;
+    canvas.Gather(roots, quads);
+    std::size_t inSight = 0;
+    for (int cell = list_->firstShownCell(); cell <= lastShown; ++cell) {
+        const engine::UiRect r = list_->ViewForCell(cell)->GetComponent<RectTransform>()->rect();
+        inSight += r.max.y > kTop - kView && r.min.y < kTop;
+    }
+    EXPECT_LT(inSight, static_cast<std::size_t>(list_->shownCellCount()));
+    EXPECT_EQ(quads.size(), inSight);
+    for (const engine::UiQuad& q : quads) {
+        EXPECT_TRUE(q.clip.on);
+        EXPECT_EQ(q.clip.min, glm::vec2(140.0f, kTop - kView));
+        EXPECT_EQ(q.clip.max, glm::vec2(940.0f, kTop));
+    }
+    EXPECT_NE(list_->gameObject().GetComponent<engine::RectMask>(), nullptr);
 }
 
 TEST_F(ScrollListTest, TheWheelOverTheViewportScrollsByItsStep) {

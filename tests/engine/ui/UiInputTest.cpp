@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInput.h"
 #include "tests/support/EngineTest.h"
@@ -163,18 +164,46 @@ TEST_F(UiInputTest, TurnedButtonsAreHitWhereTheyShowAndTheMouseTapsToo) {
     EXPECT_EQ(clicks, 2);
 }
 
-TEST_F(UiInputTest, TapsMapThroughTheCanvasPlacementOfAWideWindow) {
-    // 1000 x 1000: the canvas shows at scale 1000 / 1920, centred with bars left and right.
+TEST_F(UiInputTest, ATapOutsideARectMaskMissesWhatItClipsAndReachesWhatLiesBehind) {
+    int behind = 0;
+    int clipped = 0;
+    MakeButton("Behind", {540, 400}, {1080, 800}, behind);  // canvas y 0 to 800, drawn first
+    GameObject& window = GameObject::Create("Window");
+    auto& rect = window.AddComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0.0f, 0.0f};
+    rect.anchoredPosition = {540, 1000};
+    rect.sizeDelta = {600, 400};  // y 800 to 1200
+    window.AddComponent<engine::RectMask>();
+    MakeButton("Cell", {300, 0}, {600, 300}, clipped, &window);  // y 650 to 950: half outside the window
+    Tap({540, 900});
+    EXPECT_EQ(clipped, 1);
+    Tap({540, 700});  // on the cell, but where the window clips it
+    EXPECT_EQ(clipped, 1);
+    EXPECT_EQ(behind, 1);
+    window.GetComponent<engine::RectMask>()->setEnabled(false);
+    Tap({540, 700});
+    EXPECT_EQ(clipped, 2);
+    EXPECT_EQ(behind, 1);
+}
+
+TEST_F(UiInputTest, InAWideWindowTapsReachButtonsPinnedToEitherEdge) {
+    // 1000 x 1000: scale 1000 / 1920 and a 1920 x 1920 canvas, so the right edge is at canvas x 1920.
     input_->SetScreenSize(1000, 1000);
-    int clicks = 0;
-    MakeButton("Corner", {100, 100}, {200, 200}, clicks);  // canvas (0, 0) to (200, 200)
+    int left = 0;
+    int right = 0;
+    MakeButton("Left", {100, 100}, {200, 200}, left);  // canvas (0, 0) to (200, 200)
+    Button& pinned = MakeButton("Right", {-100, 100}, {200, 200}, right);
+    auto& rect = *pinned.gameObject().GetComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = {1.0f, 0.0f};  // the bottom-right corner
     const float scale = 1000.0f / 1920.0f;
-    const float left = (1000.0f - 1080.0f * scale) / 2.0f;
-    Tap({left + 10.0f, 10.0f});
-    EXPECT_EQ(clicks, 1);
-    Tap({left - 10.0f, 10.0f});  // on the bar, off the canvas
-    Tap({left + 210.0f * scale, 10.0f});
-    EXPECT_EQ(clicks, 1);
+    Tap({10.0f, 10.0f});
+    EXPECT_EQ(left, 1);
+    Tap({210.0f * scale, 10.0f});  // just beside it
+    EXPECT_EQ(left, 1);
+    Tap({990.0f, 10.0f});
+    EXPECT_EQ(right, 1);
+    Tap({1000.0f - 210.0f * scale, 10.0f});
+    EXPECT_EQ(right, 1);
 }
 
 }  // namespace

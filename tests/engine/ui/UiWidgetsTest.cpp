@@ -1,13 +1,17 @@
-// User-interface widgets: rectangles on the reference canvas, slider values, the rules that let a
-// button take a tap, canvas groups through the hierarchy, and their object-template fields.
+// User-interface widgets: rectangles on the canvas of screens of any shape, slider values, the rules
+// that let a button take a tap, canvas groups through the hierarchy, and their object-template
+// fields, a scrolled list's among them.
 
 #include "engine/core/AssetError.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/assets/ObjectTemplateReader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/IScrollListDataSource.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollList.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
@@ -187,6 +191,33 @@ TEST_F(UiWidgetsTest, CanvasGroupAlphaMultipliesAndAnyLockedGroupAboveLocks) {
     EXPECT_FLOAT_EQ(inner.EffectiveAlpha(), 0.4f);
 }
 
+TEST_F(UiWidgetsTest, RootsSpanTheCanvasOfTheScreenAsItIsNow) {
+    // A stretched root and a bar pinned 20 pixels below its top.
+    GameObject& root = GameObject::Create("Screen");
+    auto& rect = root.AddComponent<RectTransform>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {0, 0};
+    GameObject& bar = GameObject::Create("Bar", &root.transform());
+    auto& barRect = bar.AddComponent<RectTransform>();
+    barRect.anchorMin = {0, 1};
+    barRect.anchorMax = {1, 1};
+    barRect.pivot = {0.5f, 1};
+    barRect.anchoredPosition = {0, -20};
+    barRect.sizeDelta = {0, 100};
+    const struct {
+        glm::ivec2 screen;
+        glm::vec2 canvas;
+    } cases[] = {{{540, 960}, {1080, 1920}}, {{1080, 2400}, {1080, 2400}}, {{1920, 1080}, {1920.0f * 1920.0f / 1080.0f, 1920}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << " x " << c.screen.y);
+        input_->SetScreenSize(c.screen.x, c.screen.y);
+        Frames(1);
+        ExpectRect(rect.rect(), {0, 0}, c.canvas);
+        ExpectRect(barRect.rect(), {0, c.canvas.y - 120}, {c.canvas.x, c.canvas.y - 20});
+    }
+}
+
 class UiTemplateTest : public rr::test::EngineTest {
 protected:
     UiTemplateTest() { engine::RegisterUiComponents(registry_); }
@@ -235,6 +266,60 @@ TEST_F(UiTemplateTest, ReadsEveryWidgetsFields) {
     EXPECT_FALSE(hud.transform().Find("Play")->gameObject().GetComponent<engine::Button>()->interactable);
 }
 
+// Fifty cells of 100 canvas pixels, each a copy of one row template.
+class Rows final : public engine::IScrollListDataSource {
+public:
+    Rows() {
+        auto& rect = row_.AddComponent<RectTransform>();
+        rect.anchorMin = {0, 1};
+        rect.anchorMax = {1, 1};
+    }
+    int NumberOfCells(const engine::ScrollList&) override { return 50; }
+    float CellSize(const engine::ScrollList&, int) override { return 100.0f; }
+    GameObject& CellView(engine::ScrollList& list, int) override { return list.DequeueView(row_); }
+
+private:
+    GameObject& row_ = GameObject::CreateTemplate("Row");
+};
+
+TEST_F(UiTemplateTest, AListFromATemplateFindsItsPartsByPathAndScrolls) {
+    const auto document = nlohmann::json::parse(R"({
+        "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+            {"type": "ScrollList", "viewport": "Viewport", "content": "Viewport/Content", "margin": 0,
+             "dragThreshold": 5, "wheelStep": 50, "scrollDuration": 0.5, "decelerationRate": 0.5,
+             "elasticity": 0.2, "resistance": 0.4, "stopSpeed": 20}
+        ],
+        "children": [
+            {"name": "Viewport", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-80, -920]}],
+             "children": [{"name": "Content", "components": [{"type": "RectTransform"}]}]}
+        ]})");
+    GameObject& made = engine::Instantiate(Build(document));
+    auto* list = made.GetComponent<engine::ScrollList>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->viewport, made.transform().Find("Viewport")->gameObject().GetComponent<RectTransform>());
+    EXPECT_EQ(list->content, made.transform().Find("Viewport/Content")->gameObject().GetComponent<RectTransform>());
+    EXPECT_FLOAT_EQ(list->dragThreshold, 5.0f);
+    EXPECT_FLOAT_EQ(list->scrollDuration, 0.5f);
+    EXPECT_FLOAT_EQ(list->motion.decelerationRate, 0.5f);
+    EXPECT_FLOAT_EQ(list->motion.elasticity, 0.2f);
+    EXPECT_FLOAT_EQ(list->motion.resistance, 0.4f);
+    EXPECT_FLOAT_EQ(list->motion.stopSpeed, 20.0f);
+
+    Rows rows;
+    list->SetDataSource(&rows);
+    // The viewport is 1000 x 1000 at (40, 460): ten cells in sight, no margin.
+    EXPECT_EQ(list->shownCellCount(), 10);
+    EXPECT_FLOAT_EQ(list->maxScrollPosition(), 4000.0f);
+    input_->MouseMove({270.0f, 480.0f});  // window pixels at half scale: the viewport's middle
+    input_->Wheel({0.0f, -3.0f});
+    Frames(1);
+    EXPECT_FLOAT_EQ(list->scrollPosition(), 150.0f);
+    EXPECT_EQ(list->firstShownCell(), 1);
+    EXPECT_NE(list->viewport->gameObject().GetComponent<engine::RectMask>(), nullptr);
+}
+
 TEST_F(UiTemplateTest, BadFieldsNameTheMemberInTheError) {
     const struct {
         const char* component;
@@ -247,6 +332,9 @@ TEST_F(UiTemplateTest, BadFieldsNameTheMemberInTheError) {
         {R"({"type": "Image", "fillAmount": -0.1})", "/components/0/fillAmount"},
         {R"({"type": "Slider", "minValue": 2, "maxValue": 1})", "/components/0/maxValue"},
         {R"({"type": "Button", "interactible": true})", "/components/0/interactible"},
+        {R"({"type": "ScrollList", "margin": -1})", "/components/0/margin"},
+        {R"({"type": "ScrollList", "decelerationRate": 2})", "/components/0/decelerationRate"},
+        {R"({"type": "ScrollList", "viewport": "Nowhere"})", "/components/0/viewport"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.component);

@@ -35,7 +35,10 @@ TEST(InputRecordingTest, ARecordingPlaysBackFrameForFrame) {
     drag.fingers[0].position.x = 1.0f / 3.0f;  // written so that it reads back exactly
     drag.mouseHeld = true;
     drag.mousePosition = {-12.5f, 2000.0f};  // a drag may leave the window
-    const std::vector<engine::RawInput> frames = {engine::RawInput{}, down, drag};
+    engine::RawInput wheel;
+    wheel.mousePosition = {500.0f, 700.0f};
+    wheel.wheel = {-0.1f, 2.5f};  // a touchpad turns by parts of a notch
+    const std::vector<engine::RawInput> frames = {engine::RawInput{}, down, drag, wheel, engine::RawInput{}};
     {
         InputRecorder recorder(std::make_shared<Frames>(frames), folder.path() / "run.txt");
         engine::RawInput raw;
@@ -55,6 +58,7 @@ TEST(InputRecordingTest, ARecordingPlaysBackFrameForFrame) {
         EXPECT_EQ(got.mouseHeld, want.mouseHeld);
         EXPECT_EQ(got.mousePosition, want.mousePosition);
         EXPECT_EQ(got.screenSize, want.screenSize);
+        EXPECT_EQ(got.wheel, want.wheel);
     }
     EXPECT_TRUE(replay.finished());
 }
@@ -92,6 +96,32 @@ TEST(InputRecordingTest, FramesNoScreenGivesAreRefusedWithTheirLine) {
     // The far edges of what is accepted.
     const InputReplay edges = InputReplay::FromText("rr-input 1\n1 -4 -1000000 1000000 1 0 0 0 16384 1\n", "edges");
     EXPECT_EQ(edges.frameCount(), 1u);
+}
+
+TEST(InputRecordingTest, TheWheelColumnsAreReadAndChecked) {
+    InputReplay replay = InputReplay::FromText("rr-input 2\n0 0 5 6 540 960 -1000 1000\n", "run.txt");
+    engine::RawInput got;
+    replay.Poll(got);
+    EXPECT_EQ(got.wheel, glm::vec2(-1000.0f, 1000.0f));
+    const struct {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"0 0 5 6 540 960", "the wheel needs x and y"},  // written without the wheel
+        {"0 0 5 6 540 960 1", "the wheel needs x and y"},
+        {"0 0 5 6 540 960 nan 0", "the wheel needs x and y"},
+        {"0 0 5 6 540 960 0 1000.5", "the wheel's notches must be finite and at most 1000"},
+        {"0 0 5 6 540 960 0 0 0", "there is more on the line"},
+    };
+    for (const auto& c : cases) {
+        try {
+            InputReplay::FromText(std::string("rr-input 2\n") + c.line + "\n", "run.txt");
+            ADD_FAILURE() << "read: " << c.line;
+        } catch (const InputFileError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("run.txt:2: ") + c.error), std::string::npos)
+                << c.line << ": " << e.what();
+        }
+    }
 }
 
 TEST(InputRecordingTest, AReplayThatIsNoFileOrEndlessIsRefused) {
