@@ -15,7 +15,6 @@ namespace rr {
 
 void RegisterCharacterShopComponents(engine::ComponentRegistry& registry) {
     // The scrolled list both screens stand on (registering a kind twice only replaces it).
-    registry.Register<engine::ScrollList>();
     registry.Register<CollectionViewController>();
     registry.Register<CollectionRowView>();
     registry.Register<SelectCharacterViewController>();
