@@ -8,7 +8,8 @@
 #include "game/scenes/GameplaySceneBindings.h"
 #include "game/scenes/SceneTheme.h"
 #include "game/ui/gameplay/GameplayScreenComponents.h"
-#include "game/ui/home/OnScreenMessagePresenter.h"
+#include "game/ui/gems/GemComponents.h"
+#include "game/ui/shared/SharedUiComponents.h"
 
 namespace rr::scenes {
 
@@ -20,7 +21,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterAppComponents(registry);
     registry.Register<GameplaySceneBindings>();
     registry.Register<SceneTheme>();
-    registry.Register<OnScreenMessagePresenter>();
+    RegisterSharedUiComponents(registry);
+    RegisterGemComponents(registry);
 }
 
 }  // namespace rr::scenes
