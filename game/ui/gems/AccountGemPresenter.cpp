@@ -32,6 +32,9 @@ void AccountGemPresenter::Awake() {
     UpdateUI(false);
 }
 
+// The builder gives the text after adding the counter: shown again before the first frame.
+void AccountGemPresenter::Start() { UpdateUI(false); }
+
 void AccountGemPresenter::OnDestroy() {
     _oneReturned.Disconnect();
     _allReturned.Disconnect();

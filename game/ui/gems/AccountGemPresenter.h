@@ -40,6 +40,7 @@ public:
 protected:
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:

@@ -56,11 +56,20 @@ VFXGemSplitter::VFXGemSplitter(const VFXGemSplitter& other)
       gemReturnDurationVariationRatio(other.gemReturnDurationVariationRatio),
       gemRotateSpeed(other.gemRotateSpeed),
       maxGemScale(other.maxGemScale),
-      minGemScale(other.minGemScale) {}
+      minGemScale(other.minGemScale),
+      _audioGemSFX(other._audioGemSFX) {}
 
 void VFXGemSplitter::Awake() {
     _audioGemSFX = gameObject().GetComponent<engine::AudioSource>();
-    _gemPool = std::make_unique<DefaultObjectPool<GemObject>>(gemTemplate.get(), kPoolMadeSize);
+    if (gemTemplate) EnsurePool();
+}
+
+DefaultObjectPool<GemObject>& VFXGemSplitter::EnsurePool() {
+    // Made at creation when the template is there already, else by the first burst (a builder
+    // gives the template after adding the splitter).
+    if (!_gemPool || (!_gemPool->Orig() && gemTemplate))
+        _gemPool = std::make_unique<DefaultObjectPool<GemObject>>(gemTemplate.get(), kPoolMadeSize);
+    return *_gemPool;
 }
 
 void VFXGemSplitter::SetDestination(glm::vec2 des2D) {
@@ -85,7 +94,8 @@ void VFXGemSplitter::Split(std::int32_t nbGems) {
         SetDestination(local);
     }
     _nbGemsRemain = nbGems;
-    if (_gemPool && _gemPool->getMaxPoolSize() < nbGems) _gemPool->setMaxPoolSize(nbGems);
+    DefaultObjectPool<GemObject>& pool = EnsurePool();
+    if (pool.getMaxPoolSize() < nbGems) pool.setMaxPoolSize(nbGems);
 }
 
 void VFXGemSplitter::Update() {
@@ -99,7 +109,7 @@ void VFXGemSplitter::Burst() {
     std::vector<engine::Ref<GemObject>> burst;
     while (_nbGemsRemain > 0) {
         --_nbGemsRemain;
-        GemObject* gem = _gemPool ? _gemPool->attainReusable() : nullptr;
+        GemObject* gem = EnsurePool().attainReusable();
         if (!gem) continue;  // no template: nothing flies, the burst still ends
         const float r0 = OpUtils::RandFloat();
         const float r1 = OpUtils::RandFloat();
@@ -179,7 +189,6 @@ void VFXGemSplitter::Fields(engine::FieldVisitor& v) {
     v.Field("maxGemScale", maxGemScale);
     v.Field("minGemScale", minGemScale);
     v.Internal("audioGemSFX", _audioGemSFX);
-    v.Internal("liveGems", _liveGems);
 }
 
 }  // namespace rr

@@ -91,13 +91,14 @@ protected:
     void OnTriggerEnter(engine::BoxCollider& other) override;
 
 private:
+    DefaultObjectPool<GemObject>& EnsurePool();
     void Burst();
     void Play(const std::shared_ptr<const engine::AudioClip>& clip);
 
     engine::AudioSource* _audioGemSFX = nullptr;
     std::int32_t _nbGemsRemain = 0;
     std::unique_ptr<DefaultObjectPool<GemObject>> _gemPool;
-    std::vector<engine::Ref<GemObject>> _liveGems;  ///< every burst's gems, each burst's in order
+    std::vector<engine::Ref<GemObject>> _liveGems;  ///< every burst's gems in flight; a copy starts empty
 };
 
 }  // namespace rr

@@ -80,7 +80,6 @@ void OnScreenMessagePresenter::Fields(engine::FieldVisitor& v) {
     v.Reference("rtMessageStartPosition", rtMessageStartPosition);
     v.Reference("onScreenMessageTemplate", onScreenMessageTemplate);
     v.Range("msgDuration", msgDuration, 0.0f, 60.0f);
-    v.Internal("shown", _shown);
 }
 
 }  // namespace rr

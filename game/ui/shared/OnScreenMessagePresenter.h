@@ -64,7 +64,7 @@ private:
     void Returned(IOnScreenMessage* message);
 
     std::unique_ptr<DefaultObjectPool<IOnScreenMessage>> _poolMessageObj;
-    std::vector<engine::Ref<IOnScreenMessage>> _shown;  ///< on screen, oldest first
+    std::vector<engine::Ref<IOnScreenMessage>> _shown;  ///< on screen, oldest first; a copy starts empty
     OwnedConnection _notices;
 };
 

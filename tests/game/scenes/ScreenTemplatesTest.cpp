@@ -92,7 +92,7 @@ TEST_F(ScreenTemplatesTest, EveryButtonIsOnTheCanvasAndNoneOfOneScreenOverlapAno
                 }
             }
     }
-    EXPECT_EQ(families, 3) << "GameplayScreens, LoadingScreens and LoadingCover";
+    EXPECT_EQ(families, 4) << "GameplayScreens, LoadingScreens, LoadingCover and OnScreenMessages";
 }
 
 }  // namespace
