@@ -35,7 +35,9 @@ Camera::Camera(const Camera& other)
       nearClipPlane(other.nearClipPlane),
       farClipPlane(other.farClipPlane),
       backgroundColor(other.backgroundColor),
-      depth(other.depth) {}
+      depth(other.depth),
+      cullingMask(other.cullingMask),
+      overUserInterface(other.overUserInterface) {}
 
 glm::ivec2 Camera::screenSize() const {
     const Input& input = Engine::current().input();

@@ -2,7 +2,9 @@
 // Camera: a perspective view from its object's transform, looking along the object's forward (+z)
 // axis. It turns screen points into world points and back; the screen is the input's screen size,
 // in pixels with the origin at the bottom left.
-// The renderer raises onPreRender and onPostRender around drawing with this camera.
+// The renderer raises onPreRender and onPostRender around drawing with this camera. A camera draws
+// only the objects whose layer is in its cullingMask; one marked overUserInterface draws after the
+// user interface, over it (effects that fly to a counter on screen).
 // Does not: draw (the renderer backend does) or clear the screen.
 
 #include "engine/core/Component.h"
@@ -10,6 +12,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -27,6 +30,10 @@ public:
     glm::vec4 backgroundColor{0.5f, 0.7f, 0.9f, 1.0f};
     /// Cameras draw in order of depth, lowest first (equal depths: in creation order).
     int depth = 0;
+    /// The layers this camera draws: bit n for layer n (every layer by default).
+    std::uint32_t cullingMask = ~0u;
+    /// Drawn after the user interface instead of before it (among such cameras, by depth as well).
+    bool overUserInterface = false;
 
     /// Width ÷ height of the screen.
     float aspect() const;

@@ -89,6 +89,7 @@ void CanvasRenderer::AddImage(const UiElement& element, const Image& image, std:
         quad.fill = UiFill::Radial360;
         quad.fillAmount = fill;
     }
+    for (glm::vec2& uv : quad.uvs) uv = glm::vec2(image.uvRect.x, image.uvRect.y) + uv * glm::vec2(image.uvRect.z, image.uvRect.w);
     Emit(quad, out);
 }
 

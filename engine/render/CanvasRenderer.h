@@ -4,7 +4,8 @@
 // canvas groups:
 //   Image   one quad, the sprite tinted by the colour (the plain colour without a sprite); a
 //           Horizontal fill keeps the left part of the quad and its uvs, a Radial360 fill is passed
-//           on for the backend to cut; 20 % darker while the Button beside it is pressed
+//           on for the backend to cut; 20 % darker while the Button beside it is pressed; the uvs
+//           are mapped into the image's uvRect
 //   Slider  the background across the whole rectangle, then the fill over normalizedValue of it
 //   Text    a glyph quad per visible character: lines split at '\n' and centred as a block in the
 //           rectangle, each aligned left, centred or right; a line wider than the rectangle is

@@ -5,7 +5,7 @@
 //
 // Order of drawing: the sky gradient; then each camera's pass in order (its meshes lit and fogged,
 // world sprites, then billboards, alpha-blended ones before additive ones); then the UI quads in
-// the order given, over everything.
+// the order given; then the passes marked overUi, in order, over the user interface.
 // Coordinates: 3D in world units (left-handed: +x right, +y up, +z forward); UI quads in canvas
 // pixels (origin bottom left; engine/ui/CanvasLayout.h), mapped to the window by `uiScale` and
 // `uiOffset`; a quad with a clip shows only inside it (the GL backend scissors).
@@ -58,6 +58,7 @@ struct CameraPass {
     glm::vec3 lightDirection{0.3f, -1.0f, 0.4f};  ///< towards where the light goes, world space
     glm::vec3 lightColor{1.0f};
     glm::vec3 ambient{0.45f, 0.45f, 0.5f};
+    bool overUi = false;  ///< drawn after the UI quads, over them
     std::vector<MeshDraw> meshes;
     std::vector<SpriteDraw> sprites;
     std::vector<Billboard> billboards;

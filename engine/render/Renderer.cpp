@@ -152,16 +152,22 @@ void Renderer::GatherPass(const Camera& camera, CameraPass& pass) {
     pass.lightDirection = settings.lightDirection;
     pass.lightColor = Rgb(settings.lightColor);
     pass.ambient = Rgb(settings.ambientLight);
+    pass.overUi = camera.overUserInterface;
+    const std::uint32_t mask = camera.cullingMask;
+    const auto seen = [mask](const Component& c) {
+        const int layer = c.gameObject().layer();
+        return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0;
+    };
 
     const Frustum view(pass.projection * pass.view);
     for (const MeshRenderer* renderer : meshRenderers_) {
         const glm::mat4& model = renderer->transform().localToWorldMatrix();
         const Mesh* mesh = renderer->mesh();
-        if (mesh && !mesh->indices.empty() && view.Touches(TransformBounds(mesh->bounds, model)))
+        if (seen(*renderer) && mesh && !mesh->indices.empty() && view.Touches(TransformBounds(mesh->bounds, model)))
             pass.meshes.push_back({mesh, model, renderer->color, renderer->emission});
     }
     for (const SpriteRenderer* renderer : spriteRenderers_) {
-        if (!(renderer->color.w > 0.0f) || !view.Touches(renderer->worldBounds())) continue;
+        if (!seen(*renderer) || !(renderer->color.w > 0.0f) || !view.Touches(renderer->worldBounds())) continue;
         const Sprite* sprite = nullptr;
         if (!renderer->sprite.empty() && !(sprite = sprites_.Find(renderer->sprite))) continue;
         const glm::mat4 model = glm::scale(renderer->transform().localToWorldMatrix(),
@@ -170,6 +176,7 @@ void Renderer::GatherPass(const Camera& camera, CameraPass& pass) {
     }
     // Alpha-blended billboards first, then the additive glows, as the backend draws them.
     for (const ParticleSystem* system : particleSystems_) {
+        if (!seen(*system)) continue;
         for (const ParticleSystem::Particle& p : system->particles()) {
             const float t = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
             const float size = p.size * (1.0f - t);
@@ -178,7 +185,7 @@ void Renderer::GatherPass(const Camera& camera, CameraPass& pass) {
         }
     }
     for (const MeshRenderer* renderer : meshRenderers_) {
-        if (!(renderer->glowSize > 0.0f)) continue;
+        if (!(renderer->glowSize > 0.0f) || !seen(*renderer)) continue;
         const glm::vec3 at = renderer->transform().position();
         if (view.Touches(at, renderer->glowSize * 0.5f))
             pass.billboards.push_back({at, renderer->glowSize, renderer->glowColor, BlendMode::Additive});

@@ -9,8 +9,9 @@
 //      depths: the order they were made) raises onPreRender, reads RenderSettings (fog, its colour
 //      and range, the light, the ambient light) into the camera's pass, gathers the pass and
 //      raises onPostRender, so a listener that switches a setting for its own camera affects that
-//      pass only;
-//   4. gathers the user interface (CanvasRenderer) over everything;
+//      pass only; a pass keeps to the objects on its camera's cullingMask layers, and a camera
+//      marked overUserInterface makes a pass the backend draws after the user interface;
+//   4. gathers the user interface (CanvasRenderer) over the passes before it;
 //   5. has the backend Render the frame, raises onFrameDrawn, and has the backend Present it.
 // A pass holds every mesh renderer's mesh at its object's localToWorldMatrix whose world bounds
 // touch the camera's view, an additive glow billboard for each mesh renderer with a glowSize,

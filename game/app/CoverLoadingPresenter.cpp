@@ -1,23 +1,32 @@
 #include "game/app/CoverLoadingPresenter.h"
 
 #include "engine/core/Fields.h"
-
-#include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/ui/shared/CanvasGroupController.h"
 
 #include <utility>
 
 namespace rr {
 
-void CoverLoadingPresenter::Awake() {
-    if (!canvasGroup) return;
-    canvasGroup->alpha = 0.0f;
-    canvasGroup->interactable = false;
-    canvasGroup->blocksRaycasts = false;
+CoverLoadingPresenter::CoverLoadingPresenter() = default;
+
+CoverLoadingPresenter::CoverLoadingPresenter(const CoverLoadingPresenter& other)
+    : SingletonMono<CoverLoadingPresenter>(other), ICanvasGroupDelegate(other), canvasGroup(other.canvasGroup) {}
+
+CoverLoadingPresenter::~CoverLoadingPresenter() = default;
+
+engine::CanvasGroup* CoverLoadingPresenter::GetTargetCanvasGroup() { return canvasGroup.get(); }
+
+CanvasGroupController& CoverLoadingPresenter::controller() {
+    // Made when first needed; making it hides the cover at once.
+    if (!_controller) _controller = std::make_unique<CanvasGroupController>(*this);
+    return *_controller;
 }
 
+void CoverLoadingPresenter::Awake() { controller(); }
+
 void CoverLoadingPresenter::Show(const void* caller, std::function<void()> onCompleted) {
-    if (_showRef == 0) FadeIn(std::move(onCompleted));
+    if (_showRef == 0) controller().Show(true, kShowDuration, std::move(onCompleted));
     if (_showCallers.emplace(caller, true).second) ++_showRef;
 }
 
@@ -30,34 +39,7 @@ void CoverLoadingPresenter::Hide(const void* caller, std::function<void()> onCom
     } else {
         hide = _showRef == 0;
     }
-    if (hide) FadeOut(std::move(onCompleted));
-}
-
-void CoverLoadingPresenter::FadeIn(std::function<void()> onCompleted) {
-    engine::CanvasGroup* group = canvasGroup.get();
-    if (!group) {
-        if (onCompleted) onCompleted();
-        return;
-    }
-    group->interactable = true;
-    group->blocksRaycasts = true;
-    // A fade still running ends where it was going, without its callback.
-    engine::tween::Complete(*group, false);
-    engine::Tween fade = engine::tween::To(*group, group->alpha, 1.0f, kShowDuration).SetUnscaled(true);
-    if (onCompleted) fade.OnComplete(std::move(onCompleted));
-}
-
-void CoverLoadingPresenter::FadeOut(std::function<void()> onCompleted) {
-    engine::CanvasGroup* group = canvasGroup.get();
-    if (!group) {
-        if (onCompleted) onCompleted();
-        return;
-    }
-    group->interactable = false;
-    group->blocksRaycasts = false;
-    engine::tween::Complete(*group, false);
-    engine::Tween fade = engine::tween::To(*group, group->alpha, 0.0f, kHideDuration).SetUnscaled(true);
-    if (onCompleted) fade.OnComplete(std::move(onCompleted));
+    if (hide) controller().Hide(true, kHideDuration, std::move(onCompleted));
 }
 
 void CoverLoadingPresenter::Fields(engine::FieldVisitor& v) {

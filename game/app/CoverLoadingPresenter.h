@@ -5,12 +5,14 @@
 // a Show while the cover is up reports nothing (the cover's first holder is already at work).
 // Fades run on unscaled time, so a paused game (time scale 0) still switches scenes.
 // Without a canvas group (none in the scene) there is nothing to fade: Show and Hide report at once.
-// Still to come: the shared canvas-group fade controller, which takes over the two fades.
+// The fades are the shared canvas-group controller's; the cover is its delegate.
 
 #include "game/core/SingletonMono.h"
+#include "game/ui/shared/ICanvasGroupDelegate.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 
 namespace engine {
@@ -19,9 +21,16 @@ class CanvasGroup;
 
 namespace rr {
 
-class CoverLoadingPresenter final : public SingletonMono<CoverLoadingPresenter> {
+class CanvasGroupController;
+
+class CoverLoadingPresenter final : public SingletonMono<CoverLoadingPresenter>, public ICanvasGroupDelegate {
     RR_COMPONENT(CoverLoadingPresenter)
 public:
+    CoverLoadingPresenter();
+    /// Copies the scene data; the copy makes its own controller.
+    CoverLoadingPresenter(const CoverLoadingPresenter& other);
+    ~CoverLoadingPresenter() override;
+
     static constexpr float kShowDuration = 0.3f;  ///< seconds of the fade-in
     static constexpr float kHideDuration = 0.25f; ///< seconds of the fade-out
 
@@ -36,13 +45,16 @@ public:
 
     std::int32_t showRef() const { return _showRef; }
 
+    engine::CanvasGroup* GetTargetCanvasGroup() override;
+
 protected:
     void Awake() override;
     void Fields(engine::FieldVisitor& v) override;
 
 private:
-    void FadeIn(std::function<void()> onCompleted);
-    void FadeOut(std::function<void()> onCompleted);
+    CanvasGroupController& controller();
+
+    std::unique_ptr<CanvasGroupController> _controller;
 
     std::int32_t _showRef = 0;
     std::unordered_map<const void*, bool> _showCallers;

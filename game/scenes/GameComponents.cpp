@@ -9,9 +9,10 @@
 #include "game/scenes/SceneTheme.h"
 #include "game/ui/character/CharacterShopComponents.h"
 #include "game/ui/gameplay/GameplayScreenComponents.h"
-#include "game/ui/home/HomeStageComponents.h"
+#include "game/ui/gems/GemComponents.h"
 #include "game/ui/home/HomeScreenComponents.h"
-#include "game/ui/home/OnScreenMessagePresenter.h"
+#include "game/ui/home/HomeStageComponents.h"
+#include "game/ui/shared/SharedUiComponents.h"
 
 namespace rr::scenes {
 
@@ -23,7 +24,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterAppComponents(registry);
     registry.Register<GameplaySceneBindings>();
     registry.Register<SceneTheme>();
-    registry.Register<OnScreenMessagePresenter>();
+    RegisterSharedUiComponents(registry);
+    RegisterGemComponents(registry);
     RegisterHomeStageComponents(registry);
     RegisterHomeScreenComponents(registry);
     RegisterCharacterShopComponents(registry);

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/SingletonMono.h"
 #include "game/data/AnimationDatabase.h"
+#include "game/scenes/OnScreenMessages.h"
 #include "game/scenes/ScreenTemplates.h"
 #include "game/ui/gameplay/GameUIPresenter.h"
 #include "game/ui/gameplay/ProgressPresenter.h"
@@ -36,6 +37,7 @@ GameplayScreens BuildGameplayScreens(engine::GameObject& gameplay, glm::vec4 acc
     screens.goHomeButton = &ScreenPart<engine::Button>(canvas, "HomeButton").gameObject();
     screens.reviveButton = &ScreenPart<engine::Button>(canvas, "RevivePresenter/ReviveButton");
     screens.giveUpButton = &ScreenPart<engine::Button>(canvas, "RevivePresenter/NoThanksButton");
+    BuildOnScreenMessages(canvas.transform());  // last: the messages show over the other screens
     return screens;
 }
 

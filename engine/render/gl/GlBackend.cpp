@@ -86,13 +86,21 @@ void GlBackend::Render(const RenderFrame& frame) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    for (std::size_t i = 0; i < frame.passes.size(); ++i) {
-        const CameraPass& pass = frame.passes[i];
-        if (i > 0) glClear(GL_DEPTH_BUFFER_BIT);  // each camera draws over the ones before
-        p.meshPass.Draw(pass, p.meshes, frame_, stats_);
-        p.worldQuads.Draw(pass, p.textures, p.quadIndices, frame_, stats_);
-    }
+    // The world, the user interface, then the passes drawn over the interface.
+    bool first = true;
+    const auto drawPasses = [&](bool overUi) {
+        for (const CameraPass& pass : frame.passes) {
+            if (pass.overUi != overUi) continue;
+            if (!first) glClear(GL_DEPTH_BUFFER_BIT);  // each camera draws over the ones before
+            first = false;
+            p.meshPass.Draw(pass, p.meshes, frame_, stats_);
+            p.worldQuads.Draw(pass, p.textures, p.quadIndices, frame_, stats_);
+        }
+    };
+    drawPasses(false);
     p.ui.Draw(frame, p.textures, p.quadIndices, frame_, stats_);
+    first = false;
+    drawPasses(true);
 
     if (frame_ % kDropInterval == 0) {
         p.meshes.DropUnused(frame_);

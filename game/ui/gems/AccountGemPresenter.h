@@ -7,6 +7,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/core/OwnedConnection.h"
+
+#include <glm/vec2.hpp>
 
 #include <cstdint>
 
@@ -23,6 +26,8 @@ public:
     engine::Transform* gem = nullptr;     ///< the gem icon (pulsed); in the counter's own tree
     engine::Ref<engine::Text> txtGemCount;
     float gemEffectMagnitude = 1.5f;
+    /// The counter on a 1080 x 1920 reference screen; scaled to the real screen for each burst.
+    glm::vec2 effectDestination{84.0f, 1832.7f};
 
     /// Called after the balance may have grown: starts a burst for the difference not yet shown.
     void PlayEffectIfNeeded();
@@ -34,8 +39,17 @@ public:
 
 protected:
     void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
 
 private:
+    static std::int32_t Balance();
+    void OnOneGemReturned();
+    void OnAllGemsReturned();
+
+    OwnedConnection _oneReturned;
+    OwnedConnection _allReturned;
     std::int32_t _currentGem = 0;
     std::int32_t _targetGem = 0;
 };

@@ -1,7 +1,6 @@
 #include "game/ui/home/HomeScreenComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "game/ui/gems/AccountGemPresenter.h"
 #include "game/ui/home/HomeHeaderCellView.h"
 #include "game/ui/home/HomeScrollViewController.h"
 #include "game/ui/home/HomeSongCellView.h"
@@ -13,7 +12,6 @@ void RegisterHomeScreenComponents(engine::ComponentRegistry& registry) {
     registry.Register<HomeHeaderCellView>();
     registry.Register<HomeSongCellView>();
     // The header's gem counter (registering a type again replaces the same factory).
-    registry.Register<AccountGemPresenter>();
 }
 
 }  // namespace rr

@@ -6,7 +6,7 @@
 #include "game/data/PurchaseSystem.h"
 #include "game/data/ReviveByGem.h"
 #include "game/data/SongContent.h"
-#include "game/ui/home/OnScreenMessagePresenter.h"
+#include "game/ui/shared/OnScreenMessagePresenter.h"
 #include "tests/game/data/DataFixture.h"
 
 #include <gtest/gtest.h>

@@ -92,7 +92,7 @@ TEST_F(ScreenTemplatesTest, EveryButtonIsOnTheCanvasAndNoneOfOneScreenOverlapAno
                 }
             }
     }
-    EXPECT_EQ(families, 6) << "GameplayScreens, HomeScreens, LoadingScreens, LoadingCover, SelectCharacterScreen and ShopScreen";
+    EXPECT_EQ(families, 7) << "GameplayScreens, HomeScreens, LoadingScreens, LoadingCover, OnScreenMessages, SelectCharacterScreen and ShopScreen";
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "game/data/PlayerData.h"
 #include "game/services/AdsSystem.h"
-#include "game/ui/home/OnScreenMessagePresenter.h"
+#include "game/ui/shared/OnScreenMessagePresenter.h"
 #include "tests/game/data/DataFixture.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/data/PlayerData.h"
 #include "game/services/AdsSystem.h"
-#include "game/ui/home/OnScreenMessagePresenter.h"
+#include "game/ui/shared/OnScreenMessagePresenter.h"
 #include "tests/game/services/ads/AdsFixture.h"
 
 #include <gtest/gtest.h>

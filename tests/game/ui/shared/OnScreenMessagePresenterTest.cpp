@@ -3,7 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/NoticeService.h"
-#include "game/ui/home/OnScreenMessagePresenter.h"
+#include "game/ui/shared/OnScreenMessagePresenter.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
