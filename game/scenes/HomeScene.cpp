@@ -10,9 +10,13 @@
 #include "game/core/SingletonMono.h"
 #include "game/data/PlayerData.h"
 #include "game/scenes/HomeSceneBindings.h"
+#include "game/scenes/GemEffect.h"
 #include "game/scenes/HomeCollectionScreens.h"
+#include "game/scenes/OnScreenMessages.h"
 #include "game/scenes/HomeSceneNames.h"
 #include "game/scenes/HomeStage.h"
+#include "game/ui/gems/VFXGemSplitter.h"
+#include "game/ui/shared/OnScreenMessagePresenter.h"
 #include "game/ui/character/SelectCharacterViewController.h"
 #include "game/ui/shop/ShopScrollViewcontroller.h"
 #include "game/scenes/ScreenTemplates.h"
@@ -58,7 +62,9 @@ HomeSceneObjects BuildHomeScene() {
     // Over the home screen: the character and shop screens, hidden until asked for.
     built.characterScreen = &BuildSelectCharacterScreen(canvas.transform());
     built.shop = &BuildShopScreen(canvas.transform());
-    // ---- the lead adds here: the gem burst (VFXGemSplitter) and the toast presenter ----
+    // The gem burst that flies won gems to the header's counter, and the toasts over everything.
+    built.gemSplitter = &BuildGemSplitter();
+    built.messages = &BuildOnScreenMessages(canvas.transform());
 
     engine::GameObject& bindingsObject = engine::GameObject::Create("HomeSceneBindings");
     // Its references are set before it wakes.

@@ -1,9 +1,9 @@
 #pragma once
 // The home scene: the 3D stage (the current song's strip, the dancing character, the camera), the
 // home screens over it (the song list with its header), the character and shop screens over those,
-// hidden until asked for, and the scene's bindings between the screens. Built after the loading
-// scene: it needs the run-wide services and the loaded player data.
-// Does not (yet): build the gem burst or the toast presenter; BuildHomeScene marks where they join.
+// hidden until asked for, the gem burst that flies gems to the header's counter, the toasts, and the
+// scene's bindings between the screens. Built after the loading scene: it needs the run-wide
+// services and the loaded player data.
 
 #include <functional>
 #include <string_view>
@@ -19,6 +19,8 @@ namespace rr {
 class HomeCharacterPresenter;
 class HomeScreenBackgroundPresenter;
 class HomeScrollViewController;
+class OnScreenMessagePresenter;
+class VFXGemSplitter;
 class SelectCharacterViewController;
 class ShopScrollViewcontroller;
 
@@ -36,6 +38,8 @@ struct HomeSceneObjects {
     HomeScrollViewController* songListSource = nullptr;
     SelectCharacterViewController* characterScreen = nullptr;
     ShopScrollViewcontroller* shop = nullptr;
+    VFXGemSplitter* gemSplitter = nullptr;
+    OnScreenMessagePresenter* messages = nullptr;
     HomeSceneBindings* bindings = nullptr;
 };
 

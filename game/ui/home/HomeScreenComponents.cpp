@@ -11,7 +11,6 @@ void RegisterHomeScreenComponents(engine::ComponentRegistry& registry) {
     registry.Register<HomeScrollViewController>();
     registry.Register<HomeHeaderCellView>();
     registry.Register<HomeSongCellView>();
-    // The header's gem counter (registering a type again replaces the same factory).
 }
 
 }  // namespace rr

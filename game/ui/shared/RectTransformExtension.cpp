@@ -17,7 +17,8 @@ engine::UiElement ElementOf(const engine::RectTransform& rect) {
     for (engine::Transform* t = &rect.transform(); t; t = t->parent()) chain.push_back(&t->gameObject());
     // The root is the topmost object with a RectTransform.
     while (!chain.back()->GetComponent<engine::RectTransform>()) chain.pop_back();
-    engine::UiElement element = engine::detail::RootElement(*chain.back());
+    const engine::UiRect canvas{glm::vec2(0.0f), engine::CanvasMapping::Current(rect.gameObject().engine()).size};
+    engine::UiElement element = engine::detail::RootElement(*chain.back(), canvas);
     for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) element = engine::detail::ChildElement(element, **it);
     return element;
 }
