@@ -71,8 +71,12 @@ inline std::vector<std::string> PointersInto(engine::Component& component, engin
     const auto* bytes = static_cast<const unsigned char*>(dynamic_cast<const void*>(&component));
     const auto* from = static_cast<const unsigned char*>(dynamic_cast<const void*>(&original));
     const auto start = reinterpret_cast<std::uintptr_t>(bytes);
+    // The object's own name: a short name lives inside the string, and the rest of that buffer is
+    // whatever the memory held before, in the copy and the original alike.
+    const auto nameAt = reinterpret_cast<std::uintptr_t>(&component.name());
     for (std::size_t offset = 0; offset + sizeof(std::uintptr_t) <= component.objectSize(); offset += alignof(void*)) {
         if (kept.count(start + offset)) continue;
+        if (start + offset >= nameAt && start + offset < nameAt + sizeof(std::string)) continue;
         std::uintptr_t word, was;
         std::memcpy(&word, bytes + offset, sizeof word);
         std::memcpy(&was, from + offset, sizeof was);
