@@ -54,6 +54,10 @@ HomeSceneObjects BuildHomeScene() {
     built.background = stage.background;
     built.character = stage.character;
 
+    // The gem burst that flies won gems to the header's counter: before the screens, whose counter
+    // finds it when it wakes.
+    built.gemSplitter = &BuildGemSplitter();
+
     engine::GameObject& canvas = CopyScreens("HomeScreens", nullptr, AddSongList);
     if (canvas.name() != kHomeCanvasName) throw std::runtime_error("the home screens' root is not \"HomeCanvas\"");
     built.songListSource = &ScreenPart<HomeScrollViewController>(canvas, "");
@@ -62,8 +66,7 @@ HomeSceneObjects BuildHomeScene() {
     // Over the home screen: the character and shop screens, hidden until asked for.
     built.characterScreen = &BuildSelectCharacterScreen(canvas.transform());
     built.shop = &BuildShopScreen(canvas.transform());
-    // The gem burst that flies won gems to the header's counter, and the toasts over everything.
-    built.gemSplitter = &BuildGemSplitter();
+    // The toasts, over everything.
     built.messages = &BuildOnScreenMessages(canvas.transform());
 
     engine::GameObject& bindingsObject = engine::GameObject::Create("HomeSceneBindings");

@@ -47,9 +47,13 @@ namespace rr::test {
 class WholeGameScript {
 public:
     using Moment = std::function<void(const std::string&)>;
+    /// Told true when the autopilot takes over for a level and false when the level is over.
+    using LevelHook = std::function<void(bool playing)>;
 
-    WholeGameScript(engine::Engine& engine, std::shared_ptr<engine::ScriptedInput> input, Moment moment = {})
-        : engine_(engine), input_(std::move(input)), taps_(engine, *input_), moment_(std::move(moment)) {}
+    WholeGameScript(engine::Engine& engine, std::shared_ptr<engine::ScriptedInput> input, Moment moment = {},
+                    LevelHook level = {})
+        : engine_(engine), input_(std::move(input)), taps_(engine, *input_), moment_(std::move(moment)),
+          level_(std::move(level)) {}
 
     /// What the player had at the end.
     struct Outcome {
@@ -128,6 +132,7 @@ private:
     void PlayTheLevelThrough() {
         ASSERT_TRUE(RunUntil([] { return scenes::CurrentComposer() && scenes::CurrentComposer()->composed(); }, 60 * 20));
         AutoPilotSettings perfect;
+        if (level_) level_(true);
         engine_.SetInputSource(std::make_shared<AutoPilot>(perfect));
         const bool ended = RunUntil(
             [] {
@@ -137,6 +142,7 @@ private:
             },
             60 * 300);
         engine_.SetInputSource(input_);
+        if (level_) level_(false);
         engine_.RunFrame();  // the autopilot's finger lifts; the next touch is a new one
         ASSERT_TRUE(ended) << "the level never reached its result screen";
         EXPECT_EQ(scenes::CurrentComposer()->state(), GameplayComposer::State::EndSong) << "the perfect autopilot wins";
@@ -222,9 +228,13 @@ private:
         ASSERT_NE(counter, nullptr);
         ASSERT_TRUE(taps_.Tap(std::string(kHeader) + "/CanvasGem/FreeGems"));
         ASSERT_TRUE(RunUntil([&] { return Player().playerRecord.gemCount == before + 20; }, 60 * 10)) << "the video paid nothing";
-        // The burst: the gems are out, the counter still counting up to the balance.
-        ASSERT_TRUE(RunUntil([&] { return counter->currentGem() > before; }, 60 * 3));
+        // The burst: the gems fly out and back to the counter, which counts them in.
+        auto* splitter = SingletonMono<VFXGemSplitter>::Instance();
+        ASSERT_TRUE(RunUntil([&] { return splitter->liveGems() == 20; }, 60 * 3));
+        engine_.RunFrames(30);  // out, about to turn back
+        EXPECT_EQ(counter->currentGem(), before);
         Show("gem-burst");
+        ASSERT_TRUE(RunUntil([&] { return counter->currentGem() > before; }, 60 * 3));
         ASSERT_TRUE(RunUntil([&] { return counter->currentGem() == before + 20; }, 60 * 3));
         EXPECT_EQ(counter->txtGemCount->text, std::to_string(before + 20));
     }
@@ -245,6 +255,7 @@ private:
     std::shared_ptr<engine::ScriptedInput> input_;
     UiTaps taps_;
     Moment moment_;
+    LevelHook level_;
     std::unique_ptr<GameStartup> startup_;
     engine::ScopedConnection network_;
     Outcome seen_;
