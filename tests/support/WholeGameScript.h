@@ -168,13 +168,14 @@ private:
         ASSERT_NE(list, nullptr);
         const glm::vec2 screen{engine_.input().screenWidth(), engine_.input().screenHeight()};
         const char* cell = "HomeCanvas/SongList/Content/SongCell4/Card";
-        for (int swipe = 0; swipe < 10 && !FullyShown(cell); ++swipe) {
+        // At least one swipe: on a tall screen the whole list may be in sight already.
+        for (int swipe = 0; swipe < 10 && (swipe == 0 || !FullyShown(cell)); ++swipe) {
             // Window pixels count up from the bottom: the finger pushes the list up.
             taps_.Drag({screen.x * 0.5f, screen.y * 0.3f}, {screen.x * 0.5f, screen.y * 0.6f}, 15);
             engine_.RunFrames(60);  // the list runs on and settles
         }
         ASSERT_TRUE(FullyShown(cell)) << "Drunken Sailor's cell never came into sight";
-        EXPECT_GT(list->scrollPosition(), 0.0f);
+        if (list->maxScrollPosition() > 0.0f) EXPECT_GT(list->scrollPosition(), 0.0f);
         Show("home-scrolled");
         ASSERT_TRUE(taps_.Tap(cell));
         ASSERT_TRUE(RunUntil([this] { return engine_.scenes().activeScene().name == scenes::kGameplaySceneName; }, 60 * 5));
