@@ -8,13 +8,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
-#include "game/ui/shop/ShopScrollViewcontroller.h"
-#include "game/ui/character/SelectCharacterViewController.h"
-#include "engine/ui/CanvasGroup.h"
 #include "game/app/GameStartup.h"
 #include "game/core/NoticeService.h"
 #include "game/data/PlayerData.h"
@@ -30,6 +29,8 @@
 #include "game/ui/home/HomeHeaderCellView.h"
 #include "game/ui/home/HomeScrollViewController.h"
 #include "game/ui/home/HomeSongCellView.h"
+#include "game/ui/character/SelectCharacterViewController.h"
+#include "game/ui/shop/ShopScrollViewcontroller.h"
 #include "tests/support/BuiltGameConfig.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiTaps.h"
@@ -37,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -321,6 +323,67 @@ TEST_F(HomeSongList, TheHeaderOpensTheShopAndTheCharacterScreenAndTheirCloseButt
     EXPECT_FALSE(shown(characters->canvasGroup));
     // The list takes taps again.
     EXPECT_NE(taps_.ButtonUnder(taps_.Get("HomeCanvas/SongList/Content/HeaderCell/PlayCurrentSong")), nullptr);
+}
+
+
+// The home screen on phones of 9:16 and 9:20 and on a 16:9 desktop window: the header's buttons
+// stay wholly on the screen at their distance from the top edge, the current song's cell shows and
+// takes a tap, and the song cells in sight lie on the screen without overlapping one another.
+TEST_F(HomeSongList, TheHomeScreenFitsTallPhonesAndLandscapeWindows) {
+    OpenHome();
+    const std::string header = "HomeCanvas/SongList/Content/HeaderCell";
+    const std::vector<std::string> pinned = {header + "/CanvasGem/GemCounter", header + "/CanvasGem/FreeGems",
+                                             header + "/CanvasCharacter/Settings", header + "/CanvasCharacter/Shop",
+                                             header + "/CanvasCharacter/Character"};
+    const auto rectOf = [this](const std::string& path) {
+        engine::UiRect found{glm::vec2(-1.0f), glm::vec2(-1.0f)};
+        const engine::GameObject& object = taps_.Get(path);
+        std::vector<engine::GameObject*> roots;
+        engine::FindCanvasRoots(engine_, roots);
+        engine::WalkCanvas(roots, [&](const engine::UiElement& element) {
+            if (element.object == &object) found = element.ShownBounds();
+            return true;
+        });
+        return found;
+    };
+    const auto shape = [this](glm::ivec2 screen) {
+        input_->SetScreenSize(screen.x, screen.y);
+        engine_.RunFrames(5);
+        return engine::CanvasMapping::ForScreen(screen).size;
+    };
+    const glm::vec2 upright = shape({1080, 1920});
+    std::map<std::string, float> fromTop;
+    for (const std::string& path : pinned) fromTop[path] = upright.y - rectOf(path).max.y;
+
+    for (const glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(1080, 2400), glm::ivec2(1920, 1080)}) {
+        SCOPED_TRACE(testing::Message() << screen.x << " x " << screen.y);
+        const glm::vec2 canvas = shape(screen);
+        const auto onScreen = [&](const engine::UiRect& r) {
+            return r.min.x >= -0.5f && r.min.y >= -0.5f && r.max.x <= canvas.x + 0.5f && r.max.y <= canvas.y + 0.5f;
+        };
+        for (const std::string& path : pinned) {
+            const engine::UiRect r = rectOf(path);
+            EXPECT_TRUE(onScreen(r)) << path;
+            EXPECT_NEAR(canvas.y - r.max.y, fromTop[path], 0.5f) << path;
+        }
+        const std::string play = header + "/PlayCurrentSong";
+        EXPECT_TRUE(onScreen(rectOf(play)));
+        EXPECT_EQ(taps_.ButtonUnder(taps_.Get(play)), taps_.Get(play).GetComponent<engine::Button>());
+
+        std::vector<engine::UiRect> cards;
+        for (int cell = 1; cell < List().cellCount(); ++cell) {
+            const engine::GameObject* view = List().ViewForCell(cell);
+            if (!view) continue;
+            const engine::UiRect r = rectOf("HomeCanvas/SongList/Content/" + view->name() + "/Card");
+            if (r.max.y < 0.0f || r.min.y > canvas.y) continue;  // laid out beyond the screen's edge
+            EXPECT_GE(r.min.x, -0.5f) << view->name();
+            EXPECT_LE(r.max.x, canvas.x + 0.5f) << view->name();
+            for (const engine::UiRect& other : cards)
+                EXPECT_TRUE(r.max.y <= other.min.y + 0.5f || other.max.y <= r.min.y + 0.5f) << view->name() << " overlaps a card";
+            cards.push_back(r);
+        }
+        EXPECT_GE(cards.size(), 2u) << "some song cells show below the header";
+    }
 }
 
 }  // namespace
