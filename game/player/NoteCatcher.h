@@ -6,6 +6,8 @@
 // track's volumes, and places it where they pass after the runner.
 
 #include "engine/core/Component.h"
+
+#include <glm/glm.hpp>
 #include "engine/core/Event.h"
 
 #include <cstdint>
@@ -20,6 +22,9 @@ class NoteCatcher final : public engine::Component {
     RR_COMPONENT(NoteCatcher)
 public:
     NoteCatcher();
+
+    /// Makes `object` a catcher: a kinematic body, a trigger volume of `volumeSize` and the catcher.
+    static NoteCatcher& AddWithVolume(engine::GameObject& object, const glm::vec3& volumeSize);
 
     /// A missed note's volume / a decoration's volume. Listeners run in the order they were added.
     engine::Event<engine::BoxCollider&> OnMusicNoteCatched;

@@ -5,9 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -129,13 +127,7 @@ GameplaySceneObjects BuildGameplayScene() {
 
     engine::GameObject& catcherObject = engine::GameObject::CreateTemplate("NoteCatcher", &gameplay.transform());
     catcherObject.transform().setLocalPosition(kCatcherPosition);
-    auto& catcherBody = catcherObject.AddComponent<engine::Rigidbody>();
-    catcherBody.isKinematic = true;
-    catcherBody.useGravity = false;
-    auto& catcherVolume = catcherObject.AddComponent<engine::BoxCollider>();
-    catcherVolume.isTrigger = true;
-    catcherVolume.size = kCatcherSize;
-    NoteCatcher& catcher = catcherObject.AddComponent<NoteCatcher>();
+    NoteCatcher& catcher = NoteCatcher::AddWithVolume(catcherObject, kCatcherSize);
 
     GameplayScreens screens = BuildGameplayScreens(gameplay, theme.uiAccent);
 

@@ -5,8 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/core/SingletonMono.h"
 #include "game/data/AnimationDatabase.h"
@@ -84,13 +82,7 @@ HomeStage BuildHomeStage() {
 
     engine::GameObject& catcherObject = engine::GameObject::Create("NoteCatcher", &stage.transform());
     catcherObject.transform().setPosition(kCatcherPosition);
-    auto& catcherBody = catcherObject.AddComponent<engine::Rigidbody>();
-    catcherBody.isKinematic = true;
-    catcherBody.useGravity = false;
-    auto& catcherVolume = catcherObject.AddComponent<engine::BoxCollider>();
-    catcherVolume.isTrigger = true;
-    catcherVolume.size = kCatcherSize;
-    NoteCatcher& catcher = catcherObject.AddComponent<NoteCatcher>();
+    NoteCatcher& catcher = NoteCatcher::AddWithVolume(catcherObject, kCatcherSize);
 
     engine::GameObject& musicObject = engine::GameObject::Create("HomeMusic", &stage.transform());
     engine::AudioSource& music = musicObject.AddComponent<engine::AudioSource>();

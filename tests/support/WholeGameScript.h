@@ -175,7 +175,9 @@ private:
             engine_.RunFrames(60);  // the list runs on and settles
         }
         ASSERT_TRUE(FullyShown(cell)) << "Drunken Sailor's cell never came into sight";
-        if (list->maxScrollPosition() > 0.0f) EXPECT_GT(list->scrollPosition(), 0.0f);
+        if (list->maxScrollPosition() > 0.0f) {
+            EXPECT_GT(list->scrollPosition(), 0.0f);
+        }
         Show("home-scrolled");
         ASSERT_TRUE(taps_.Tap(cell));
         ASSERT_TRUE(RunUntil([this] { return engine_.scenes().activeScene().name == scenes::kGameplaySceneName; }, 60 * 5));

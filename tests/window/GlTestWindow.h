@@ -40,6 +40,30 @@ inline ::testing::AssertionResult Near(const Rgb& actual, const Rgb& expected, i
     return ::testing::AssertionFailure() << actual << " is not within " << tolerance << " of " << expected;
 }
 
+/// A fixed-size window of its own with an OpenGL backend, for a test that runs a whole scene in it;
+/// `backend` is null (and `error` says why) when no window or no OpenGL 3.3 is to be had.
+struct OwnWindow {
+    std::unique_ptr<engine::SdlWindow> window;
+    std::unique_ptr<engine::GlBackend> backend;
+    std::string error;
+};
+
+inline OwnWindow OpenOwnWindow(glm::ivec2 size) {
+    engine::SdlWindowSettings settings;
+    settings.size = size;
+    settings.resizable = false;
+    settings.vsync = false;
+    OwnWindow made;
+    made.window = engine::SdlWindow::Open(settings, made.error);
+    if (!made.window) {
+        made.error = "no window: " + made.error;
+        return made;
+    }
+    made.backend = engine::GlBackend::Create(*made.window, made.error);
+    if (!made.backend) made.error = "no OpenGL: " + made.error;
+    return made;
+}
+
 class GlTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 540;

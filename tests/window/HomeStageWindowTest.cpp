@@ -18,6 +18,7 @@
 #include "game/ui/home/HomeCharacterPresenter.h"
 #include "tests/support/BuiltGameConfig.h"
 #include "tests/support/TempFolder.h"
+#include "tests/window/GlTestWindow.h"
 
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
@@ -30,21 +31,16 @@ namespace rr {
 namespace {
 
 TEST(HomeStageWindowTest, TheCharacterStandsInTheUpperMiddleOnTheStrip) {
-    engine::SdlWindowSettings settings;
-    settings.size = {540, 1200};  // a tall phone, 9:20
-    settings.resizable = false;
-    settings.vsync = false;
-    std::string error;
-    std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::Open(settings, error);
-    if (!window) GTEST_SKIP() << "no window: " << error;
-    std::unique_ptr<engine::GlBackend> backend = engine::GlBackend::Create(*window, error);
-    if (!backend) GTEST_SKIP() << "no OpenGL: " << error;
+    const glm::ivec2 size{540, 1200};  // a tall phone, 9:20
+    test::OwnWindow own = test::OpenOwnWindow(size);
+    if (!own.backend) GTEST_SKIP() << own.error;
+    engine::GlBackend* backend = own.backend.get();
 
     engine::Log::SetConsoleEnabled(false);
     test::TempFolder data("homestagewindow");
     engine::Engine engine(test::BuiltGameConfig(data.path()));
     auto input = std::make_shared<engine::ScriptedInput>();
-    input->SetScreenSize(settings.size.x, settings.size.y);
+    input->SetScreenSize(size.x, size.y);
     engine.SetInputSource(input);
     engine::Renderer renderer(engine, *backend);
     scenes::RegisterLoadingScene(engine);
@@ -57,7 +53,9 @@ TEST(HomeStageWindowTest, TheCharacterStandsInTheUpperMiddleOnTheStrip) {
 
     engine::FramePixels pixels;
     ASSERT_TRUE(backend->ReadPixels(pixels));
-    if (const char* path = std::getenv("RR_HOME_STAGE_PNG")) EXPECT_EQ(engine::WritePng(path, pixels), "");
+    if (const char* path = std::getenv("RR_HOME_STAGE_PNG")) {
+        EXPECT_EQ(engine::WritePng(path, pixels), "");
+    }
 
     // Where the character's head and feet land on the screen (from the top, 0 to 1).
     engine::GameObject* model = stage.character->currentCharacterModel();

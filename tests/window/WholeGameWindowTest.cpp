@@ -19,6 +19,7 @@
 #include "tests/support/BuiltGameConfig.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WholeGameScript.h"
+#include "tests/window/GlTestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -51,15 +52,10 @@ std::size_t Colours(const engine::FramePixels& pixels) {
 }
 
 TEST(WholeGameWindowTest, ANewPlayerGoesThroughTheWholeGameInAWindow) {
-    engine::SdlWindowSettings settings;
-    settings.size = WindowSize();
-    settings.resizable = false;
-    settings.vsync = false;
-    std::string error;
-    std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::Open(settings, error);
-    if (!window) GTEST_SKIP() << "no window: " << error;
-    std::unique_ptr<engine::GlBackend> backend = engine::GlBackend::Create(*window, error);
-    if (!backend) GTEST_SKIP() << "no OpenGL: " << error;
+    test::OwnWindow own = test::OpenOwnWindow(WindowSize());
+    if (!own.backend) GTEST_SKIP() << own.error;
+    engine::SdlWindow* window = own.window.get();
+    engine::GlBackend* backend = own.backend.get();
 
     engine::Log::SetConsoleEnabled(false);
     test::TempFolder data("wholegamewindow");
@@ -68,7 +64,7 @@ TEST(WholeGameWindowTest, ANewPlayerGoesThroughTheWholeGameInAWindow) {
     engine::Engine engine(test::BuiltGameConfig(data.path()));
     auto input = std::make_shared<engine::ScriptedInput>();
     input->SetScreenSize(window->drawableSize().x, window->drawableSize().y);
-    const int pump = engine.AddFrameHook(engine::FramePhase::Render, [&window] { window->PumpEvents(); });
+    const int pump = engine.AddFrameHook(engine::FramePhase::Render, [window] { window->PumpEvents(); });
     bool wanted = false;
     engine::FramePixels pixels;
     std::optional<engine::Renderer> renderer;
@@ -76,7 +72,9 @@ TEST(WholeGameWindowTest, ANewPlayerGoesThroughTheWholeGameInAWindow) {
         renderer.emplace(engine, *backend);
         renderer->SetSpriteSource(scenes::GameSpriteSource(engine.streamingAssetsPath()));
         renderer->onFrameDrawn.AddListener([&](engine::RenderBackend& b) {
-            if (wanted) EXPECT_TRUE(b.ReadPixels(pixels));
+            if (wanted) {
+                EXPECT_TRUE(b.ReadPixels(pixels));
+            }
             wanted = false;
         });
     };

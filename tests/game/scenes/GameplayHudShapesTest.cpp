@@ -107,8 +107,9 @@ TEST_F(GameplayHudShapesTest, TheHudStaysOnTheScreenPinnedToItsEdgesAtEveryShape
             EXPECT_LE(s.bounds.max.y, canvas.y + 0.5f) << path;
             // Whatever shows in the top quarter at 9:16 keeps its distance from the top edge.
             const engine::UiRect& was = upright.at(path).rect;
-            if (was.max.y > uprightCanvas.y * 0.75f)
+            if (was.max.y > uprightCanvas.y * 0.75f) {
                 EXPECT_NEAR(canvas.y - s.rect.max.y, uprightCanvas.y - was.max.y, 0.01f) << path;
+            }
         }
         const Shown* score = findScore(shown);
         ASSERT_NE(score, nullptr);

@@ -200,9 +200,13 @@ TEST_F(HomeSongList, EachCellShowsItsSongsStateAndStars) {
         ASSERT_EQ(cell.imgActiveStars.size(), 3u);
         for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(Shown(cell.imgActiveStars[i].get()), c.starsOn[i]) << i;
         EXPECT_EQ(Shown(cell.txtSubtitle.get()), !c.subtitle.empty());
-        if (!c.subtitle.empty()) EXPECT_EQ(cell.txtSubtitle->text, c.subtitle);
+        if (!c.subtitle.empty()) {
+            EXPECT_EQ(cell.txtSubtitle->text, c.subtitle);
+        }
         EXPECT_EQ(Shown(cell.txtPrice.get()), !c.price.empty());
-        if (!c.price.empty()) EXPECT_EQ(cell.txtPrice->text, c.price);
+        if (!c.price.empty()) {
+            EXPECT_EQ(cell.txtPrice->text, c.price);
+        }
     }
 }
 
