@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollList.h"
 #include "game/app/SceneName.h"
 #include "game/core/SingletonMono.h"
@@ -26,24 +25,6 @@
 #include <string>
 
 namespace rr::scenes {
-namespace {
-
-// The list's own parts: the list object is its viewport and "Content" holds the cells. Made here
-// while the template reader does not know the list; a family that carries one keeps its own.
-void AddSongList(engine::GameObject& screens) {
-    engine::Transform* listPart = screens.transform().Find("SongList");
-    engine::Transform* contentPart = screens.transform().Find("SongList/Content");
-    if (!listPart || !contentPart) throw std::runtime_error("the home screens have no \"SongList/Content\"");
-    engine::GameObject& listObject = listPart->gameObject();
-    engine::ScrollList* list = listObject.GetComponent<engine::ScrollList>();
-    if (!list) list = &listObject.AddComponent<engine::ScrollList>();
-    list->viewport = listObject.GetComponent<engine::RectTransform>();
-    list->content = contentPart->gameObject().GetComponent<engine::RectTransform>();
-    ScreenPart<HomeScrollViewController>(screens, "").scrollList = list;
-}
-
-}  // namespace
-
 HomeSceneObjects BuildHomeScene() {
     if (!SingletonMono<PlayerData>::Instance()) throw std::runtime_error("the home scene needs the player data loaded");
     HomeSceneObjects built;
@@ -58,7 +39,7 @@ HomeSceneObjects BuildHomeScene() {
     // finds it when it wakes.
     built.gemSplitter = &BuildGemSplitter();
 
-    engine::GameObject& canvas = CopyScreens("HomeScreens", nullptr, AddSongList);
+    engine::GameObject& canvas = CopyScreens("HomeScreens", nullptr);
     if (canvas.name() != kHomeCanvasName) throw std::runtime_error("the home screens' root is not \"HomeCanvas\"");
     built.songListSource = &ScreenPart<HomeScrollViewController>(canvas, "");
     built.songList = &ScreenPart<engine::ScrollList>(canvas, "SongList");
