@@ -14,7 +14,8 @@
 // Elements are hit as drawn, rotated and scaled, and only inside the RectMasks above them (a cell
 // scrolled out of its list's viewport takes no tap; what lies behind it does).
 // Does not: scroll (ScrollList does), drag sliders, or keep the touch from the game (the runner still sees it).
-// Headless runs and the autopilot call Button::Click() themselves and make no UiInput.
+// The window makes one for the player; the headless home screen pass makes one while it taps, and
+// tests tap through one (tests/support/UiTaps.h).
 
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"

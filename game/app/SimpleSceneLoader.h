@@ -3,8 +3,8 @@
 // the loading cover (faded in before the switch, faded out once the new scene is loaded), and
 // reports every change of the active scene to analytics as "scene_<name>" with "prev" and "now".
 // It serves the whole run; it must exist before the first scene change to report it.
-// A scene that is not in this build (no home scene yet, say) is refused before any cover goes up:
-// the error goes to the log and the current scene carries on, usable.
+// A scene that is not in this build (a test may register only some) is refused before any cover
+// goes up: the error goes to the log and the current scene carries on, usable.
 // Does not: restart a level (the composer reloads the active scene itself).
 
 #include "game/app/SceneName.h"
