@@ -5,6 +5,7 @@
 #include "game/core/NoticeService.h"
 #include "game/core/SingletonMono.h"
 #include "game/data/PlayerData.h"
+#include "game/data/ShopContent.h"
 #include "game/data/SongContent.h"
 #include "game/services/AdsSystem.h"
 #include "game/services/AnalyticService.h"
@@ -72,6 +73,11 @@ void PurchaseSystem::OnPurchaseCompleted(const std::shared_ptr<const AContent>& 
         PlayerRecord& record = Record();
         const std::string contentID = content->GetContentID();
         if (content->isOneTimeBuy) record.purchasedContents[contentID] = content;
+        // A gem pack pays out its gems (the player paid with a video or gems for them), before it
+        // is announced, so that whoever shows the balance sees the new one.
+        if (const auto* pack = dynamic_cast<const ShopContent*>(content.get());
+            pack && pack->contentType == ShopContent::ContentType::GemPack && pack->gemCount > 0)
+            record.AddGem(static_cast<float>(pack->gemCount), "shop_" + contentID);
         OnContentPurchased.Invoke(*content);
         if (const auto* song = dynamic_cast<const SongContent*>(content.get())) {
             AnalyticService& analytics = *SingletonMono<AnalyticService>::Instance();

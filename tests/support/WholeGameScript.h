@@ -4,7 +4,7 @@
 // Home button leads home; there the player scrolls the song list to Drunken Sailor, buys it with
 // gems and plays it; back home, opens the character screen, taps a character too dear for them (the
 // toast says so), chooses Juno and closes the screen (Juno dances), takes the free gems a video
-// pays (the gems fly to the counter), and opens and closes the shop.
+// pays (the gems fly to the counter), and in the shop gets a pouch of gems for a video.
 // Every tap goes through a real UiInput hit test at the element's place on the screen (UiTaps).
 // The same script runs headless and in a window; `moment` is told the name of each moment worth a
 // picture ("home", "home-scrolled", "character", "toast", "gem-burst", "shop") while it is on screen.
@@ -249,6 +249,11 @@ private:
         EXPECT_TRUE(shop->canvasGroup->interactable);
         engine_.RunFrames(5);
         Show("shop");
+        // The Pouch of Gems, for a video: its 20 gems reach the balance.
+        const int before = Player().playerRecord.gemCount;
+        ASSERT_TRUE(taps_.Tap("HomeCanvas/ShopScreen/Panel/List/Content/Item 0"));
+        ASSERT_TRUE(RunUntil([&] { return Player().playerRecord.gemCount == before + 20; }, 60 * 10)) << "the pack paid nothing";
+        engine_.RunFrames(120);  // the gems fly to the counter
         ASSERT_TRUE(taps_.Tap("HomeCanvas/ShopScreen/Panel/Header/CloseButton"));
         EXPECT_FALSE(shop->canvasGroup->interactable);
         EXPECT_TRUE(CoverDown()) << "back on the list, which takes taps";

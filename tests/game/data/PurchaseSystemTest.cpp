@@ -5,6 +5,7 @@
 #include "game/data/PlayerData.h"
 #include "game/data/PurchaseSystem.h"
 #include "game/data/ReviveByGem.h"
+#include "game/data/ShopContent.h"
 #include "game/data/SongContent.h"
 #include "game/ui/shared/OnScreenMessagePresenter.h"
 #include "tests/game/data/DataFixture.h"
@@ -123,6 +124,31 @@ TEST_F(PurchaseSystemTest, AVideoPurchaseWaitsForTheAdServiceOutcome) {
     EXPECT_EQ(statuses->back(), Status::Success);
     EXPECT_EQ(record().purchasedContents.count("Song-3"), 1u);
     EXPECT_EQ(EventNames(), (std::vector<std::string>{"unlock_song", "unlock_song_1"}));
+}
+
+// A gem pack of the shop pays its gems once its price is paid (here a video), every time it is
+// bought, and before it is announced; a video not watched pays nothing.
+TEST_F(PurchaseSystemTest, AGemPackPaysItsGemsEachTimeItIsBought) {
+    auto& ads = Add<test::ScriptedAdsSystem>();
+    auto pack = std::make_shared<ShopContent>();
+    pack->storeProductID = "gem_pack_20";
+    pack->gemCount = 20;
+    pack->contentType = ShopContent::ContentType::GemPack;
+    pack->pricingModel = AContent::PricingModel::WatchAdToUnlock;
+    pack->isOneTimeBuy = false;
+    record().gemCount = 5;
+    std::vector<int> balanceWhenAnnounced;
+    purchases().OnContentPurchased.AddListener([&](const AContent&) { balanceWhenAnnounced.push_back(record().gemCount); });
+    const auto buy = [&](bool watched) {
+        purchases().PurchaseContent(pack, {});
+        ads.Finish(watched);
+    };
+    buy(true);
+    buy(false);
+    buy(true);
+    EXPECT_EQ(record().gemCount, 45);
+    EXPECT_EQ(balanceWhenAnnounced, (std::vector<int>{25, 45}));
+    EXPECT_TRUE(record().purchasedContents.empty());
 }
 
 TEST_F(PurchaseSystemTest, WithoutAnAdNetworkAVideoPurchaseFailsAtOnceWithTheNotice) {
