@@ -22,6 +22,7 @@ void CharacterCell::Fields(engine::FieldVisitor& v) {
     v.Reference("imgAvatar", imgAvatar);
     v.Reference("txtPrice", txtPrice);
     v.Reference("goPrice", goPrice);
+    v.Reference("imgPriceIcon", imgPriceIcon);
     v.Reference("button", button);
 }
 
@@ -51,7 +52,17 @@ void CharacterCell::RefreshCellView() {
     PurchaseSystem* purchases = SingletonMono<PurchaseSystem>::Instance();
     const bool owned = purchases && purchases->HasPurchased(*_character);
     if (goPrice) goPrice->SetActive(!owned);
-    if (txtPrice) txtPrice->text = std::to_string(static_cast<long long>(_character->price));
+    // The price in gems; a character that costs a video or nothing says so instead of "0" gems.
+    using Model = AContent::PricingModel;
+    const Model model = _character->pricingModel;
+    if (txtPrice)
+        txtPrice->text = model == Model::WatchAdToUnlock ? std::string("Video")
+                         : model == Model::Free          ? std::string("Free")
+                                                         : std::to_string(static_cast<long long>(_character->price));
+    if (imgPriceIcon) {
+        imgPriceIcon->gameObject().SetActive(model != Model::Free);
+        imgPriceIcon->sprite = model == Model::WatchAdToUnlock ? "Video" : "Gem";
+    }
     if (platform) {
         const PlayerData* data = SingletonMono<PlayerData>::Instance();
         const bool current = data && data->currentCharacter && data->currentCharacter->characterID == _character->characterID;

@@ -35,6 +35,7 @@ public:
     engine::Image* imgAvatar = nullptr;  ///< scene data
     engine::Text* txtPrice = nullptr;    ///< scene data
     engine::GameObject* goPrice = nullptr;  ///< scene data: the price group
+    engine::Image* imgPriceIcon = nullptr;  ///< scene data, optional: the price's gem (a video for a video price)
     engine::Button* button = nullptr;    ///< scene data: the tap on the cell
 
     const std::shared_ptr<const CharacterContent>& character() const { return _character; }

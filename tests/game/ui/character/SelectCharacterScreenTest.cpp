@@ -87,6 +87,23 @@ TEST_F(SelectCharacterScreenTest, EachCellShowsItsAvatarAndItsPriceUntilOwned) {
     EXPECT_EQ(Cell(7).imgAvatar->sprite, "AvatarTaro");
     EXPECT_EQ(Cell(7).txtPrice->text, "300");
     EXPECT_TRUE(PriceShown(7));
+    // What a locked character costs, in the catalogue's three pricing models: gems with the gem
+    // icon, a video with the video icon, nothing (no icon) — never "0" gems.
+    struct Case {
+        int cell;
+        const char* text;
+        const char* icon;  // null: no icon shows
+    };
+    for (const Case& c : {Case{7, "300", "Gem"}, Case{2, "Video", "Video"}, Case{1, "Free", nullptr}}) {
+        SCOPED_TRACE(c.cell);
+        EXPECT_EQ(Cell(c.cell).txtPrice->text, c.text);
+        const engine::Image* icon = Cell(c.cell).imgPriceIcon;
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->gameObject().activeSelf(), c.icon != nullptr);
+        if (c.icon) {
+            EXPECT_EQ(icon->sprite, c.icon);
+        }
+    }
     EXPECT_EQ(PlatformTint(0), CharacterCell::kCurrentTint) << "Pip is the first player's character";
     EXPECT_EQ(PlatformTint(7), glm::vec4(1.0f));
 }
