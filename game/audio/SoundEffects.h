@@ -16,6 +16,12 @@ namespace rr::sounds {
 inline constexpr std::string_view kButtonTap = "ButtonTap";
 inline constexpr std::string_view kGemArrived = "GemArrived";
 inline constexpr std::string_view kGemExplode = "GemExplode";
+inline constexpr std::string_view kWheelSpin = "WheelSpin";      ///< the reward wheel turning
+inline constexpr std::string_view kNoteCaught = "NoteCaught";
+inline constexpr std::string_view kLanding = "Landing";
+inline constexpr std::string_view kDeath = "Death";
+inline constexpr std::string_view kStarReached = "StarReached";
+inline constexpr std::string_view kWin = "Win";
 
 /// The sound `name` of the current engine's shipped data; null (and one warning in the log per
 /// name) when the file is missing or unreadable: the game goes on silently.
