@@ -3,6 +3,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/core/ComponentRegistry.h"
 #include "game/app/AppComponents.h"
+#include "game/audio/LevelSounds.h"
 #include "game/gameplay/GameplayComponents.h"
 #include "game/player/PlayerComponents.h"
 #include "game/scenes/GameplaySceneBindings.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterAppComponents(registry);
     registry.Register<GameplaySceneBindings>();
     registry.Register<SceneTheme>();
+    registry.Register<LevelSounds>();
     RegisterSharedUiComponents(registry);
     RegisterGemComponents(registry);
     RegisterHomeStageComponents(registry);

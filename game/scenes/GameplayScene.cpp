@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/audio/LevelSounds.h"
 #include "game/ui/gameplay/EndGamePresenter.h"
 #include "game/ui/gameplay/GameUIPresenter.h"
 #include "game/data/ObjectTemplateDatabase.h"
@@ -139,6 +140,12 @@ GameplaySceneObjects BuildGameplayScene() {
     wiring.gameplayComposer = &composer;
     wiring.mapGenerator = &generator;
     wiring.musicSystem = &music;
+
+    // After the wiring, so the runner exists when the sounds start listening.
+    engine::GameObject& soundsObject = engine::GameObject::CreateTemplate("LevelSounds", &gameplay.transform());
+    LevelSounds& levelSounds = soundsObject.AddComponent<LevelSounds>();
+    levelSounds.gameplayComposer = &composer;
+    levelSounds.scoreSystem = &score;
 
     composer.themeSetting = &theme.theme;
     composer.mainCamera = built.camera;

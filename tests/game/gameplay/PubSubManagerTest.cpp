@@ -21,7 +21,8 @@ namespace {
 
 using WiringTest = test::GameplaySceneRig;
 
-// How many listeners each wired event has (the wiring's own; the scene binds none of these).
+// How many listeners each wired event has (the wiring's own, and the level sounds' one on the
+// entry, star, death and win events; the scene binds none of these).
 std::vector<std::size_t> ListenerCounts(GameplayComposer& c) {
     PlayerEntity& runner = *c.existingPlayerEntity();
     return {runner.playerSensor()->OnPlayerEnterTrigger.ListenerCount(),
@@ -47,7 +48,7 @@ TEST_F(WiringTest, ConnectsEveryEventOnceAndARebuiltLevelTheSame) {
     UseSong(test::SongText(30));
     GameplayComposer* first = Open();
     ASSERT_TRUE(first->composed());
-    const std::vector<std::size_t> expected = {7, 1, 3, 1, 1, 3, 1, 1, 1, 1, 1, 1, 1, 6, 2, 2, 2};
+    const std::vector<std::size_t> expected = {8, 1, 3, 1, 2, 3, 1, 1, 1, 1, 1, 1, 1, 7, 2, 3, 2};
     EXPECT_EQ(ListenerCounts(*first), expected);
 
     first->Revive();
