@@ -3,10 +3,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/SingletonMono.h"
 #include "game/data/AnimationDatabase.h"
+#include "game/devtools/DeveloperMode.h"
 #include "game/scenes/OnScreenMessages.h"
 #include "game/scenes/ScreenTemplates.h"
 #include "game/ui/gameplay/GameUIPresenter.h"
@@ -34,6 +36,8 @@ GameplayScreens BuildGameplayScreens(engine::GameObject& gameplay, glm::vec4 acc
 
     screens.inputNoteIndex = &ScreenPart<engine::Text>(canvas, "Developer/NoteIndex");
     screens.fastForwardButton = &ScreenPart<engine::Button>(canvas, "Developer/JumpButton").gameObject();
+    // The developers' jump to a note shows only in developer mode.
+    DeveloperMode::ShowAids(&ScreenPart<engine::RectTransform>(canvas, "Developer").gameObject());
     screens.goHomeButton = &ScreenPart<engine::Button>(canvas, "HomeButton").gameObject();
     screens.reviveButton = &ScreenPart<engine::Button>(canvas, "RevivePresenter/ReviveButton");
     screens.giveUpButton = &ScreenPart<engine::Button>(canvas, "RevivePresenter/NoThanksButton");

@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/data/PlayerData.h"
-#include "game/devtools/CheckFPS.h"
+#include "game/devtools/DeveloperMode.h"
 #include "game/ui/collection/CollectionViewController.h"
 #include "game/ui/shared/CanvasGroupController.h"
 
@@ -73,7 +73,7 @@ void SelectCharacterViewController::ActionBtnActiveDebugMode() {
     _previousBtnDebugClick = now;
     if (_countBtnDebugClick >= kDebugTaps) {
         _countBtnDebugClick = 0;
-        if (CheckFPS* meter = CheckFPS::Instance()) meter->ToggleRender();
+        DeveloperMode::Toggle();
     }
 }
 
