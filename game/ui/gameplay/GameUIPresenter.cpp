@@ -37,6 +37,17 @@ void GameUIPresenter::OnPlayerDeath(PlayerDeath::Type /*deathType*/) {
 }
 
 void GameUIPresenter::OnGameEnded() {
+    // The won level's banner first, so the player sees the win before any ad or the wheel.
+    engine::Ref<GameUIPresenter> self(this);
+    if (endGamePresenter)
+        endGamePresenter->ShowLevelComplete([self] {
+            if (self) self->ShowInterstitialThenGacha();
+        });
+    else
+        ShowInterstitialThenGacha();
+}
+
+void GameUIPresenter::ShowInterstitialThenGacha() {
     AdsSystem* ads = SingletonMono<AdsSystem>::Instance();
     if (!ads) {
         ShowGachaScreen();

@@ -33,8 +33,8 @@ public:
     void PrepareUI();
     /// Listener of the death event: the revive offer.
     void OnPlayerDeath(PlayerDeath::Type deathType);
-    /// Listener of the win animation's end: the interstitial when due, then (whatever it reports)
-    /// the reward wheel.
+    /// Listener of the win animation's end: the result screen's "Level complete" banner, then the
+    /// interstitial when due, then (whatever it reports) the reward wheel.
     void OnGameEnded();
     void ShowGachaScreen();
     /// Listener of the reward wheel's end: the result screen.
@@ -44,6 +44,9 @@ public:
 
 protected:
     void Fields(engine::FieldVisitor& v) override;
+
+private:
+    void ShowInterstitialThenGacha();
 };
 
 }  // namespace rr

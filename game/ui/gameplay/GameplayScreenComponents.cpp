@@ -5,6 +5,7 @@
 #include "game/ui/gameplay/GachaPresenter.h"
 #include "game/ui/gameplay/GameUIPresenter.h"
 #include "game/ui/gameplay/GameplayPresenter.h"
+#include "game/ui/gameplay/LevelCompleteBanner.h"
 #include "game/ui/gameplay/PausePresenter.h"
 #include "game/ui/gameplay/ProgressPresenter.h"
 #include "game/ui/gameplay/RevivePresenter.h"
@@ -19,6 +20,7 @@ void RegisterGameplayScreenComponents(engine::ComponentRegistry& registry) {
     registry.Register<RevivePresenter>();
     registry.Register<GachaPresenter>();
     registry.Register<EndGamePresenter>();
+    registry.Register<LevelCompleteBanner>();
 }
 
 }  // namespace rr
