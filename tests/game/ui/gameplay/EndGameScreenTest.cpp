@@ -42,7 +42,9 @@ TEST_P(EndGameScreen, ShowsTheSongTheRunAndTheBest) {
     ASSERT_EQ(screen.imgStars.size(), 3u);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(screen.imgStars[i]->gameObject().activeSelf(), i < result.stars) << "star " << i;
-    if (GetParam().outcome == SimulationResult::Outcome::Win) EXPECT_EQ(result.stars, 3);
+    if (GetParam().outcome == SimulationResult::Outcome::Win) {
+        EXPECT_EQ(result.stars, 3);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, EndGameScreen,
