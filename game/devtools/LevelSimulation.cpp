@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/Button.h"
 #include "game/app/GameStartup.h"
 #include "game/app/SceneName.h"
 #include "game/data/MemoryStorage.h"
@@ -28,6 +29,7 @@
 #include "game/services/AnalyticService.h"
 #include "game/song/SongData.h"
 #include "game/ui/gameplay/EndGamePresenter.h"
+#include "game/ui/gameplay/GachaPresenter.h"
 #include "game/ui/gameplay/GameUIPresenter.h"
 #include "game/ui/gameplay/RevivePresenter.h"
 
@@ -270,6 +272,11 @@ const SimulationResult& LevelSimulation::Run() {
                 } else {
                     ui->revivePresenter->Cancel();
                 }
+            }
+            // The reward wheel: its free spin, then "no thanks" as soon as that button takes a tap.
+            if (ui && ui->gachaPresenter && ui->gachaPresenter->gameObject().activeInHierarchy()) {
+                const engine::Ref<engine::Button>& cancel = ui->gachaPresenter->btnCancel;
+                if (cancel && cancel->IsInteractable()) cancel->Click();
             }
             if (ui && ui->endGamePresenter && ui->endGamePresenter->gameObject().activeInHierarchy()) {
                 ended_ = true;

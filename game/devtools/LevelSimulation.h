@@ -7,7 +7,8 @@
 // the home screen it taps the button that plays the current song, as a player would
 // (HomeScreenPass), and the level opens behind the cover; the level's results are the same either
 // way. Then an input source (the autopilot, a replay) plays; the simulation answers the closing
-// screens as a player would (revive while revives are allowed, else give up) and stops when the
+// screens as a player would (revive while revives are allowed, else give up; after a win the
+// reward wheel's free spin, then "no thanks" once it takes a tap) and stops when the
 // result screen shows, or when the time runs out. It switches no scene itself: the home screen's
 // button does, and the level's own screens go on from the result screen only when a player taps them.
 // On the way it notes the outcome, the composer's state changes, the analytics events, the

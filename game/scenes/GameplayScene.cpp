@@ -27,6 +27,7 @@
 #include "game/player/NoteCatcher.h"
 #include "game/player/PlayerScoreSystem.h"
 #include "game/scenes/GameplaySceneBindings.h"
+#include "game/scenes/GemEffect.h"
 #include "game/scenes/GameplayScreens.h"
 #include "game/scenes/SceneTheme.h"
 #include "game/scenes/ThemeLook.h"
@@ -130,6 +131,9 @@ GameplaySceneObjects BuildGameplayScene() {
     catcherObject.transform().setLocalPosition(kCatcherPosition);
     NoteCatcher& catcher = NoteCatcher::AddWithVolume(catcherObject, kCatcherSize);
 
+    // The gem burst that flies the wheel's gems to its counter: a scene object, made before the
+    // screens, whose counter finds it when each level's copy wakes.
+    BuildGemSplitter();
     GameplayScreens screens = BuildGameplayScreens(gameplay, theme.uiAccent);
 
     engine::GameObject& wiringObject = engine::GameObject::CreateTemplate("PubSubManager", &gameplay.transform());

@@ -1,16 +1,19 @@
 #include "game/scenes/GameplayScreens.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SoundEffects.h"
 #include "game/core/SingletonMono.h"
 #include "game/data/AnimationDatabase.h"
 #include "game/devtools/DeveloperMode.h"
 #include "game/scenes/OnScreenMessages.h"
 #include "game/scenes/ScreenTemplates.h"
+#include "game/ui/gameplay/GachaPresenter.h"
 #include "game/ui/gameplay/GameUIPresenter.h"
 #include "game/ui/gameplay/ProgressPresenter.h"
 
@@ -33,6 +36,10 @@ GameplayScreens BuildGameplayScreens(engine::GameObject& gameplay, glm::vec4 acc
     for (const auto& star : progress.imgActiveStars)
         if (star) star->color = accent;
     if (auto* clips = SingletonMono<AnimationDatabase>::Instance()) progress.starAchievedAnimationClip = clips->GetResource(kStarClip);
+
+    // The wheel's spin sound (its length is a spin's duration; none while the file is missing).
+    GachaPresenter& gacha = ScreenPart<GachaPresenter>(canvas, "GachaPresenter");
+    if (gacha.audioSpin) gacha.audioSpin->setClip(sounds::SoundEffect(sounds::kWheelSpin));
 
     screens.inputNoteIndex = &ScreenPart<engine::Text>(canvas, "Developer/NoteIndex");
     screens.fastForwardButton = &ScreenPart<engine::Button>(canvas, "Developer/JumpButton").gameObject();

@@ -28,6 +28,7 @@
 #include "game/ui/ads/AdCardPresenter.h"
 #include "game/ui/character/SelectCharacterViewController.h"
 #include "game/ui/gameplay/EndGamePresenter.h"
+#include "game/ui/gameplay/GachaPresenter.h"
 #include "game/ui/gameplay/GameUIPresenter.h"
 #include "game/ui/gems/AccountGemPresenter.h"
 #include "game/ui/gems/VFXGemSplitter.h"
@@ -138,6 +139,10 @@ private:
             [] {
                 GameplayComposer* c = scenes::CurrentComposer();
                 const GameUIPresenter* ui = c ? c->gamePresenter : nullptr;
+                // The reward wheel: its free spin, then "no thanks" once that takes a tap.
+                if (ui && ui->gachaPresenter && ui->gachaPresenter->gameObject().activeInHierarchy() &&
+                    ui->gachaPresenter->btnCancel && ui->gachaPresenter->btnCancel->IsInteractable())
+                    ui->gachaPresenter->btnCancel->Click();
                 return ui && ui->endGamePresenter && ui->endGamePresenter->gameObject().activeInHierarchy();
             },
             60 * 300);

@@ -30,7 +30,8 @@ const fs::path kSourceAssets = RR_SOURCE_ASSETS_DIR;
 const fs::path kCommitted = kSourceAssets / "AssetBundle" / "Android" / "sprites";
 const std::vector<std::string> kUiNames = {"Star",  "StarEmpty", "Light", "Glow",   "Circle", "Panel",
                                            "Gem",   "Home",      "Pause", "Replay", "Close",  "Video",
-                                           "Shop",  "Character", "Settings", "Lock", "Play",  "shockwave"};
+                                           "Shop",  "Character", "Settings", "Lock", "Play",  "shockwave",
+                                           "WheelSegments", "WheelPointer"};
 
 std::shared_ptr<const engine::Sprite> Load(const fs::path& file) {
     const std::string bytes = ReadWholeFile(file);
@@ -208,6 +209,29 @@ TEST_F(ArtSprites, TheIconsHaveTheirShapes) {
         ASSERT_EQ(icon->height(), 128) << p.icon;
         EXPECT_EQ(Alpha(*icon, p.x, p.y), p.opaque ? 255 : 0) << p.icon << ": " << p.what;
     }
+}
+
+// The wheel screen turns the face so that segment k's label sits on it: segment 0 must be centred
+// straight up and the others follow clockwise, 45 degrees apart.
+TEST_F(ArtSprites, TheWheelsSegmentZeroIsCentredUpAndTheNextFollowsClockwise) {
+    const auto wheel = Load(Drawn("ui", "WheelSegments"));
+    ASSERT_EQ(wheel->width(), 512);
+    // The red channel 150 px from the centre at `degrees` clockwise from up.
+    const auto shade = [&wheel](float degrees) {
+        const float a = degrees * 3.14159265f / 180.0f;
+        const int x = static_cast<int>(std::lround(256.0f + 150.0f * std::sin(a)));
+        const int y = static_cast<int>(std::lround(256.0f - 150.0f * std::cos(a)));
+        return static_cast<int>(wheel->PixelAt(x, y) >> 24);
+    };
+    EXPECT_EQ(shade(-18.0f), shade(18.0f)) << "segment 0 spans up on both sides";
+    EXPECT_GT(shade(0.0f), shade(45.0f) + 20) << "segment 1, clockwise, is the other shade";
+    EXPECT_GT(shade(0.0f), shade(-45.0f) + 20) << "and so is segment 7";
+    EXPECT_EQ(shade(90.0f), shade(0.0f)) << "segment 2 is segment 0's shade";
+    EXPECT_EQ(Alpha(*wheel, 2, 2), 0);
+
+    const auto pointer = Load(Drawn("ui", "WheelPointer"));
+    EXPECT_EQ(Alpha(*pointer, 64, 140), 255) << "the tip, low in the middle";
+    EXPECT_EQ(Alpha(*pointer, 10, 140), 0) << "beside the tip";
 }
 
 TEST_F(ArtSprites, InterfaceSpritesAreGreySoThatTintingGivesTheirColour) {

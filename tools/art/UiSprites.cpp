@@ -1,6 +1,7 @@
 #include "tools/art/UiSprites.h"
 
 #include "tools/art/Sdf.h"
+#include "tools/art/WheelSprites.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -284,6 +285,7 @@ std::vector<SpriteArt> UiSprites() {
     add("Lock", Lock());
     add("Play", Play());
     add("shockwave", Shockwave());
+    for (SpriteArt& wheel : WheelSprites()) sprites.push_back(std::move(wheel));
     return sprites;
 }
 

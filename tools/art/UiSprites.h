@@ -12,6 +12,7 @@
 //   Close, Video, Shop, Character, Settings, Lock, Play 128   icons: an X, a film camera with a
 //                       play mark, a shopping bag, a head and shoulders, a gear, a padlock, a
 //                       right-pointing triangle
+//   WheelSegments, WheelPointer   the reward wheel (WheelSprites.h)
 
 #include "tools/art/SpriteArt.h"
 

@@ -142,12 +142,13 @@ TEST_F(GameUIPresenterTest, TheWheelFollowsTheInterstitialWhateverItReports) {
         ASSERT_EQ(ads.requests, shown ? 1 : 2);
         EXPECT_EQ(Shown(), "110000");  // nothing moves while the ad is up
         ads.Answer(shown);
-        // The wheel completes at once for now, which brings the result screen.
+        EXPECT_EQ(Shown(), "100010");  // the wheel, until the player leaves it
+        gacha->ActionBtnCancel();
         EXPECT_EQ(Shown(), "100001");
     }
 }
 
-TEST_F(GameUIPresenterTest, TheWheelOpensWithItsOwnShowAndItsCompletionBringsTheResult) {
+TEST_F(GameUIPresenterTest, TheWheelOpensWithItsOwnShowAndLeavingItBringsTheResult) {
     ui->PrepareUI();
     int completions = 0;
     gacha->OnGachaCompleted.RemoveAllListeners();  // this test's listener first, then the wiring's
@@ -158,6 +159,9 @@ TEST_F(GameUIPresenterTest, TheWheelOpensWithItsOwnShowAndItsCompletionBringsThe
     });
     gacha->OnGachaCompleted.AddListener([this] { ui->ShowEndGameScreen(); });
     ui->ShowGachaScreen();
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(Shown(), "100010");
+    gacha->ActionBtnCancel();
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(Shown(), "100001");
 }
