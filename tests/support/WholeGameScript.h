@@ -1,13 +1,14 @@
 #pragma once
 // The whole game as a new player meets it, scripted through the input alone: the loading opens the
-// level of the current song (a new player), the autopilot plays it through, the result screen's
-// Home button leads home; there the player scrolls the song list to Drunken Sailor, buys it with
+// level of the current song (a new player), the autopilot plays it through, the reward wheel's free
+// spin pays a prize, "No thanks" leads to the result screen, whose Home button leads home; there the player scrolls the song list to Drunken Sailor, buys it with
 // gems and plays it; back home, opens the character screen, taps a character too dear for them (the
 // toast says so), chooses Juno and closes the screen (Juno dances), takes the free gems a video
 // pays (the gems fly to the counter), and in the shop gets a pouch of gems for a video.
 // Every tap goes through a real UiInput hit test at the element's place on the screen (UiTaps).
 // The same script runs headless and in a window; `moment` is told the name of each moment worth a
-// picture ("home", "home-scrolled", "character", "toast", "gem-burst", "shop") while it is on screen.
+// picture ("wheel-spinning", "result", "home", "home-scrolled", "character", "toast", "gem-burst",
+// "shop") while it is on screen.
 
 #include "engine/core/Engine.h"
 #include "engine/input/ScriptedInput.h"
@@ -129,28 +130,38 @@ private:
         for (AdCardPresenter* card : engine_.FindObjectsOfType<AdCardPresenter>(true)) card->autoWatch = true;
     }
 
-    // The autopilot plays the level from its first touch to the result screen.
+    // The autopilot plays the level from its first touch to its end; the player watches the reward
+    // wheel's free spin, taps "No thanks" once it takes taps, and the result screen shows.
     void PlayTheLevelThrough() {
         ASSERT_TRUE(RunUntil([] { return scenes::CurrentComposer() && scenes::CurrentComposer()->composed(); }, 60 * 20));
+        const int gemsBefore = Player().playerRecord.gemCount;
         AutoPilotSettings perfect;
         if (level_) level_(true);
         engine_.SetInputSource(std::make_shared<AutoPilot>(perfect));
+        const auto ui = [] {
+            GameplayComposer* c = scenes::CurrentComposer();
+            return c ? c->gamePresenter : nullptr;
+        };
+        const auto shown = [](const engine::Component* part) { return part && part->gameObject().activeInHierarchy(); };
         const bool ended = RunUntil(
-            [] {
-                GameplayComposer* c = scenes::CurrentComposer();
-                const GameUIPresenter* ui = c ? c->gamePresenter : nullptr;
-                // The reward wheel: its free spin, then "no thanks" once that takes a tap.
-                if (ui && ui->gachaPresenter && ui->gachaPresenter->gameObject().activeInHierarchy() &&
-                    ui->gachaPresenter->btnCancel && ui->gachaPresenter->btnCancel->IsInteractable())
-                    ui->gachaPresenter->btnCancel->Click();
-                return ui && ui->endGamePresenter && ui->endGamePresenter->gameObject().activeInHierarchy();
-            },
-            60 * 300);
+            [&] { return ui() && (shown(ui()->gachaPresenter.get()) || shown(ui()->endGamePresenter.get())); }, 60 * 300);
         engine_.SetInputSource(input_);
         if (level_) level_(false);
         engine_.RunFrame();  // the autopilot's finger lifts; the next touch is a new one
-        ASSERT_TRUE(ended) << "the level never reached its result screen";
+        ASSERT_TRUE(ended) << "the level never reached its end";
         EXPECT_EQ(scenes::CurrentComposer()->state(), GameplayComposer::State::EndSong) << "the perfect autopilot wins";
+
+        const GachaPresenter* wheel = ui()->gachaPresenter.get();
+        ASSERT_TRUE(shown(wheel)) << "a win opens the reward wheel";
+        ASSERT_TRUE(RunUntil([&] { return wheel->spinning(); }, 60 * 5)) << "the free spin starts by itself";
+        engine_.RunFrames(60);
+        Show("wheel-spinning");
+        ASSERT_TRUE(RunUntil([&] { return !wheel->spinning(); }, 60 * 10));
+        EXPECT_GT(Player().playerRecord.gemCount, gemsBefore) << "the wheel paid its prize";
+        ASSERT_TRUE(taps_.Tap("GameCanvas/GachaPresenter/CancelButton"));
+        ASSERT_TRUE(RunUntil([&] { return shown(ui()->endGamePresenter.get()); }, 60 * 5));
+        engine_.RunFrames(30);
+        Show("result");
     }
 
     void GoHomeFromTheResult() {
