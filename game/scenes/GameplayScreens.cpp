@@ -35,8 +35,6 @@ GameplayScreens BuildGameplayScreens(engine::GameObject& gameplay, glm::vec4 acc
     screens.inputNoteIndex = &ScreenPart<engine::Text>(canvas, "Developer/NoteIndex");
     screens.fastForwardButton = &ScreenPart<engine::Button>(canvas, "Developer/JumpButton").gameObject();
     screens.goHomeButton = &ScreenPart<engine::Button>(canvas, "HomeButton").gameObject();
-    screens.reviveButton = &ScreenPart<engine::Button>(canvas, "RevivePresenter/ReviveButton");
-    screens.giveUpButton = &ScreenPart<engine::Button>(canvas, "RevivePresenter/NoThanksButton");
     BuildOnScreenMessages(canvas.transform());  // last: the messages show over the other screens
     return screens;
 }
