@@ -201,11 +201,10 @@ TEST_F(RevivePresenterTest, PayingWithGemsRevivesOnlyWhenThePlayerHasEnough) {
         EXPECT_NEAR(scene().Load<double>(GameplayComposer::kReviveSeconds, 0.0), 4.5, 0.02);
         EXPECT_EQ(revives, c.revived ? 1 : 0);
         EXPECT_EQ(record().gemCount, c.gemsAfter);
-        EXPECT_EQ(revive->isShown(), true);  // the rebuild of the level, not the offer, takes it away
-        if (c.revived)
-            EXPECT_TRUE(messages.empty());
-        else
-            EXPECT_EQ(messages, std::vector<std::string>{"You don't have enough Gems!"});
+        EXPECT_TRUE(revive->isShown());  // the rebuild of the level, not the offer, takes it away
+        const std::vector<std::string> expectedMessages =
+            c.revived ? std::vector<std::string>{} : std::vector<std::string>{"You don't have enough Gems!"};
+        EXPECT_EQ(messages, expectedMessages);
         Destroy(revive->gameObject());
         engine_.RunFrame();
     }
