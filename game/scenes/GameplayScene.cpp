@@ -166,8 +166,6 @@ GameplaySceneObjects BuildGameplayScene() {
     bindings.goHomeButton = screens.goHomeButton->GetComponent<engine::Button>();
     bindings.endGamePresenter = screens.gameUIPresenter->endGamePresenter.get();
     bindings.revivePresenter = screens.gameUIPresenter->revivePresenter.get();
-    bindings.reviveButton = screens.reviveButton;
-    bindings.giveUpButton = screens.giveUpButton;
 
     // ---- the reloader, and the first level ----
     engine::GameObject& reloaderObject = engine::GameObject::Create("GameplayReloader");

@@ -16,16 +16,9 @@ void GameplaySceneBindings::Fields(engine::FieldVisitor& v) {
     v.Reference("goHomeButton", goHomeButton);
     v.Reference("endGamePresenter", endGamePresenter);
     v.Reference("revivePresenter", revivePresenter);
-    v.Reference("reviveButton", reviveButton);
-    v.Reference("giveUpButton", giveUpButton);
 }
 
 void GameplaySceneBindings::Awake() {
-    if (revivePresenter) {
-        RevivePresenter* revive = revivePresenter;
-        if (reviveButton) reviveButton->onClick.Bind([revive] { revive->Revive(); });
-        if (giveUpButton) giveUpButton->onClick.Bind([revive] { revive->Cancel(); });
-    }
     if (!composer) return;
     GameplayComposer* c = composer;
     if (fastForwardButton) fastForwardButton->onClick.Bind([c] { c->FastFoward(); });

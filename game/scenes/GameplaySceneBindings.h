@@ -1,7 +1,7 @@
 #pragma once
 // GameplaySceneBindings: the scene's own links between the gameplay object's buttons and screens
-// and the composer's operations (the developer jump, the home button, the result screen shown) and
-// the revive offer's two buttons.
+// and the composer's operations (the developer jump, the home button, the result screen shown).
+// The revive offer binds its own buttons.
 // They are bound listeners: the wiring's clean-up at destruction leaves them alone, and each copy
 // of the gameplay template binds its own.
 
@@ -26,9 +26,7 @@ public:
     engine::Button* fastForwardButton = nullptr;
     engine::Button* goHomeButton = nullptr;
     EndGamePresenter* endGamePresenter = nullptr;
-    RevivePresenter* revivePresenter = nullptr;
-    engine::Button* reviveButton = nullptr;
-    engine::Button* giveUpButton = nullptr;
+    RevivePresenter* revivePresenter = nullptr;  ///< the revive offer, for tools and tests to find
 
 protected:
     void Awake() override;

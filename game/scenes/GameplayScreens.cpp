@@ -46,8 +46,6 @@ GameplayScreens BuildGameplayScreens(engine::GameObject& gameplay, glm::vec4 acc
     // The developers' jump to a note shows only in developer mode.
     DeveloperMode::ShowAids(&ScreenPart<engine::RectTransform>(canvas, "Developer").gameObject());
     screens.goHomeButton = &ScreenPart<engine::Button>(canvas, "HomeButton").gameObject();
-    screens.reviveButton = &ScreenPart<engine::Button>(canvas, "RevivePresenter/ReviveButton");
-    screens.giveUpButton = &ScreenPart<engine::Button>(canvas, "RevivePresenter/NoThanksButton");
     BuildOnScreenMessages(canvas.transform());  // last: the messages show over the other screens
     return screens;
 }

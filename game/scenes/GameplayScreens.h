@@ -25,8 +25,6 @@ struct GameplayScreens {
     engine::Text* inputNoteIndex = nullptr;   ///< the developer field showing the start note
     engine::GameObject* fastForwardButton = nullptr;  ///< the developer jump button
     engine::GameObject* goHomeButton = nullptr;       ///< the HUD's home button
-    engine::Button* reviveButton = nullptr;           ///< the revive offer's "take it"
-    engine::Button* giveUpButton = nullptr;           ///< and its "no thanks"
 };
 
 /// Builds the screens under `gameplay` (a template); `accent` colours the progress bar and the stars.

@@ -12,6 +12,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -47,6 +49,13 @@ struct OwnWindow {
     std::unique_ptr<engine::GlBackend> backend;
     std::string error;
 };
+
+/// The window size a picture-keeping test opens: RR_WINDOW_SIZE ("1080x2400"), else 540 x 960.
+inline glm::ivec2 WindowSizeFromEnvironment() {
+    int w = 540, h = 960;
+    if (const char* size = std::getenv("RR_WINDOW_SIZE")) std::sscanf(size, "%dx%d", &w, &h);
+    return {w, h};
+}
 
 inline OwnWindow OpenOwnWindow(glm::ivec2 size) {
     engine::SdlWindowSettings settings;

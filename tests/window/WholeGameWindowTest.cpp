@@ -34,12 +34,6 @@
 namespace rr {
 namespace {
 
-glm::ivec2 WindowSize() {
-    int w = 540, h = 960;
-    if (const char* size = std::getenv("RR_WINDOW_SIZE")) std::sscanf(size, "%dx%d", &w, &h);
-    return {w, h};
-}
-
 // How many distinct colours a coarse grid of the picture holds: a drawn screen has many.
 std::size_t Colours(const engine::FramePixels& pixels) {
     std::set<std::uint32_t> seen;
@@ -52,7 +46,7 @@ std::size_t Colours(const engine::FramePixels& pixels) {
 }
 
 TEST(WholeGameWindowTest, ANewPlayerGoesThroughTheWholeGameInAWindow) {
-    test::OwnWindow own = test::OpenOwnWindow(WindowSize());
+    test::OwnWindow own = test::OpenOwnWindow(test::WindowSizeFromEnvironment());
     if (!own.backend) GTEST_SKIP() << own.error;
     engine::SdlWindow* window = own.window.get();
     engine::GlBackend* backend = own.backend.get();

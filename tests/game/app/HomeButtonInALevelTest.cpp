@@ -20,6 +20,7 @@
 #include "game/scenes/GameplaySceneBindings.h"
 #include "game/scenes/HomeScene.h"
 #include "game/ui/gameplay/EndGamePresenter.h"
+#include "game/ui/gameplay/RevivePresenter.h"
 #include "tests/support/BuiltGameConfig.h"
 #include "tests/support/TempFolder.h"
 
@@ -105,6 +106,15 @@ protected:
         return *bindings;
     }
 
+    // The revive offer's cancel button, tapped once it has appeared.
+    void GiveUp() {
+        RevivePresenter* revive = Bindings().revivePresenter;
+        ASSERT_NE(revive, nullptr);
+        engine::Button& cancel = *revive->btnCancel;
+        ASSERT_TRUE(RunUntil([&] { return cancel.gameObject().activeInHierarchy(); }));
+        TapWhenReady(cancel);
+    }
+
     engine::LogCapture log_;
     test::TempFolder data_;
     engine::Engine engine_;
@@ -132,7 +142,7 @@ TEST_F(HomeButtonInALevel, OnTheResultScreenItTakesThePlayerHome) {
     ASSERT_TRUE(RunUntil([&] { return composer->state() == State::Dead; }));
     input_->TouchUp(0);
     engine_.RunFrame();
-    TapWhenReady(*Bindings().giveUpButton);
+    GiveUp();
     EndGamePresenter& result = *Bindings().endGamePresenter;
     ASSERT_TRUE(RunUntil([&] { return result.gameObject().activeInHierarchy(); }));
     TapWhenReady(*result.btnMainMenu);
@@ -146,7 +156,7 @@ TEST_F(HomeButtonInALevel, OnTheResultScreenPlayAgainReloadsTheLevel) {
     ASSERT_TRUE(RunUntil([&] { return composer->state() == State::Dead; }));
     input_->TouchUp(0);
     engine_.RunFrame();
-    TapWhenReady(*Bindings().giveUpButton);
+    GiveUp();
     EndGamePresenter& result = *Bindings().endGamePresenter;
     ASSERT_TRUE(RunUntil([&] { return result.gameObject().activeInHierarchy(); }));
 

@@ -46,6 +46,8 @@ public:
 class GameUIPresenterTest : public test::EngineTest {
 protected:
     GameUIPresenterTest() {
+        // The run's ad service is there before any level (the revive offer asks it on show).
+        ads = &GameObject::Create("Ads").AddComponent<ScriptedInterstitialAds>();
         GameObject& root = GameObject::Create("GameUI");
         ui = &root.AddComponent<GameUIPresenter>();
         ui->gameplayPresenter = &Screen<GameplayPresenter>(root);
@@ -88,6 +90,7 @@ protected:
         return s;
     }
 
+    ScriptedInterstitialAds* ads = nullptr;
     GameUIPresenter* ui = nullptr;
     ProgressPresenter* progress = nullptr;
     RevivePresenter* revive = nullptr;
@@ -134,14 +137,13 @@ TEST_F(GameUIPresenterTest, RevivingRaisesTheValidatedEventAndLeavesTheScreensTo
 }
 
 TEST_F(GameUIPresenterTest, TheWheelFollowsTheInterstitialWhateverItReports) {
-    ScriptedInterstitialAds& ads = GameObject::Create("Ads").AddComponent<ScriptedInterstitialAds>();
     for (const bool shown : {true, false}) {
         SCOPED_TRACE(shown);
         ui->PrepareUI();
         ui->OnGameEnded();
-        ASSERT_EQ(ads.requests, shown ? 1 : 2);
+        ASSERT_EQ(ads->requests, shown ? 1 : 2);
         EXPECT_EQ(Shown(), "110000");  // nothing moves while the ad is up
-        ads.Answer(shown);
+        ads->Answer(shown);
         EXPECT_EQ(Shown(), "100010");  // the wheel, until the player leaves it
         gacha->ActionBtnCancel();
         EXPECT_EQ(Shown(), "100001");
@@ -167,13 +169,12 @@ TEST_F(GameUIPresenterTest, TheWheelOpensWithItsOwnShowAndLeavingItBringsTheResu
 }
 
 TEST_F(GameUIPresenterTest, AnInterstitialAnsweringAfterTheScreensAreGoneIsIgnored) {
-    ScriptedInterstitialAds& ads = GameObject::Create("Ads").AddComponent<ScriptedInterstitialAds>();
     ui->PrepareUI();
     ui->OnGameEnded();
     Destroy(ui->gameObject());
     Frames(1);
-    ads.Answer(false);  // must not touch the destroyed screens (the sanitizer build would see it)
-    EXPECT_EQ(ads.requests, 1);
+    ads->Answer(false);  // must not touch the destroyed screens (the sanitizer build would see it)
+    EXPECT_EQ(ads->requests, 1);
 }
 
 TEST_F(GameUIPresenterTest, TheResultScreensButtonsRestartOrLeave) {
