@@ -9,6 +9,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "game/core/ComputationUtilities.h"
 #include "game/core/OpUtils.h"
+#include "game/devtools/DeveloperMode.h"
 #include "game/scenes/SampleReadContentsScene.h"
 
 #include <chrono>
@@ -98,6 +99,7 @@ int RunGame(int argc, char** argv) {
     const std::uint32_t seed = options.seed.value_or(detail::TimeBasedSeed());
     OpUtils::Seed(seed);
     ComputationUtilities::Seed(seed);
+    DeveloperMode::SetForThisRun(options.developer);
 
     if (options.scene == scenes::kSampleReadContentsScene) return RunSampleScene(options);
 

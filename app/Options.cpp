@@ -35,6 +35,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
                  "With no display (or with --headless) the autopilot plays and a summary is printed."};
     cli.add_flag("--headless", out.headless, "Run without a window, even where there is a display");
     cli.add_flag("--verbose", out.verbose, "Show the game's log on the console (it always goes to rhythm-runner.log in the data folder)");
+    cli.add_flag("--developer", out.developer,
+                 "Show the developers' aids in this run (the level's jump to a note, the frame-rate meter)");
     std::string seed;
     auto* seedOption = cli.add_option("--seed", seed, "Seed of the random generator, for repeatable runs (0 to 4294967295)");
     std::string dataDir;

@@ -11,6 +11,7 @@ namespace rr::app {
 struct Options {
     bool headless = false;                  // --headless: no window even where there is a display
     bool verbose = false;                   // --verbose: the game's log on the console, not only in its file
+    bool developer = false;                 // --developer: the developers' aids show in this run
     std::optional<std::uint32_t> seed;      // --seed N: repeatable random draws
     std::filesystem::path dataDir;          // --data-dir DIR: where player data is kept
     std::filesystem::path assetsDir;        // --assets-dir DIR: the shipped data
