@@ -138,9 +138,15 @@ TEST_F(GameProgramTest, UnsoundRecordsAreRepairedOrKeptAsideAndTheLevelStillPlay
         {"a character not in the catalogue", [](nlohmann::json& r) { r["currentCharacterID"] = 999; },
          [](const nlohmann::json& r) { EXPECT_EQ(r.at("currentCharacterID"), 0); }},
         {"negative gems", [](nlohmann::json& r) { r["gemCount"] = -5; },
-         [](const nlohmann::json& r) { EXPECT_GE(r.at("gemCount"), 10); }},  // the wheel's spin only
+         [](const nlohmann::json& r) {  // repaired to 0, then the wheel's one spin (10 to 200)
+             EXPECT_GE(r.at("gemCount"), 10);
+             EXPECT_LE(r.at("gemCount"), 200);
+         }},
         {"the least int of gems", [](nlohmann::json& r) { r["gemCount"] = INT32_MIN; },
-         [](const nlohmann::json& r) { EXPECT_LE(r.at("gemCount"), 200); }},  // reset, then the wheel's spin
+         [](const nlohmann::json& r) {  // repaired to 0, then the wheel's one spin (10 to 200)
+             EXPECT_GE(r.at("gemCount"), 10);
+             EXPECT_LE(r.at("gemCount"), 200);
+         }},
         {"negative songs completed", [](nlohmann::json& r) { r["numberOfSongCompleted"] = -7; },
          [](const nlohmann::json& r) { EXPECT_EQ(r.at("numberOfSongCompleted"), 1); }},
         {"more songs completed than a record holds", [](nlohmann::json& r) { r["numberOfSongCompleted"] = INT32_MAX; },
