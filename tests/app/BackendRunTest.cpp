@@ -6,6 +6,7 @@
 #include "tests/app/InProcessGame.h"
 #include "game/app/InitialSettingData.h"
 #include "game/content/GlobalKey.h"
+#include "game/services/analytics/EventTable.h"
 #include "tests/support/TempFolder.h"
 #include "tools/backend/BackendServer.h"
 #include "tools/backend/EventTable.h"
@@ -75,9 +76,16 @@ TEST(BackendRunTest, RemoteValuesReachTheCatalogueEventsReachTheBackEndAndNoKeyS
     rr::backend::EventTable table(backendDir);
     std::set<std::string> arrived;
     for (const auto& stored : table.ListSince(0, 100000)) arrived.insert(stored.event.leg + " " + stored.event.name);
-    for (const char* expected : {"engine song_start_1", "firebase song_start_1", "engine song_result",
-                                 "appsflyer af_open_session"})
+    for (const char* expected : {"engine song_start_1", "firebase song_start_1", "appsflyer af_open_session"})
         EXPECT_TRUE(arrived.count(expected)) << expected;
+    // The level's result is logged a moment before the run quits: it has reached the back end, or
+    // it waits on the device for the next run's upload; it is never lost.
+    std::set<std::string> waiting;
+    {
+        rr::EventTable device(data / "analytics.sqlite");
+        for (const auto& stored : device.Oldest(100000, std::size_t{1} << 30)) waiting.insert(stored.leg + " " + stored.name);
+    }
+    EXPECT_TRUE(arrived.count("engine song_result") || waiting.count("engine song_result"));
 
     // No key, wherever the run left text. The store and the table are searched as bytes: deleted
     // rows can linger in a database file.
