@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,6 +31,12 @@ protected:
     static engine::EngineConfig MakeConfig(double frameTime = 1.0 / 60.0) {
         engine::EngineConfig config;
         config.fixedFrameTime = frameTime;
+        return config;
+    }
+    /// The default configuration reading the shipped data of `assets`.
+    static engine::EngineConfig WithAssets(const std::filesystem::path& assets) {
+        engine::EngineConfig config = MakeConfig();
+        config.streamingAssetsPath = assets;
         return config;
     }
 

@@ -36,6 +36,7 @@
 #include "game/ui/home/HomeCharacterPresenter.h"
 #include "game/ui/shared/OnScreenMessagePresenter.h"
 #include "game/ui/shop/ShopScrollViewcontroller.h"
+#include "tests/support/SimulatedAdNetwork.h"
 #include "tests/support/UiTaps.h"
 
 #include <gtest/gtest.h>
@@ -113,17 +114,12 @@ private:
     void Start() {
         engine_.SetInputSource(input_);
         // A simulated ad network that always fills, so that the free gems' video comes.
-        network_ = engine_.scenes().sceneLoaded.AddListener([](const engine::Scene& scene) {
-            if (scene.name != "Loading") return;
-            AdHelper* ads = AdHelper::InstanceOrNull();
-            if (!ads || ads->gameObject().GetComponent<SimAdNetwork>()) return;
-            SimAdSettings settings;
-            settings.fill_rate = 1.0;
-            settings.fail_show_rate = 0.0;
-            settings.load_seconds = 0.0;
-            settings.video_seconds = 1.0;
-            ads->gameObject().AddComponent<SimAdNetwork>().Configure(settings);
-        });
+        SimAdSettings settings;
+        settings.fill_rate = 1.0;
+        settings.fail_show_rate = 0.0;
+        settings.load_seconds = 0.0;
+        settings.video_seconds = 1.0;
+        network_ = UseSimulatedAdNetwork(engine_, settings);
         startup_ = std::make_unique<GameStartup>(engine_, scenes::RegisterGameScenes);
         ASSERT_TRUE(startup_->Start()) << startup_->error();
         // The player watches the video to its end.

@@ -27,13 +27,6 @@ namespace {
 
 using engine::GameObject;
 
-engine::EngineConfig WithAssets(const std::filesystem::path& assets) {
-    engine::EngineConfig config;
-    config.fixedFrameTime = 1.0 / 60.0;
-    config.streamingAssetsPath = assets;
-    return config;
-}
-
 class ButtonSoundsTest : public test::EngineTest {
 protected:
     explicit ButtonSoundsTest(const std::filesystem::path& assets = RR_SOURCE_ASSETS_DIR)

@@ -28,13 +28,6 @@ namespace {
 
 using engine::GameObject;
 
-engine::EngineConfig WithAssets(const std::filesystem::path& assets) {
-    engine::EngineConfig config;
-    config.fixedFrameTime = 1.0 / 60.0;
-    config.streamingAssetsPath = assets;
-    return config;
-}
-
 const std::string_view kLevelSounds[] = {sounds::kNoteCaught, sounds::kLanding, sounds::kDeath, sounds::kStarReached,
                                          sounds::kWin};
 

@@ -3,6 +3,7 @@
 // nothing to fill the network, no video is offered and asking for one fails with the notice.
 
 #include "tests/game/devtools/LevelTestRig.h"
+#include "tests/support/SimulatedAdNetwork.h"
 
 #include "engine/core/Log.h"
 #include "game/data/PlayerData.h"
@@ -23,23 +24,6 @@ namespace {
 using test::LevelTestRig;
 using State = GameplayComposer::State;
 
-// The network is put on the ad layer's object as the loading scene is built, before the start-up
-// initialises the ad layer, so it keeps this configuration.
-void UseNetwork(engine::Engine& engine, double fillRate, engine::ScopedConnection& connection) {
-    connection = engine.scenes().sceneLoaded.AddListener([fillRate](const engine::Scene& scene) {
-        if (scene.name != "Loading") return;
-        AdHelper* ads = AdHelper::InstanceOrNull();
-        ASSERT_NE(ads, nullptr);
-        if (ads->gameObject().GetComponent<SimAdNetwork>()) return;
-        SimAdSettings settings;
-        settings.fill_rate = fillRate;
-        settings.fail_show_rate = 0.0;
-        settings.load_seconds = 0.5;
-        settings.video_seconds = 2.0;
-        ads->gameObject().AddComponent<SimAdNetwork>().Configure(settings);
-    });
-}
-
 struct DeathOffer {
     bool reached = false;
     bool videoReady = false;
@@ -55,7 +39,12 @@ DeathOffer DieAndAskForTheVideo(double fillRate) {
     options.reviveOnDeath = 1;
     LevelTestRig rig(LevelTestRig::Pilot(AutoPilotMode::Idle), options);
     engine::ScopedConnection network;
-    UseNetwork(rig.engine(), fillRate, network);
+    SimAdSettings settings;
+    settings.fill_rate = fillRate;
+    settings.fail_show_rate = 0.0;
+    settings.load_seconds = 0.5;
+    settings.video_seconds = 2.0;
+    network = test::UseSimulatedAdNetwork(rig.engine(), settings);
     EXPECT_TRUE(rig.simulation().Open());
     SingletonMono<PlayerData>::Instance()->playerRecord.gemCount = 10;
 

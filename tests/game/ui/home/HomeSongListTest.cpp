@@ -32,6 +32,7 @@
 #include "game/ui/character/SelectCharacterViewController.h"
 #include "game/ui/shop/ShopScrollViewcontroller.h"
 #include "tests/support/BuiltGameConfig.h"
+#include "tests/support/SimulatedAdNetwork.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiTaps.h"
 
@@ -65,16 +66,12 @@ protected:
     // home opens. `videoFill` puts the simulated ad network behind the ad layer.
     void OpenHome(const std::function<void(PlayerData&)>& shape = {}, std::optional<double> videoFill = {}) {
         if (videoFill) {
-            network_ = engine_.scenes().sceneLoaded.AddListener([fill = *videoFill](const engine::Scene& scene) {
-                AdHelper* ads = AdHelper::InstanceOrNull();
-                if (scene.name != "Loading" || !ads || ads->gameObject().GetComponent<SimAdNetwork>()) return;
-                SimAdSettings settings;
-                settings.fill_rate = fill;
-                settings.fail_show_rate = 0.0;
-                settings.load_seconds = 0.2;
-                settings.video_seconds = 1.0;
-                ads->gameObject().AddComponent<SimAdNetwork>().Configure(settings);
-            });
+            SimAdSettings settings;
+            settings.fill_rate = *videoFill;
+            settings.fail_show_rate = 0.0;
+            settings.load_seconds = 0.2;
+            settings.video_seconds = 1.0;
+            network_ = test::UseSimulatedAdNetwork(engine_, settings);
         }
         startup_ = std::make_unique<GameStartup>(engine_, scenes::RegisterGameScenes);
         startup_->OnLoadingCompleted.AddListener([shape] {
