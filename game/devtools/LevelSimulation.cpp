@@ -276,7 +276,12 @@ const SimulationResult& LevelSimulation::Run() {
             // The reward wheel: its free spin, then "no thanks" as soon as that button takes a tap.
             if (ui && ui->gachaPresenter && ui->gachaPresenter->gameObject().activeInHierarchy()) {
                 const engine::Ref<engine::Button>& cancel = ui->gachaPresenter->btnCancel;
-                if (cancel && cancel->IsInteractable()) cancel->Click();
+                if (options_.stopAtTheWheel) {
+                    ended_ = true;
+                    result_.outcome = SimulationResult::Outcome::Win;
+                } else if (cancel && cancel->IsInteractable()) {
+                    cancel->Click();
+                }
             }
             if (ui && ui->endGamePresenter && ui->endGamePresenter->gameObject().activeInHierarchy()) {
                 ended_ = true;

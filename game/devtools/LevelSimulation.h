@@ -45,6 +45,8 @@ struct SimulationOptions {
     std::optional<int> fromNote;         ///< start the level at this note (as a developer jump does)
     int reviveOnDeath = 0;               ///< revives allowed; a death beyond them gives up
     bool collectEvents = false;          ///< note every gameplay event
+    /// Stop as the reward wheel opens after a win (outcome Win) and leave the wheel to the caller.
+    bool stopAtTheWheel = false;
     double maxSeconds = 600.0;           ///< game seconds after which the run stops unfinished
     /// The scenes of the run; empty for the game's own (scenes::RegisterGameScenes).
     std::function<void(engine::Engine&)> registerScenes;

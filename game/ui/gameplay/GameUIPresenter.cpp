@@ -61,12 +61,15 @@ void GameUIPresenter::ShowInterstitialThenGacha() {
 }
 
 void GameUIPresenter::ShowGachaScreen() {
+    // The running score goes with the HUD: the wheel and the result have titles of their own.
+    SetShown(gameplayPresenter, false);
     SetShown(progressPresenter, false);
     SetShown(gachaPresenter, true);
     if (gachaPresenter) gachaPresenter->Show();
 }
 
 void GameUIPresenter::ShowEndGameScreen() {
+    SetShown(gameplayPresenter, false);
     SetShown(progressPresenter, false);
     SetShown(gachaPresenter, false);
     SetShown(endGamePresenter, true);

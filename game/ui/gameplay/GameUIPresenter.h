@@ -1,7 +1,8 @@
 #pragma once
 // GameUIPresenter: the gameplay scene's user-interface root. It switches between the screens as the
 // level runs: the HUD while playing, the revive offer on a death, the reward wheel after a won
-// level (behind the interstitial, when one is due) and the result screen at the end. A screen is
+// level (behind the interstitial, when one is due) and the result screen at the end; the HUD (the
+// running score and the progress) is hidden behind the last two. A screen is
 // shown and hidden by activating and deactivating its object.
 // Does not: decide anything about the game; the gameplay tells it what happened through events.
 

@@ -124,7 +124,7 @@ TEST_F(GameUIPresenterTest, ADeathOffersTheReviveAndARefusalLeadsToTheResult) {
     EXPECT_EQ(enables, 1);
 
     revive->Cancel();
-    EXPECT_EQ(Shown(), "100001");
+    EXPECT_EQ(Shown(), "000001");
     EXPECT_EQ(revives, 0);
 }
 
@@ -144,9 +144,9 @@ TEST_F(GameUIPresenterTest, TheWheelFollowsTheInterstitialWhateverItReports) {
         ASSERT_EQ(ads->requests, shown ? 1 : 2);
         EXPECT_EQ(Shown(), "110000");  // nothing moves while the ad is up
         ads->Answer(shown);
-        EXPECT_EQ(Shown(), "100010");  // the wheel, until the player leaves it
+        EXPECT_EQ(Shown(), "000010");  // the wheel, until the player leaves it
         gacha->ActionBtnCancel();
-        EXPECT_EQ(Shown(), "100001");
+        EXPECT_EQ(Shown(), "000001");
     }
 }
 
@@ -162,10 +162,10 @@ TEST_F(GameUIPresenterTest, TheWheelOpensWithItsOwnShowAndLeavingItBringsTheResu
     gacha->OnGachaCompleted.AddListener([this] { ui->ShowEndGameScreen(); });
     ui->ShowGachaScreen();
     EXPECT_EQ(completions, 0);
-    EXPECT_EQ(Shown(), "100010");
+    EXPECT_EQ(Shown(), "000010");
     gacha->ActionBtnCancel();
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(Shown(), "100001");
+    EXPECT_EQ(Shown(), "000001");
 }
 
 TEST_F(GameUIPresenterTest, AnInterstitialAnsweringAfterTheScreensAreGoneIsIgnored) {
