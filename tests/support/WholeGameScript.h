@@ -7,7 +7,7 @@
 // pays (the gems fly to the counter), and in the shop gets a pouch of gems for a video.
 // Every tap goes through a real UiInput hit test at the element's place on the screen (UiTaps).
 // The same script runs headless and in a window; `moment` is told the name of each moment worth a
-// picture ("wheel-spinning", "result", "home", "home-scrolled", "character", "toast", "gem-burst",
+// picture ("wheel-spinning", "wheel-stopped", "result", "home", "home-scrolled", "character", "toast", "gem-burst",
 // "shop") while it is on screen.
 
 #include "engine/core/Engine.h"
@@ -154,6 +154,8 @@ private:
         Show("wheel-spinning");
         ASSERT_TRUE(RunUntil([&] { return !wheel->spinning(); }, 60 * 10));
         EXPECT_GT(Player().playerRecord.gemCount, gemsBefore) << "the wheel paid its prize";
+        engine_.RunFrames(60 * 2 + 30);  // the gems have flown in and the buttons are back
+        Show("wheel-stopped");
         ASSERT_TRUE(taps_.Tap("GameCanvas/GachaPresenter/CancelButton"));
         ASSERT_TRUE(RunUntil([&] { return shown(ui()->endGamePresenter.get()); }, 60 * 5));
         engine_.RunFrames(30);

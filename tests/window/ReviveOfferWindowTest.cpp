@@ -1,6 +1,6 @@
 // The revive offer drawn in a real window at the runner's first death: the offer's bands must leave
 // the runner's place on the track visible (the middle of the screen shows the level, not a cover).
-// With RR_SCREENSHOTS set to a folder the picture is kept there (RR_WINDOW_SIZE picks the size).
+// Giving up then shows the result. With RR_SCREENSHOTS set to a folder the pictures are kept there (RR_WINDOW_SIZE picks the size).
 
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
@@ -10,6 +10,7 @@
 #include "engine/window/SdlWindow.h"
 #include "game/gameplay/GameplayComposer.h"
 #include "game/scenes/GameSprites.h"
+#include "game/ui/gameplay/EndGamePresenter.h"
 #include "game/ui/gameplay/GameUIPresenter.h"
 #include "game/ui/gameplay/RevivePresenter.h"
 #include "tests/game/devtools/LevelTestRig.h"
@@ -62,7 +63,7 @@ TEST(ReviveOfferWindowTest, TheOfferLeavesTheRunnersPlaceOnTheTrackInView) {
     engine.RunFrames(150);  // the camera settles, the cancel button is up
 
     engine::FramePixels pixels;
-    bool wanted = true;
+    bool wanted = false;
     engine::Renderer renderer(engine, *own.backend);
     renderer.SetSpriteSource(scenes::GameSpriteSource(engine.streamingAssetsPath()));
     renderer.onFrameDrawn.AddListener([&](engine::RenderBackend& b) {
@@ -71,19 +72,30 @@ TEST(ReviveOfferWindowTest, TheOfferLeavesTheRunnersPlaceOnTheTrackInView) {
         }
         wanted = false;
     });
-    engine.RunFrame();
-    engine.RemoveFrameHook(pump);
+    // Draws one frame and keeps it (in RR_SCREENSHOTS as NAME-WxH.png when that is set).
+    const auto capture = [&](const std::string& name) {
+        wanted = true;
+        engine.RunFrame();
+        ASSERT_GT(pixels.width, 0);
+        if (const char* folder = std::getenv("RR_SCREENSHOTS")) {
+            std::filesystem::create_directories(folder);
+            const std::string file = name + "-" + std::to_string(pixels.width) + "x" + std::to_string(pixels.height) + ".png";
+            EXPECT_EQ(engine::WritePng(std::filesystem::path(folder) / file, pixels), "");
+        }
+    };
+    capture("revive");
     ASSERT_TRUE(composer->gamePresenter->revivePresenter->isShown());
-    ASSERT_GT(pixels.width, 0);
-    if (const char* folder = std::getenv("RR_SCREENSHOTS")) {
-        std::filesystem::create_directories(folder);
-        const std::string file = "revive-" + std::to_string(pixels.width) + "x" + std::to_string(pixels.height) + ".png";
-        EXPECT_EQ(engine::WritePng(std::filesystem::path(folder) / file, pixels), "");
-    }
     // The dimmed bands are darker than the undimmed middle, where the runner stands.
     const double middle = Brightness(pixels, 0.40, 0.62);
     EXPECT_GT(middle, Brightness(pixels, 0.02, 0.2) + 20.0);
     EXPECT_GT(middle, Brightness(pixels, 0.8, 0.98) + 20.0);
+
+    // Giving up leads to the result of the run.
+    composer->gamePresenter->revivePresenter->Cancel();
+    engine.RunFrames(30);
+    capture("result-after-death");
+    engine.RemoveFrameHook(pump);
+    EXPECT_TRUE(composer->gamePresenter->endGamePresenter->gameObject().activeInHierarchy());
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST(WholeGameWindowTest, ANewPlayerGoesThroughTheWholeGameInAWindow) {
     script.Run();
     engine.RemoveFrameHook(pump);
     engine::Log::SetConsoleEnabled(true);
-    EXPECT_EQ(moments, (std::set<std::string>{"wheel-spinning", "result", "home", "home-scrolled", "character", "toast",
+    EXPECT_EQ(moments, (std::set<std::string>{"wheel-spinning", "wheel-stopped", "result", "home", "home-scrolled", "character", "toast",
                                               "gem-burst", "shop"}));
     EXPECT_TRUE(script.outcome().ownsDrunkenSailor);
     EXPECT_EQ(script.outcome().currentCharacterID, 1);
