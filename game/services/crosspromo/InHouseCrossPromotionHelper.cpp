@@ -171,9 +171,12 @@ void InHouseCrossPromotionHelper::ListenTo(InHouseCrossPromotionProvider& p) {
 
 bool InHouseCrossPromotionHelper::Show(ClosedCallback& slot, ClosedCallback onComplete,
                                        void (InHouseCrossPromotionProvider::*show)()) {
-    if (interstitialProviders.empty()) {
-        // Not started: the caller hears of the failure at once rather than never.
-        engine::Log::Warning("[CrossPromotion: ] not initialized");
+    const auto* android = interstitialProviders.empty()
+                              ? nullptr
+                              : dynamic_cast<const InHouseCrossPromotionAndroid*>(interstitialProviders.front());
+    if (interstitialProviders.empty() || (android && !android->available())) {
+        // Not started, or no plugin: the caller hears of the failure at once rather than never.
+        engine::Log::Warning("[CrossPromotion: ] not available");
         if (onComplete) onComplete(false);
         return false;
     }
