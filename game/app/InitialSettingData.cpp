@@ -40,6 +40,8 @@ InitialSettingData InitialSettingData::Parse(std::string_view text) {
     Read(json, "enable_log_analytics", data.enable_log_analytics);
     Read(json, "ios_team_developer_id", data.ios_team_developer_id);
     Read(json, "backend_url", data.backend_url);
+    Read(json, "iosSecretKey", data.iosSecretKey);
+    Read(json, "androidSecretKey", data.androidSecretKey);
     if (const auto it = json.find("ad_network"); it != json.end() && !it->is_null()) {
         if (!it->is_object()) throw std::runtime_error("\"ad_network\" must be a JSON object");
         data.ad_network = *it;

@@ -27,6 +27,8 @@ struct InitialSettingData {
 
     std::string backend_url;                  ///< the local back end ("http://127.0.0.1:8750"), or "" for none
     nlohmann::json ad_network = nlohmann::json::object();  ///< the simulated ad network's settings
+    std::string iosSecretKey;                 ///< the cross promotion's key on iOS; carried, not used
+    std::string androidSecretKey;             ///< the cross promotion's key on every other platform
 
     /// Reads the settings from JSON text. Throws std::runtime_error naming the member for text
     /// that is not a JSON object, or a member of the wrong kind.

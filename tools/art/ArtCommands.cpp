@@ -2,6 +2,7 @@
 
 #include "engine/io/Png.h"
 #include "tools/art/AvatarSprites.h"
+#include "tools/art/PromotionSprites.h"
 #include "tools/art/UiSprites.h"
 
 #include <fmt/format.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -29,6 +31,35 @@ std::string Names(const std::vector<SpriteArt>& sprites) {
     return names;
 }
 
+// Draws every sprite, then writes each as <out>[/<folder>]/<name>.png, replacing a file only
+// when its bytes change, and says what it did.
+void WriteSprites(const std::vector<SpriteArt>& sprites, const std::string& out, bool inFolders, Streams streams,
+                  const std::function<std::string(const SpriteArt&)>& note) {
+    // Everything is drawn before anything is written.
+    std::vector<std::string> files;
+    for (const SpriteArt& s : sprites) {
+        std::string& bytes = files.emplace_back();
+        if (std::string failure = engine::EncodePng(s.picture.Render(), bytes); !failure.empty())
+            throw ToolError(s.folder + "/" + s.name + ".png: " + failure);
+    }
+
+    int written = 0;
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        const SpriteArt& s = sprites[i];
+        const fs::path folder = inFolders ? fs::path(out) / s.folder : fs::path(out);
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec) throw ToolError(folder.string() + ": cannot make the folder: " + ec.message());
+        const bool changed = WriteFileAtomically(folder / (s.name + ".png"), files[i]);
+        written += changed ? 1 : 0;
+        const std::string shown = inFolders ? s.folder + "/" + s.name : s.name;
+        streams.out << fmt::format("{}.png {} x {}, {} bytes, {}{}\n", shown, s.picture.width(), s.picture.height(),
+                                   files[i].size(), changed ? "written" : "unchanged", note(s));
+    }
+    streams.out << fmt::format("{} sprite{} in {}: {} written, {} unchanged\n", sprites.size(),
+                               sprites.size() == 1 ? "" : "s", out, written, static_cast<int>(sprites.size()) - written);
+}
+
 void DrawSprites(const SpritesOptions& options, Streams streams) {
     std::vector<SpriteArt> sprites = UiSprites();
     const auto named = [&options](const SpriteArt& s) { return options.only.empty() || s.name == options.only; };
@@ -45,33 +76,16 @@ void DrawSprites(const SpritesOptions& options, Streams streams) {
         throw ToolError("no sprite is named \"" + options.only + "\"; the sprites are " + Names(all));
     }
 
-    // Everything is drawn before anything is written.
-    std::vector<std::string> files;
-    for (const SpriteArt& s : sprites) {
-        std::string& bytes = files.emplace_back();
-        if (std::string failure = engine::EncodePng(s.picture.Render(), bytes); !failure.empty())
-            throw ToolError(s.folder + "/" + s.name + ".png: " + failure);
-    }
-
-    int written = 0;
-    for (std::size_t i = 0; i < sprites.size(); ++i) {
-        const SpriteArt& s = sprites[i];
-        const fs::path folder = fs::path(options.out) / s.folder;
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        if (ec) throw ToolError(folder.string() + ": cannot make the folder: " + ec.message());
-        const bool changed = WriteFileAtomically(folder / (s.name + ".png"), files[i]);
-        written += changed ? 1 : 0;
-        std::string note;
+    WriteSprites(sprites, options.out, true, streams, [&looks](const SpriteArt& s) {
         for (const RunnerLook& look : looks)
             if (s.folder == "characteravatar" && look.avatarName == s.name)
-                note = fmt::format(" ({}, {})", look.prefabName, AccentName(AccentFor(look)));
-        streams.out << fmt::format("{}/{}.png {} x {}, {} bytes, {}{}\n", s.folder, s.name, s.picture.width(),
-                                   s.picture.height(), files[i].size(), changed ? "written" : "unchanged", note);
-    }
-    streams.out << fmt::format("{} sprite{} in {}: {} written, {} unchanged\n", sprites.size(),
-                               sprites.size() == 1 ? "" : "s", options.out, written,
-                               static_cast<int>(sprites.size()) - written);
+                return fmt::format(" ({}, {})", look.prefabName, AccentName(AccentFor(look)));
+        return std::string();
+    });
+}
+
+void DrawPromotions(const std::string& out, Streams streams) {
+    WriteSprites(PromotionSprites(), out, false, streams, [](const SpriteArt&) { return std::string(); });
 }
 
 }  // namespace
@@ -92,6 +106,15 @@ void AddArtCommands(CLI::App& app, std::function<void()>& command, Streams strea
         "The streaming-assets folder with the character catalogue and the runners (default: the built one)");
     sprites->callback(
         [&command, options, streams] { command = [options, streams] { DrawSprites(*options, streams); }; });
+
+    CLI::App* promotions = art->add_subcommand(
+        "promotions", "Draw the cross promotion's fallback pictures (PromotionSprites.h) into DIR as PNG.");
+    auto promotionsOut = std::make_shared<std::string>();
+    promotions->add_option("--out", *promotionsOut, "The folder to write them to (e.g. assets-src/promotions)")
+        ->required();
+    promotions->callback([&command, promotionsOut, streams] {
+        command = [promotionsOut, streams] { DrawPromotions(*promotionsOut, streams); };
+    });
 }
 
 }  // namespace rr::tool

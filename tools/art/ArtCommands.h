@@ -7,6 +7,9 @@
 //       the one sprite of that name. Every sprite is drawn before any file is written, and each
 //       file is replaced only once complete; a file that already holds the same bytes is left
 //       alone. The same data always gives the same bytes.
+//   art promotions --out DIR
+//       draws the cross promotion's fallback pictures (PromotionSprites.h) into DIR as PNG files,
+//       written as the sprites are.
 // The committed sprites are made with
 //   rr-tool art sprites --out assets/AssetBundle/Android/sprites --assets-dir assets
 

@@ -3,6 +3,7 @@
 #include "tools/backend/ConfigDocument.h"
 #include "tools/backend/EventBatch.h"
 #include "tools/backend/EventTable.h"
+#include "tools/backend/PromotionsDocument.h"
 #include "tools/backend/UtcTime.h"
 
 #include <arpa/inet.h>
@@ -109,6 +110,13 @@ BackendServer::BackendServer(BackendOptions options)
             return;
         }
         Answer(response, 200, document.body);
+    });
+
+    server.Get("/promotions", [this](const httplib::Request&, httplib::Response& response) {
+        if (!faults_.Wait()) return Answer(response, 503, ErrorBody("the back end is stopping"));
+        if (faults_.DrawFailure()) return Answer(response, 503, ErrorBody("failing on purpose (--fail-rate)"));
+        const PromotionsDocument document = LoadPromotionsDocument(options_.dir);
+        Answer(response, document.status, document.body);
     });
 
     server.Post("/events", [this](const httplib::Request& request, httplib::Response& response) {

@@ -1,6 +1,7 @@
 #pragma once
 // BackendServer: the local back end the game's remote services talk to, on its own threads in this
-// process: GET /config from DIR/config.json and POST /events into DIR/events.sqlite, as
+// process: GET /config from DIR/config.json, GET /promotions from
+// DIR/promotions.json and POST /events into DIR/events.sqlite, as
 // docs/backend-protocol.md describes, with the faults of FaultPlan on request. Binds 127.0.0.1
 // unless told otherwise; port 0 picks a free port. Requests are answered by a pool of threads;
 // the event table is one SQLite connection behind a lock (SQLite lets one writer in at a time
