@@ -93,6 +93,21 @@ double AudioDevice::Position(VoiceId id) const {
     return mixer_.Position(id, HeardFramesOfLastBlock());
 }
 
+std::int64_t AudioDevice::framesMixed() const {
+    const std::scoped_lock lock(mutex_);
+    return mixer_.framesRendered();
+}
+
+void AudioDevice::RecordVoiceStarts(std::size_t capacity) {
+    const std::scoped_lock lock(mutex_);
+    mixer_.RecordStarts(capacity);
+}
+
+std::vector<VoiceStart> AudioDevice::TakeVoiceStarts() {
+    const std::scoped_lock lock(mutex_);
+    return mixer_.TakeStarts();
+}
+
 // ---- the engine's device ----
 
 // Made by the engine's constructor (see Engine::Engine).

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -46,6 +47,14 @@ public:
     VoiceState State(VoiceId id) const;
     /// Seconds into the clip of what has been heard (see Mixer::Position).
     double Position(VoiceId id) const;
+
+    // ---- what the output played, for checking a recording of it (see Mixer::VoiceStart) ----
+    /// Output frames mixed since the device opened.
+    std::int64_t framesMixed() const;
+    /// Keeps up to `capacity` voice starts from now on.
+    void RecordVoiceStarts(std::size_t capacity);
+    /// The starts kept since the last call, in output order.
+    std::vector<VoiceStart> TakeVoiceStarts();
 
 protected:
     AudioDevice(int frequency, int channels) : mixer_(frequency, channels) {}

@@ -64,6 +64,7 @@ std::shared_ptr<const AudioClip> Mixer::SetClip(VoiceId id, std::shared_ptr<cons
     Voice& v = At(id);
     std::swap(v.clip, clip);
     v.state = VoiceState::Stopped;
+    v.startPending = false;
     v.position = 0.0;
     ForgetBlock(v);
     return clip;
@@ -72,6 +73,7 @@ std::shared_ptr<const AudioClip> Mixer::SetClip(VoiceId id, std::shared_ptr<cons
 void Mixer::Play(VoiceId id) {
     Voice& v = At(id);
     if (v.state == VoiceState::Playing || !v.clip) return;
+    if (v.state == VoiceState::Stopped) v.startPending = true;
     v.state = VoiceState::Playing;
     ForgetBlock(v);
 }
@@ -94,6 +96,7 @@ void Mixer::UnPause(VoiceId id) {
 void Mixer::Stop(VoiceId id) {
     Voice& v = At(id);
     v.state = VoiceState::Stopped;
+    v.startPending = false;
     v.position = 0.0;
     ForgetBlock(v);
 }
@@ -137,15 +140,39 @@ double Mixer::Position(VoiceId id, double heardFrames) const {
     return frames / rate;
 }
 
+void Mixer::RecordStarts(std::size_t capacity) {
+    starts_.clear();
+    starts_.shrink_to_fit();
+    starts_.reserve(capacity);
+    startCapacity_ = capacity;
+    droppedStarts_ = 0;
+}
+
+std::vector<VoiceStart> Mixer::TakeStarts() {
+    std::vector<VoiceStart> fresh;
+    fresh.reserve(startCapacity_);
+    std::swap(fresh, starts_);
+    return fresh;
+}
+
 void Mixer::Render(float* out, int frames) {
     if (frames <= 0) return;
     const std::size_t count = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels_);
     if (out) std::fill_n(out, count, 0.0f);
-    for (Voice& v : voices_) {
+    for (std::size_t i = 0; i < voices_.size(); ++i) {
+        Voice& v = voices_[i];
         if (!v.used || v.state != VoiceState::Playing || !v.clip) continue;
+        if (v.startPending) {
+            v.startPending = false;
+            if (starts_.size() < startCapacity_)
+                starts_.push_back({static_cast<VoiceId>(i), v.clip.get(), framesRendered_, v.position, v.volume});
+            else if (startCapacity_ > 0)
+                ++droppedStarts_;
+        }
         if (out) Mix(v, out, frames);
         Advance(v, frames);
     }
+    framesRendered_ += frames;
     if (out)
         for (std::size_t i = 0; i < count; ++i) out[i] = std::isnan(out[i]) ? 0.0f : std::clamp(out[i], -1.0f, 1.0f);
 }

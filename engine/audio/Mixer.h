@@ -7,6 +7,8 @@
 // voice that reaches the end of its clip wraps when looping, else stops and goes back to 0.
 // For a device that is read between blocks, Position() can report part of the last block: the voice
 // as it was when the block began plus what has been heard of it, never more than the block itself.
+// On request it keeps a log of where sounds began in the output (VoiceStart), for checking a
+// recording of the output against what the game played; off until RecordStarts.
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +22,16 @@ enum class VoiceState : std::uint8_t { Stopped, Playing, Paused };
 
 /// Index of a voice in its mixer; stays valid until removed, and when the voices move to another device.
 using VoiceId = int;
+
+/// Where a sound began in the output: a Play of a stopped voice, noted when its first sample was
+/// mixed (a pause before that only delays it).
+struct VoiceStart {
+    VoiceId voice = -1;
+    const AudioClip* clip = nullptr;  ///< which clip it played, for telling sounds apart only
+    std::int64_t outputFrame = 0;     ///< output frames rendered before its first sample
+    double clipFrame = 0.0;           ///< the clip frame that first sample was read at
+    float volume = 1.0f;              ///< the voice's gain then
+};
 
 class Mixer {
 public:
@@ -61,6 +73,15 @@ public:
     /// Seconds into the clip, all of the last block heard.
     double Position(VoiceId id) const;
 
+    /// Output frames rendered so far (mixed or only moved on).
+    std::int64_t framesRendered() const { return framesRendered_; }
+    /// Keeps up to `capacity` VoiceStarts from now on (0: none); starts beyond it are counted in
+    /// droppedStarts. Allocates: call it outside the mixing thread's time.
+    void RecordStarts(std::size_t capacity);
+    /// The starts kept since the last call; the log is then empty with the same capacity.
+    std::vector<VoiceStart> TakeStarts();
+    int droppedStarts() const { return droppedStarts_; }
+
     /// Mixes `frames` output frames of every playing voice into `out` (interleaved, overwritten,
     /// each sample clamped to [-1, 1]) and moves the voices on. With `out` null only moves them.
     /// Never allocates, never frees a clip.
@@ -76,6 +97,7 @@ private:
         VoiceState state = VoiceState::Stopped;
         bool loop = false;
         bool used = false;
+        bool startPending = false;  // played from stopped, nothing of it mixed yet
     };
 
     Voice& At(VoiceId id);
@@ -92,6 +114,10 @@ private:
     int channels_;
     std::vector<Voice> voices_;
     std::vector<VoiceId> free_;  // removed slots, reused by Add
+    std::int64_t framesRendered_ = 0;
+    std::vector<VoiceStart> starts_;  // reserved by RecordStarts: Render appends without allocating
+    std::size_t startCapacity_ = 0;
+    int droppedStarts_ = 0;
 };
 
 }  // namespace engine

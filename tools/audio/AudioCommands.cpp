@@ -1,5 +1,6 @@
 #include "tools/audio/AudioCommands.h"
 
+#include "tools/audio/FindOnsetsCommand.h"
 #include "tools/audio/RenderCommand.h"
 #include "tools/audio/SfxCommand.h"
 #include "tools/OptionChecks.h"
@@ -85,6 +86,7 @@ void AddAudioCommands(CLI::App& app, std::function<void()>& command, Streams str
 
     AddRenderCommand(*audio, command, streams);
     AddSfxCommand(*audio, command, streams);
+    AddFindOnsetsCommand(*audio, command, streams);
 }
 
 }  // namespace rr::tool

@@ -234,4 +234,60 @@ TEST(AudioMixer, VoicesAreCheckedAndReused) {
     EXPECT_THROW(other.TakeVoices(mixer), std::logic_error);  // it has voices of its own
 }
 
+// The start log says where each sound's first sample went in the output: a start waits for the
+// block that mixes it, a pause before that only delays it, and an unpause or a second Play of a
+// playing voice is no new start.
+TEST(AudioMixer, StartsAreLoggedAtTheFrameTheirFirstSampleWasMixed) {
+    Mixer mixer(48000, 2);
+    const engine::VoiceId music = mixer.Add();
+    const engine::VoiceId click = mixer.Add();
+    const auto tone = Constant({0.1f}, 1.0, 24000);
+    const auto blip = Constant({0.2f}, 0.001);
+    mixer.SetClip(music, tone);
+    mixer.SetClip(click, blip);
+    mixer.SetVolume(click, 0.5f);
+    mixer.Play(click);
+    mixer.Render(nullptr, 256);  // not yet recording: this start is not kept
+    mixer.RecordStarts(4);
+
+    mixer.SetPosition(music, 0.25);
+    mixer.Play(music);
+    mixer.Pause(music);
+    mixer.Render(nullptr, 256);  // paused: nothing of it mixed
+    mixer.UnPause(music);
+    mixer.Play(music);           // already playing
+    mixer.Play(click);           // the click ended in the first block: stopped, so a new start
+    mixer.Stop(click);
+    mixer.Play(click);           // restarted before anything was mixed: one start
+    std::vector<float> out(2 * 128);
+    mixer.Render(out.data(), 128);
+    EXPECT_FLOAT_EQ(out[0], 0.2f);  // both are heard from this block's first frame
+    mixer.Pause(music);
+    mixer.Render(nullptr, 64);
+    mixer.UnPause(music);
+    mixer.Render(nullptr, 64);
+
+    const std::vector<engine::VoiceStart> starts = mixer.TakeStarts();
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0].voice, music);
+    EXPECT_EQ(starts[0].clip, tone.get());
+    EXPECT_EQ(starts[0].outputFrame, 512);
+    EXPECT_DOUBLE_EQ(starts[0].clipFrame, 6000.0);
+    EXPECT_EQ(starts[1].voice, click);
+    EXPECT_EQ(starts[1].clip, blip.get());
+    EXPECT_EQ(starts[1].outputFrame, 512);
+    EXPECT_DOUBLE_EQ(starts[1].clipFrame, 0.0);
+    EXPECT_EQ(starts[1].volume, 0.5f);
+    EXPECT_EQ(mixer.framesRendered(), 256 + 256 + 128 + 64 + 64);
+
+    // Taken starts are gone; past the capacity they are counted, not kept.
+    EXPECT_TRUE(mixer.TakeStarts().empty());
+    for (int i = 0; i < 6; ++i) {
+        mixer.Play(click);
+        mixer.Render(nullptr, 64);
+    }
+    EXPECT_EQ(mixer.TakeStarts().size(), 4u);
+    EXPECT_EQ(mixer.droppedStarts(), 2);
+}
+
 }  // namespace
