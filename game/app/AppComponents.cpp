@@ -5,6 +5,9 @@
 #include "game/app/DependenciesAwaitor.h"
 #include "game/app/LoadHomeSceneAfterLoadingCompleted.h"
 #include "game/app/LoadingPresenter.h"
+// Remote pictures and the shipped asset bundle.
+#include "game/resources/AssetBundleSystem.h"
+#include "game/resources/DownloadFileUtil.h"
 
 namespace rr {
 
@@ -13,6 +16,9 @@ void RegisterAppComponents(engine::ComponentRegistry& registry) {
     registry.Register<LoadingPresenter>();
     registry.Register<LoadHomeSceneAfterLoadingCompleted>();
     registry.Register<CoverLoadingPresenter>();
+    // Remote pictures and the shipped asset bundle.
+    registry.Register<AssetBundleSystem>();
+    registry.Register<DownloadFileUtil>();
 }
 
 }  // namespace rr

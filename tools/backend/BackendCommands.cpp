@@ -75,6 +75,8 @@ struct ServeOptions {
     double failRate = 0.0;
     int status = 0;
     std::uint64_t seed = 0;
+    std::string files;
+    long long stallAfter = -1;
 };
 
 void Serve(const ServeOptions& options, Streams streams) {
@@ -82,7 +84,8 @@ void Serve(const ServeOptions& options, Streams streams) {
     server.dir = ExistingFolder(options.dir);
     server.host = options.host;
     server.port = options.port;
-    server.faults = {options.slow, options.failRate, options.status, options.seed};
+    if (!options.files.empty()) server.filesDir = ExistingFolder(options.files);
+    server.faults = {options.slow, options.failRate, options.status, options.seed, options.stallAfter};
     // Every answer as one line on standard error; the request threads take turns.
     auto logMutex = std::make_shared<std::mutex>();
     server.log = [logMutex, streams](const std::string& line) {
@@ -132,7 +135,8 @@ void AddBackendCommands(CLI::App& app, std::function<void()>& command, Streams s
     backend->require_subcommand(1);
 
     CLI::App* serve = backend->add_subcommand(
-        "serve", std::string("Serve GET /config (from DIR/config.json) and POST /events (into DIR/events.sqlite) "
+        "serve", std::string("Serve GET /config (from DIR/config.json), POST /events (into DIR/events.sqlite) and GET /files/PATH "
+                             "(from DIR/files or --files) "
                              "until SIGINT or SIGTERM; prints \"listening on http://HOST:PORT\" once it accepts "
                              "connections and every answer on standard error. ") +
                      kNoAuthentication);
@@ -149,6 +153,10 @@ void AddBackendCommands(CLI::App& app, std::function<void()>& command, Streams s
         ->check(WholeNumber(200, 599));
     serve->add_option("--seed", options->seed, "Seed of the --fail-rate draws (default 0), so that a run repeats")
         ->check(WholeNumberOf<std::uint64_t>());
+    serve->add_option("--files", options->files, "Folder served under GET /files/ (default DIR/files)");
+    serve->add_option("--stall-after", options->stallAfter,
+                      "Send this many bytes of every file's body, then stall until the client gives up")
+        ->check(WholeNumberOf<long long>());
     serve->callback([&command, options, streams] { command = [options, streams] { Serve(*options, streams); }; });
 
     CLI::App* events = backend->add_subcommand(

@@ -4,6 +4,7 @@
 #include "tools/backend/EventBatch.h"
 #include "tools/backend/EventTable.h"
 #include "tools/backend/PromotionsDocument.h"
+#include "tools/backend/ServedFiles.h"
 #include "tools/backend/UtcTime.h"
 
 #include <arpa/inet.h>
@@ -18,6 +19,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace rr::backend {
@@ -26,6 +29,9 @@ namespace {
 constexpr const char* kJson = "application/json";
 // Short, so that a client holding its connection open does not hold up Stop() for long.
 constexpr time_t kKeepAliveSeconds = 1;
+// A stalled file's body looks this often whether its client has gone.
+constexpr std::chrono::milliseconds kStallCheck{100};
+constexpr std::size_t kFileChunkBytes = 16 * 1024;
 
 // Only SO_REUSEADDR: httplib's default also sets SO_REUSEPORT, with which a second server on a
 // port in use would share it instead of failing.
@@ -133,6 +139,12 @@ BackendServer::BackendServer(BackendOptions options)
         Answer(response, 200, nlohmann::json{{"stored", result.stored}, {"known", result.known}}.dump());
     });
 
+    server.Get(R"(/files/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
+        if (!faults_.Wait()) return Answer(response, 503, ErrorBody("the back end is stopping"));
+        if (faults_.DrawFailure()) return Answer(response, 503, ErrorBody("failing on purpose (--fail-rate)"));
+        ServeFile(request.matches[1].str(), response);
+    });
+
     // A failure inside a route (the table's disk is full) is a 500 with its reason, not a
     // dropped connection.
     server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr error) {
@@ -157,6 +169,32 @@ BackendServer::BackendServer(BackendOptions options)
 }
 
 BackendServer::~BackendServer() { Stop(); }
+
+std::filesystem::path BackendServer::filesFolder() const {
+    return options_.filesDir.empty() ? options_.dir / "files" : options_.filesDir;
+}
+
+void BackendServer::ServeFile(const std::string& requestPath, httplib::Response& response) {
+    const ServedFile found = FindServedFile(filesFolder(), requestPath);
+    if (found.status != 200) return Answer(response, found.status, ErrorBody(found.error));
+    std::ifstream in(found.path, std::ios::binary);
+    auto body = std::make_shared<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return Answer(response, 500, ErrorBody("the file cannot be read"));
+    const long long stallAfter = faults_.stallAfterBytes();
+    // The whole length is announced, so that a client sees its progress stop part-way.
+    response.set_content_provider(body->size(), ContentTypeOf(found.path),
+                                  [this, body, stallAfter](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                      if (stallAfter >= 0 && offset >= static_cast<std::size_t>(stallAfter)) {
+                                          while (sink.is_writable())
+                                              if (!faults_.Pause(kStallCheck)) break;
+                                          return false;
+                                      }
+                                      std::size_t count = std::min(length, kFileChunkBytes);
+                                      if (stallAfter >= 0)
+                                          count = std::min(count, static_cast<std::size_t>(stallAfter) - offset);
+                                      return sink.write(body->data() + offset, count);
+                                  });
+}
 
 void BackendServer::Start() {
     if (listener_.joinable()) throw std::logic_error("the back end is already started");

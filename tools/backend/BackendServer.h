@@ -1,12 +1,13 @@
 #pragma once
 // BackendServer: the local back end the game's remote services talk to, on its own threads in this
-// process: GET /config from DIR/config.json, GET /promotions from
-// DIR/promotions.json and POST /events into DIR/events.sqlite, as
+// process: GET /config from DIR/config.json, GET /promotions from DIR/promotions.json, POST /events
+// into DIR/events.sqlite and GET /files/<path> from the files folder (DIR/files unless told otherwise), as
 // docs/backend-protocol.md describes, with the faults of FaultPlan on request. Binds 127.0.0.1
 // unless told otherwise; port 0 picks a free port. Requests are answered by a pool of threads;
 // the event table is one SQLite connection behind a lock (SQLite lets one writer in at a time
 // anyway, and one connection never waits on another's lock).
-// Does not: authenticate anyone (a developer tool for loopback), speak TLS, or write anywhere but
+// Does not: authenticate anyone (a developer tool for loopback), speak TLS, serve a file from
+// outside the files folder (ServedFiles.h), or write anywhere but
 // DIR/events.sqlite (and SQLite's files beside it).
 
 #include "tools/backend/FaultPlan.h"
@@ -19,12 +20,17 @@
 #include <string>
 #include <thread>
 
+namespace httplib {
+struct Response;
+}
+
 namespace rr::backend {
 
 class EventTable;
 
 struct BackendOptions {
     std::filesystem::path dir;      ///< holds config.json and events.sqlite; must exist
+    std::filesystem::path filesDir;  ///< served under /files/; empty: DIR/files
     std::string host = "127.0.0.1";
     int port = 0;                   ///< 0: a free port, see BackendServer::port()
     FaultOptions faults;
@@ -57,11 +63,16 @@ public:
     /// "http://HOST:PORT" (an IPv6 host in brackets), once started.
     std::string url() const;
 
+    /// The folder GET /files/ serves.
+    std::filesystem::path filesFolder() const;
+
     /// True for 127.0.0.0/8, ::1 and "localhost".
     static bool IsLoopbackHost(const std::string& host);
 
 private:
     class Http;  // the httplib server and its routes, kept out of this header
+
+    void ServeFile(const std::string& requestPath, httplib::Response& response);
 
     BackendOptions options_;
     FaultPlan faults_;

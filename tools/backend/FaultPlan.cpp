@@ -14,6 +14,11 @@ bool FaultPlan::Wait() {
     return !wake_.wait_for(lock, wait, [this] { return interrupted_; });
 }
 
+bool FaultPlan::Pause(std::chrono::milliseconds wait) {
+    std::unique_lock lock(mutex_);
+    return !wake_.wait_for(lock, wait, [this] { return interrupted_; });
+}
+
 void FaultPlan::Interrupt() {
     {
         const std::lock_guard lock(mutex_);
