@@ -197,6 +197,7 @@ void ResourceLoaderManager::FreeMemory() {
     dicSpriteLoader.clear();
     dicTextureLoader.clear();
     dicResourceLoader.clear();
+    namedPictures_.clear();
 }
 
 void ResourceLoaderManager::RemoveTexture(const std::string& key) {
@@ -208,6 +209,18 @@ void ResourceLoaderManager::RemoveTexture(const std::string& key) {
         if (request->second) request->second->DestroyTexture();
         dicResourceLoader.erase(request);
     }
+}
+
+std::string ResourceLoaderManager::NamePicture(const std::string& url, const SpriteRef& sprite) {
+    if (!sprite || !sprite->picture) return "";
+    std::string name = kPictureNamePrefix + url;
+    namedPictures_[name] = sprite->picture;
+    return name;
+}
+
+ResourceLoaderManager::Texture ResourceLoaderManager::NamedPicture(const std::string& name) const {
+    const auto it = namedPictures_.find(name);
+    return it == namedPictures_.end() ? nullptr : it->second;
 }
 
 ResourceLoaderManager::Stats ResourceLoaderManager::stats() const {

@@ -61,6 +61,14 @@ public:
     void FreeMemory();
     void RemoveTexture(const std::string& key);
 
+    /// The prefix of the names NamePicture gives.
+    static constexpr const char* kPictureNamePrefix = "remote:";
+    /// Names a downloaded sprite's picture for the interface's images ("remote:" and the URL) and
+    /// keeps it until FreeMemory; the game's sprite source finds it by that name.
+    std::string NamePicture(const std::string& url, const SpriteRef& sprite);
+    /// The picture of a name NamePicture gave; null for any other.
+    Texture NamedPicture(const std::string& name) const;
+
     /// What the caches hold, for a developer's "cache stats".
     struct Stats {
         std::size_t requests = 0;
@@ -77,6 +85,7 @@ private:
     std::map<std::string, Texture> dicTextureLoader;
     std::map<std::string, SpriteRef> dicSpriteLoader;
     std::map<std::string, SpriteCallback> dicWait;
+    std::map<std::string, Texture, std::less<>> namedPictures_;
 };
 
 }  // namespace rr

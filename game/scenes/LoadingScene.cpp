@@ -32,6 +32,10 @@
 #include "game/services/AppsFlyerService.h"
 #include "game/services/UserPropertiesTracker.h"
 #include "game/services/ads/AdHelper.h"
+#include "game/services/crosspromo/InHouseCrossPromotionHelper.h"
+#include "game/resources/AssetBundleSystem.h"
+#include "game/resources/ResourceLoaderManager.h"
+#include "game/ui/crosspromo/CrossPromotionPresenter.h"
 #include "game/services/analytics/AnalyticsStoreService.h"
 #include "game/ui/ads/AdCardPresenter.h"
 #include "game/scenes/GameComponents.h"
@@ -53,6 +57,19 @@ T* Persistent() {
     T& made = object.AddComponent<T>();
     engine::DontDestroyOnLoad(object);
     return &made;
+}
+
+// A promotion's picture: a shipped one ("bundle:" and its name in the asset bundle) as it is, any
+// other through the picture cache (with a copy on disk), named for the interface's images.
+void PromotionPicture(const std::string& url, CrossPromotionPresenter::SpriteCallback done) {
+    static constexpr std::string_view kShipped = "bundle:";
+    if (url.starts_with(kShipped)) return done(url.substr(kShipped.size()));
+    ResourceLoaderManager::Instance().DownloadSpriteDefault(
+        url,
+        [url, done = std::move(done)](const ResourceLoaderManager::SpriteRef& sprite) {
+            done(ResourceLoaderManager::Instance().NamePicture(url, sprite));
+        },
+        /*cacheLocal=*/true);
 }
 
 // The full-screen cover that hides scene switches, kept across them with its presenter.
@@ -91,6 +108,11 @@ LoadingSceneObjects BuildLoadingScene() {
     Persistent<AdHelper>();
     Persistent<AdCardPresenter>();  // the ad on screen, above every scene
     Persistent<PurchaseSystem>();
+    // The shipped asset bundle, read as the game starts; and the cross promotion, idle until
+    // something (the developer console) initialises it, with its pictures through the picture cache.
+    Persistent<AssetBundleSystem>();
+    if (InHouseCrossPromotionHelper* promotion = Persistent<InHouseCrossPromotionHelper>())
+        promotion->gameObject().AddComponent<CrossPromotionPresenter>().pictureLoader = PromotionPicture;
     Persistent<SimpleSceneLoader>();
     Persistent<ButtonSounds>();
     Cover();

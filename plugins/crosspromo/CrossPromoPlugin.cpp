@@ -2,7 +2,8 @@
 // the game's native bridge. Once activated (ActiveOstrel with a well-formed parameter text), given
 // the advertising id (SetAdsId) and started (InitialAds), it fetches the promotions list from the
 // local back end (GET /promotions at the host's "backend_url") on a thread of its own and reports
-// "Cpro_loaded" (then "fullads_init" and "videoads_init") or "Cpro_init_fail". A Show* call sends
+// "Cpro_loaded" (then "fullads_init" and "videoads_init") or "Cpro_init_fail". Without a back end,
+// or when it has no list, the host's "offline_promotions" (the same form) stand in, if given. A Show* call sends
 // the promotion to draw ("ShowPromotion", JSON) and then "..._show"; the host tells it when the
 // player closed or clicked (CloseAds / ClickAds with "full", "reward" or "banner"), and it reports
 // the end and the close, or the click.
@@ -45,6 +46,7 @@ struct State {
     std::mutex mutex;
     const RrNativeHost* host = nullptr;
     std::string backendUrl;
+    std::vector<Promotion> offline;  // the host's shipped list, used when the back end has none
     bool activated = false;
     std::string adsId;
     std::vector<Promotion> promotions;
@@ -114,6 +116,8 @@ void Fetch(std::string backendUrl) {
     if (s.stopping) return;
     {
         const std::lock_guard lock(s.mutex);
+        // Offline, or a back end without promotions: the games the host ships pictures of.
+        if (!list && !s.offline.empty()) list = s.offline;
         if (list) s.promotions = std::move(*list);
     }
     if (!list) return Report("Cpro_init_fail");
@@ -202,9 +206,14 @@ RR_EXPORT int rr_native_open(const RrNativeHost* host) {
     s.host = host;
     s.stopping = false;
     s.backendUrl.clear();
-    if (settings.is_object())
+    s.offline.clear();
+    if (settings.is_object()) {
         if (const auto it = settings.find("backend_url"); it != settings.end() && it->is_string())
             s.backendUrl = it->get<std::string>();
+        // A list in the same form as the back end's; a bad one is no list.
+        if (const auto it = settings.find("offline_promotions"); it != settings.end() && it->is_array())
+            if (auto list = ParseList(it->dump())) s.offline = std::move(*list);
+    }
     return 0;
 }
 

@@ -6,10 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SpriteSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/resources/AssetBundleSystem.h"
 #include "game/scenes/GameSprites.h"
 #include "game/services/crosspromo/InHouseCrossPromotionHelper.h"
 #include "game/ui/crosspromo/CrossPromotionPresenter.h"
@@ -17,9 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace rr {
 namespace {
@@ -37,6 +39,15 @@ TEST_F(CrossPromotionWindowTest, AFullScreenPromotionCoversTheGameWithItsPicture
     engine::Engine engine(config);
     engine.scenes().Register("Test", [] {});
     engine.scenes().LoadScene("Test");
+
+    // The shipped bundle, whose pictures the game's sprite source finds.
+    auto& bundles = engine::GameObject::Create("Bundles").AddComponent<AssetBundleSystem>();
+    // Read on a worker: frames on the fixed clock pass faster than the file arrives.
+    for (int tries = 0; tries < 5000 && !bundles.bundle(); ++tries) {
+        engine.RunFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_NE(bundles.bundle(), nullptr) << "the shipped bundle never loaded";
 
     engine::GameObject& sky = engine::GameObject::Create("Sky");
     auto& rect = sky.AddComponent<engine::RectTransform>();
@@ -65,14 +76,8 @@ TEST_F(CrossPromotionWindowTest, AFullScreenPromotionCoversTheGameWithItsPicture
     ASSERT_NE(presenter.closeButton(), nullptr);
     EXPECT_TRUE(presenter.closeButton()->gameObject().activeSelf()) << "a full-screen promotion closes at once";
 
-    const std::filesystem::path promotions = std::filesystem::path(RR_SOURCE_ASSETS_DIR).parent_path() / "assets-src/promotions";
-    engine::SpriteSource ui = scenes::GameSpriteSource(RR_SOURCE_ASSETS_DIR);
-    engine::SpriteSource pictures = engine::SpriteFolderSource({promotions});
     engine::Renderer renderer(engine, *backend_);
-    renderer.SetSpriteSource([ui, pictures](const std::string& name) {
-        auto sprite = pictures(name);
-        return sprite ? sprite : ui(name);
-    });
+    renderer.SetSpriteSource(scenes::GameSpriteSource(RR_BUILT_ASSETS_DIR));
     renderer.onFrameDrawn.AddListener([this](engine::RenderBackend& b) { EXPECT_TRUE(b.ReadPixels(pixels_)); });
     engine.RunFrame();
     if (const char* folder = std::getenv("RR_SCREENSHOTS")) {

@@ -110,7 +110,7 @@ void AddArtCommands(CLI::App& app, std::function<void()>& command, Streams strea
     CLI::App* promotions = art->add_subcommand(
         "promotions", "Draw the cross promotion's fallback pictures (PromotionSprites.h) into DIR as PNG.");
     auto promotionsOut = std::make_shared<std::string>();
-    promotions->add_option("--out", *promotionsOut, "The folder to write them to (e.g. assets-src/promotions)")
+    promotions->add_option("--out", *promotionsOut, "The folder to write them to (the shipped bundle's folder: tools/bundle/shipped)")
         ->required();
     promotions->callback([&command, promotionsOut, streams] {
         command = [promotionsOut, streams] { DrawPromotions(*promotionsOut, streams); };

@@ -6,6 +6,7 @@
 #include "engine/platform/NativeBridge.h"
 #include "game/app/GameInitialManager.h"
 #include "game/data/PlayerPrefsStorage.h"
+#include "game/resources/AssetBundleSystem.h"
 #include "game/services/crosspromo/AdvertisingId.h"
 #include "game/services/crosspromo/IPManager.h"
 #include "game/services/crosspromo/InHouseCrossPromotionAndroid.h"
@@ -81,6 +82,13 @@ void InHouseCrossPromotionHelper::TakeStartupSettings() {
     if (backendUrl.empty()) backendUrl = settings->backend_url;
 }
 
+void InHouseCrossPromotionHelper::TakeShippedPromotions() {
+    if (!offlinePromotions.empty()) return;
+    const auto bundles = gameObject().engine().FindObjectsOfType<AssetBundleSystem>();
+    if (bundles.empty() || !bundles.front()->bundle()) return;
+    if (std::optional<std::string> text = bundles.front()->LoadText(kShippedPromotions)) offlinePromotions = std::move(*text);
+}
+
 void InHouseCrossPromotionHelper::Initialize() {
     ActiveCPro();
     RequestAdvertisingId();
@@ -90,8 +98,12 @@ void InHouseCrossPromotionHelper::ActiveCPro() {
     if (initialized) return;
     initialized = true;
     TakeStartupSettings();
+    TakeShippedPromotions();
     if (!bridge_) {
-        const std::string settings = nlohmann::json{{"backend_url", backendUrl}}.dump();
+        nlohmann::json pluginSettings{{"backend_url", backendUrl}};
+        const nlohmann::json offline = nlohmann::json::parse(offlinePromotions, nullptr, false);
+        if (offline.is_array()) pluginSettings["offline_promotions"] = offline;
+        const std::string settings = pluginSettings.dump();
         bridge_ = std::make_shared<engine::NativeBridge>(
             gameObject().engine().mainThread(),
             pluginFolders.empty() ? engine::NativeBridge::DefaultFolders(RR_PLUGINS_DIR) : pluginFolders, settings);

@@ -42,6 +42,8 @@ public:
 
     /// The object name the plugin sends its reports to.
     static constexpr const char* kReceiverName = "InHouseCrossPromotionHelper";
+    /// The shipped bundle's text entry listing the promotions shown offline.
+    static constexpr const char* kShippedPromotions = "promotions";
 
     bool isShowLog = true;
     /// Scene data; when empty at Initialize(), taken from the start-up settings.
@@ -66,6 +68,9 @@ public:
     std::vector<std::filesystem::path> pluginFolders;
     /// The back end the plugin fetches its promotions from; empty: the start-up settings' one.
     std::string backendUrl;
+    /// The promotions the plugin shows offline (a JSON list in the back end's form); empty: the
+    /// shipped asset bundle's "promotions" text, when the bundle is loaded.
+    std::string offlinePromotions;
     /// Answers the advertising-id request; none: this install's id from the preference store, on
     /// the next frame.
     AdvertisingIdSource advertisingIdSource;
@@ -117,6 +122,7 @@ private:
     void ListenTo(InHouseCrossPromotionProvider& provider);
     void RequestAdvertisingId();
     void TakeStartupSettings();
+    void TakeShippedPromotions();
     void OnShowPromotion(const std::string& message);
     /// Stores `onComplete` in `slot` and asks the first channel; false with no channel.
     bool Show(ClosedCallback& slot, ClosedCallback onComplete, void (InHouseCrossPromotionProvider::*show)());

@@ -52,6 +52,10 @@ inline void MakeLoadableAssets(const std::filesystem::path& root) {
     std::filesystem::create_directories(screens);
     std::filesystem::copy(ShippedConfigs() / ".." / ".." / "prefabs" / "screens", screens,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    // The shipped asset bundle, which the loading scene reads as the game starts.
+    std::filesystem::create_directories(root / "AssetBundles");
+    std::filesystem::copy_file(std::filesystem::path(RR_TEST_DATA_DIR) / ".." / ".." / "assets" / "AssetBundles" / "AssetBundles",
+                               root / "AssetBundles" / "AssetBundles", std::filesystem::copy_options::overwrite_existing);
     // Each with a short silent clip and a one-note song text: a map setting without them is refused.
     const wav::Bytes clip =
         wav::Riff({wav::Chunk("fmt ", wav::Fmt(1, 1, 8000, 16)), wav::Chunk("data", wav::Le16s({0, 0, 0, 0}))});
