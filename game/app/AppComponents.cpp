@@ -5,6 +5,8 @@
 #include "game/app/DependenciesAwaitor.h"
 #include "game/app/LoadHomeSceneAfterLoadingCompleted.h"
 #include "game/app/LoadingPresenter.h"
+#include "game/devtools/ScreenResolutionOptimizer.h"
+#include "game/devtools/console/DeveloperConsole.h"
 
 namespace rr {
 
@@ -13,6 +15,10 @@ void RegisterAppComponents(engine::ComponentRegistry& registry) {
     registry.Register<LoadingPresenter>();
     registry.Register<LoadHomeSceneAfterLoadingCompleted>();
     registry.Register<CoverLoadingPresenter>();
+    // The developers' console and the resolution reducer.
+    registry.Register<DeveloperConsole>();
+    registry.Register<ConsoleOpener>();
+    registry.Register<ScreenResolutionOptimizer>();
 }
 
 }  // namespace rr
