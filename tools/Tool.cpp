@@ -8,6 +8,7 @@
 #include "tools/art/ArtCommands.h"
 #include "tools/audio/AudioCommands.h"
 #include "tools/backend/BackendCommands.h"
+#include "tools/console/ConsoleCommand.h"
 #include "tools/content/ContentCommands.h"
 #include "tools/data/DataCommands.h"
 #include "tools/midi/MidiCommands.h"
@@ -86,6 +87,7 @@ int RunTool(int argc, const char* const* argv, Streams streams) {
     AddSimulateCommand(app, command, streams);
     AddArtCommands(app, command, streams);
     AddBackendCommands(app, command, streams);
+    AddConsoleCommand(app, command, streams);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
