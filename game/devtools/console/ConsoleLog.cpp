@@ -42,9 +42,18 @@ void ConsoleLog::AddLocked(std::string_view text) {
         const std::size_t end = std::min(text.find('\n'), text.size());
         std::string_view line = text.substr(0, end);
         do {
-            const std::size_t bytes = RowBytes(line, rowWidth_);
+            std::size_t bytes = RowBytes(line, rowWidth_);
+            std::size_t skip = 0;
+            if (bytes < line.size()) {
+                // Broken at the last space that fits, when there is one: words stay whole.
+                const std::size_t space = line.substr(0, bytes + 1).rfind(' ');
+                if (space != std::string_view::npos && space > 0) {
+                    bytes = space;
+                    skip = 1;
+                }
+            }
             rows_.emplace_back(line.substr(0, bytes));
-            line.remove_prefix(bytes);
+            line.remove_prefix(bytes + skip);
             ++added;
         } while (!line.empty());
         if (end == text.size()) break;

@@ -1,7 +1,8 @@
 #pragma once
 // ConsoleLog: what the developer console shows: every engine log line since it was made (through a
 // log sink, from any thread) and the console's own lines (the commands typed, their answers), kept
-// up to a limit (the oldest go first), cut into rows of at most a row width, and paged: the page
+// up to a limit (the oldest go first), cut into rows of at most a row width (at
+// a space where one fits), and paged: the page
 // shows the newest rows until paged up; while paged up, new rows do not move the page.
 // Does not: draw, or write lines to the log itself.
 
