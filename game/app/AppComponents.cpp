@@ -18,6 +18,7 @@ void RegisterAppComponents(engine::ComponentRegistry& registry) {
     // The developers' console and the resolution reducer.
     registry.Register<DeveloperConsole>();
     registry.Register<ConsoleOpener>();
+    registry.Register<ConsoleButton>();
     registry.Register<ScreenResolutionOptimizer>();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -166,6 +167,10 @@ void DeveloperConsole::Refresh() {
     std::string line = kPrompt + _typing + "_";
     if (const std::size_t below = _log->rowsBelow(); below > 0) line += "   (" + std::to_string(below) + " newer rows below)";
     _line->text = std::move(line);
+}
+
+void ConsoleButton::Awake() {
+    if (auto* button = gameObject().GetComponent<engine::Button>()) button->onClick.Bind([] { DeveloperConsole::Toggle(); });
 }
 
 void ConsoleOpener::Update() {

@@ -5,7 +5,7 @@
 // command line; Return runs it (GMCommand) and prints the answer; Backspace deletes the last
 // character; Up and Down walk the history (ConsoleHistory); Page Up and Page Down page the log;
 // Escape closes the console. The backquote key and the developer aids' Console button open and
-// close it (ConsoleOpener, Toggle), through GameInitialManager::ShowGM when the run has one.
+// close it (ConsoleOpener, ConsoleButton, Toggle), through GameInitialManager::ShowGM when the run has one.
 // The overlay is made each time the console opens, so it is the newest canvas root and is drawn
 // over every screen; it is removed when the console closes. The log is kept while closed.
 // Build() makes it in the loading scene, kept across scenes and hidden at start.
@@ -85,6 +85,15 @@ class ConsoleOpener final : public engine::Component {
 
 protected:
     void Update() override;
+};
+
+/// Opens and closes the console when its button (the developer aids' Console button) is tapped;
+/// bound at wake, so a copied screen's button works too.
+class ConsoleButton final : public engine::Component {
+    RR_COMPONENT(ConsoleButton)
+
+protected:
+    void Awake() override;
 };
 
 }  // namespace rr
