@@ -9,6 +9,7 @@
 #include "tools/audio/AudioCommands.h"
 #include "tools/backend/BackendCommands.h"
 #include "tools/bundle/BundleCommands.h"
+#include "tools/console/ConsoleCommand.h"
 #include "tools/content/ContentCommands.h"
 #include "tools/data/DataCommands.h"
 #include "tools/midi/MidiCommands.h"
@@ -88,6 +89,7 @@ int RunTool(int argc, const char* const* argv, Streams streams) {
     AddArtCommands(app, command, streams);
     AddBackendCommands(app, command, streams);
     AddBundleCommands(app, command, streams);
+    AddConsoleCommand(app, command, streams);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -6,12 +6,34 @@
 
 namespace engine {
 
+std::string_view ToString(Key key) {
+    switch (key) {
+        case Key::Backquote: return "Backquote";
+        case Key::Return: return "Return";
+        case Key::Backspace: return "Backspace";
+        case Key::Delete: return "Delete";
+        case Key::Escape: return "Escape";
+        case Key::Tab: return "Tab";
+        case Key::Up: return "Up";
+        case Key::Down: return "Down";
+        case Key::Left: return "Left";
+        case Key::Right: return "Right";
+        case Key::Home: return "Home";
+        case Key::End: return "End";
+        case Key::PageUp: return "PageUp";
+        case Key::PageDown: return "PageDown";
+    }
+    return "?";
+}
+
 void Input::SetSource(std::shared_ptr<InputSource> source) { source_ = std::move(source); }
 
 void Input::BeginFrame(const TimeState&) {
     previousFingers_.assign(raw_.fingers.begin(), raw_.fingers.end());
     previousMouseHeld_ = raw_.mouseHeld;
-    raw_.wheel = glm::vec2(0.0f);  // a turn counts in the frame it was made only
+    raw_.wheel = glm::vec2(0.0f);  // a turn, a key or a character counts in the frame it came in only
+    raw_.keys.clear();
+    raw_.text.clear();
     if (source_) source_->Poll(raw_);
 
     mouseDown_ = raw_.mouseHeld && !previousMouseHeld_;

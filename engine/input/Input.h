@@ -1,13 +1,19 @@
 #pragma once
-// Input: touches, mouse button 0 and the mouse wheel as the game sees them in the current frame,
-// and the screen size.
+// Input: touches, mouse button 0, the mouse wheel, the keys pressed and the text typed as the game
+// sees them in the current frame, and the screen size.
 //
 // Each frame the engine asks an InputSource for the raw state (fingers down and where, mouse button
 // held and where) and works out the rest: touch phases Began / Moved / Stationary / Ended / Canceled,
-// the mouse button's pressed and released edges, position deltas.
-// Does not: map keys, gestures or several mouse buttons.
+// the mouse button's pressed and released edges, position deltas. Keys and text count in the frame
+// they came in only (a key held down repeats as the system repeats it).
+// Does not: map gestures or several mouse buttons, or tell a key held from one let go.
+
+#include "engine/input/Keys.h"
 
 #include <glm/glm.hpp>
+
+#include <algorithm>
+#include <string>
 
 #include <memory>
 #include <vector>
@@ -38,6 +44,10 @@ struct RawInput {
     /// The wheel turned since the last poll, in notches: y > 0 away from the user (scroll up),
     /// x > 0 to the right. Zero on entry to Poll: a source adds only this frame's turns.
     glm::vec2 wheel{0.0f};
+    /// Keys pressed since the last poll, in order (system repeats included), and the text typed
+    /// (UTF-8). Empty on entry to Poll, as the wheel is.
+    std::vector<Key> keys;
+    std::string text;
     glm::ivec2 screenSize{540, 960};
 };
 
@@ -46,7 +56,7 @@ class InputSource {
 public:
     virtual ~InputSource() = default;
     /// Fills `raw` with the state for this frame. `raw` holds the previous frame's state on entry,
-    /// but for the wheel, which is zero.
+    /// but for the wheel, the keys and the text, which are empty.
     virtual void Poll(RawInput& raw) = 0;
 };
 
@@ -68,6 +78,13 @@ public:
     glm::vec2 mousePosition() const { return raw_.mousePosition; }
     /// The wheel's turn this frame, in notches (RawInput::wheel).
     glm::vec2 mouseScrollDelta() const { return raw_.wheel; }
+
+    /// The key was pressed this frame (once or more).
+    bool GetKeyDown(Key key) const { return std::find(raw_.keys.begin(), raw_.keys.end(), key) != raw_.keys.end(); }
+    /// Every key pressed this frame, in order, repeats included.
+    const std::vector<Key>& keysDown() const { return raw_.keys; }
+    /// The text typed this frame (UTF-8), empty when none.
+    const std::string& inputString() const { return raw_.text; }
 
     int screenWidth() const { return raw_.screenSize.x; }
     int screenHeight() const { return raw_.screenSize.y; }

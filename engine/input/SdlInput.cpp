@@ -41,6 +41,10 @@ void SdlInput::MouseWheel(std::uint32_t mouseId, glm::vec2 notches) {
     wheel_ += notches;
 }
 
+void SdlInput::KeyDown(Key key) { keys_.push_back(key); }
+
+void SdlInput::TextInput(std::string_view utf8) { text_ += utf8; }
+
 SdlInput::Finger* SdlInput::Find(std::int64_t touchId, std::int64_t sdlId) {
     for (Finger& f : fingers_)
         if (f.touchId == touchId && f.sdlId == sdlId && !f.lifted && !f.canceled) return &f;
@@ -100,6 +104,10 @@ void SdlInput::Poll(RawInput& raw) {
     raw.mousePosition = mousePosition_;
     raw.wheel = wheel_;
     wheel_ = glm::vec2(0.0f);
+    raw.keys.swap(keys_);
+    keys_.clear();
+    raw.text.swap(text_);
+    text_.clear();
     raw.screenSize = drawable_;
 
     mousePolled_ = mouseHeld_;

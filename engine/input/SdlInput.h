@@ -8,15 +8,18 @@
 //   - mouse events SDL makes up from touches are ignored, so a touch is never counted twice;
 //   - a press and release between two polls is still seen down for one frame;
 //   - the wheel's turns between two polls add up and are reported once;
-//   - losing the focus ends every touch as Canceled and releases the mouse.
+//   - losing the focus ends every touch as Canceled and releases the mouse;
+//   - keys pressed and text typed between two polls are reported once, in order.
 // Plain data: tests feed it through the same methods the window calls, without SDL.
-// Does not: read SDL events itself (SdlWindow does), keys or buttons other than the left.
+// Does not: read SDL events itself (SdlWindow does), or buttons other than the left.
 
 #include "engine/input/Input.h"
 
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -44,6 +47,10 @@ public:
     void FingerDown(std::int64_t touchId, std::int64_t fingerId, glm::vec2 windowPosition);
     void FingerMove(std::int64_t touchId, std::int64_t fingerId, glm::vec2 windowPosition);
     void FingerUp(std::int64_t touchId, std::int64_t fingerId, glm::vec2 windowPosition);
+    /// A key went down (or the system repeated it).
+    void KeyDown(Key key);
+    /// Text typed (UTF-8, as the system composed it).
+    void TextInput(std::string_view utf8);
     /// The window lost the keyboard focus: every touch and the mouse button end, as Canceled.
     void FocusLost();
 
@@ -73,6 +80,8 @@ private:
     std::vector<Finger> fingers_;  // in the order they went down
     glm::vec2 mousePosition_{0.0f};
     glm::vec2 wheel_{0.0f};  // turned since the last poll
+    std::vector<Key> keys_;  // pressed since the last poll
+    std::string text_;       // typed since the last poll
     bool mouseHeld_ = false;
     bool mouseReleasedUnpolled_ = false;  // pressed and released since the last poll
     bool mousePolled_ = false;            // the current press was reported

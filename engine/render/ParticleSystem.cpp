@@ -1,5 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/render/QualitySettings.h"
+
 #include "engine/core/Fields.h"
 
 #include "engine/core/Time.h"
@@ -32,7 +34,8 @@ void ParticleSystem::Play() {
     const glm::vec3 right = t.right();
     const glm::vec3 forward = t.forward();
     const float cone = glm::radians(std::clamp(coneAngle, 0.0f, 180.0f));
-    for (std::int32_t i = 0; i < burstCount; ++i) {
+    const std::int32_t count = QualitySettings::current().ParticleCount(burstCount);
+    for (std::int32_t i = 0; i < count; ++i) {
         const float polar = cone * std::sqrt(NextUnit(seed_));
         const float azimuth = glm::two_pi<float>() * NextUnit(seed_);
         const glm::vec3 dir = up * std::cos(polar) +

@@ -94,6 +94,10 @@ inline bool SameUiDraw(const UiQuad& a, const UiQuad& b) { return a.texture == b
 
 struct RenderFrame {
     glm::ivec2 size{540, 960};  ///< drawable pixels
+    /// The pixels the sky and the 3D passes are drawn at, stretched over `size` (at most `size`;
+    /// the render resolution times the quality level's scale). The user interface uses `size`.
+    glm::ivec2 worldSize{540, 960};
+    int msaaSamples = 4;        ///< multisampling the quality level asks for; 0 none
     bool sky = true;            ///< a vertical gradient behind everything; else skyBottom fills the screen
     glm::vec4 skyTop{0.35f, 0.55f, 0.9f, 1.0f};
     glm::vec4 skyBottom{0.85f, 0.9f, 1.0f, 1.0f};

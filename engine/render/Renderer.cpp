@@ -1,5 +1,8 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/render/QualitySettings.h"
+#include "engine/render/ScreenResolution.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -195,6 +198,14 @@ void Renderer::GatherPass(const Camera& camera, CameraPass& pass) {
 void Renderer::DrawFrame() {
     FindCameras();
     frame_.Clear();
+    // The size and the quality level go into every frame, headless ones too, so what the level
+    // asks of a backend can be read without one.
+    const Input& input = engine_->input();
+    frame_.size = {std::max(1, input.screenWidth()), std::max(1, input.screenHeight())};
+    const QualityLevel& quality = QualitySettings::current().level();
+    const glm::vec2 world = glm::vec2(ScreenResolution::current().For(frame_.size)) * quality.resolutionScale;
+    frame_.worldSize = glm::clamp(glm::ivec2(glm::round(world)), glm::ivec2(1), frame_.size);
+    frame_.msaaSamples = quality.msaaSamples;
     if (!backend_->drawsFrames()) {
         // Headless: nothing is gathered, but what listens to the cameras still hears them.
         frame_.passes.clear();
@@ -206,8 +217,6 @@ void Renderer::DrawFrame() {
     }
 
     CollectScene();
-    const Input& input = engine_->input();
-    frame_.size = {std::max(1, input.screenWidth()), std::max(1, input.screenHeight())};
     const RenderSettings& settings = RenderSettings::current();
     frame_.sky = true;
     frame_.skyTop = settings.skyTopColor;

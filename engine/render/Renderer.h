@@ -3,7 +3,9 @@
 // Render-phase frame hook of the engine (added when made, removed when destroyed), and each frame:
 //   1. walks the engine's objects once (creation order; templates, dead and inactive objects left
 //      out), noting the enabled mesh and sprite renderers, particle systems and UI roots;
-//   2. takes the frame size from the input's screen size and the sky from RenderSettings (the
+//   2. takes the frame size from the input's screen size, the world's drawing size and the
+//      multisampling from the render resolution (ScreenResolution) and the graphics quality level
+//      (QualitySettings), the sky from RenderSettings (the
 //      cameras' backgroundColor is not used: the sky is scene-wide);
 //   3. for each enabled camera on an active object (Camera::allEnabled) in order of depth (equal
 //      depths: the order they were made) raises onPreRender, reads RenderSettings (fog, its colour

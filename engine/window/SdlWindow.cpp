@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -42,6 +43,30 @@ void SetContextAttributes(int samples) {
 std::string GlString(GLenum name) {
     const auto* text = reinterpret_cast<const char*>(glGetString(name));
     return text ? text : "?";
+}
+
+// The keys the game reads, by their place on the keyboard (a backquote key opens the console on any
+// layout); everything else is typed text or nothing.
+std::optional<engine::Key> KeyOf(SDL_Scancode code) {
+    using engine::Key;
+    switch (code) {
+        case SDL_SCANCODE_GRAVE: return Key::Backquote;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return Key::Return;
+        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+        case SDL_SCANCODE_DELETE: return Key::Delete;
+        case SDL_SCANCODE_ESCAPE: return Key::Escape;
+        case SDL_SCANCODE_TAB: return Key::Tab;
+        case SDL_SCANCODE_UP: return Key::Up;
+        case SDL_SCANCODE_DOWN: return Key::Down;
+        case SDL_SCANCODE_LEFT: return Key::Left;
+        case SDL_SCANCODE_RIGHT: return Key::Right;
+        case SDL_SCANCODE_HOME: return Key::Home;
+        case SDL_SCANCODE_END: return Key::End;
+        case SDL_SCANCODE_PAGEUP: return Key::PageUp;
+        case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
+        default: return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -199,6 +224,13 @@ void SdlWindow::PumpEvents() {
                 input.MouseWheel(e.wheel.which, glm::vec2(e.wheel.preciseX, e.wheel.preciseY) * sign);
                 break;
             }
+            case SDL_KEYDOWN:
+                if (!mine(e.key.windowID)) break;
+                if (const std::optional<engine::Key> key = KeyOf(e.key.keysym.scancode)) input.KeyDown(*key);
+                break;
+            case SDL_TEXTINPUT:
+                if (mine(e.text.windowID)) input.TextInput(e.text.text);
+                break;
             case SDL_FINGERDOWN:
                 if (mine(e.tfinger.windowID))
                     input.FingerDown(e.tfinger.touchId, e.tfinger.fingerId, fingerPosition(e.tfinger));

@@ -1,11 +1,12 @@
 #pragma once
 // SdlWindow: the game's desktop window, an SDL2 window with an OpenGL 3.3 core-profile context
 // current on the thread that opened it. It reads the window's events each frame (close, resize,
-// focus) and feeds the mouse and touches to its SdlInput. Multisampling is asked for and dropped
+// focus) and feeds the mouse, touches, keys and typed text to its SdlInput (SDL's text input is on
+// on desktops, so characters arrive composed as the keyboard layout makes them). Multisampling is asked for and dropped
 // when no context can be made with it; vsync is on unless turned off.
 // SDL stays inside the source file. SDL's video subsystem is started and stopped by reference
 // count, so the audio device (which starts the audio subsystem) and several windows get along.
-// Does not: draw (GlBackend does), read keys, or go full screen.
+// Does not: draw (GlBackend does) or go full screen.
 
 #include <glm/glm.hpp>
 

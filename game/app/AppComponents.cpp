@@ -8,6 +8,8 @@
 // Remote pictures and the shipped asset bundle.
 #include "game/resources/AssetBundleSystem.h"
 #include "game/resources/DownloadFileUtil.h"
+#include "game/devtools/ScreenResolutionOptimizer.h"
+#include "game/devtools/console/DeveloperConsole.h"
 
 namespace rr {
 
@@ -19,6 +21,11 @@ void RegisterAppComponents(engine::ComponentRegistry& registry) {
     // Remote pictures and the shipped asset bundle.
     registry.Register<AssetBundleSystem>();
     registry.Register<DownloadFileUtil>();
+    // The developers' console and the resolution reducer.
+    registry.Register<DeveloperConsole>();
+    registry.Register<ConsoleOpener>();
+    registry.Register<ConsoleButton>();
+    registry.Register<ScreenResolutionOptimizer>();
 }
 
 }  // namespace rr

@@ -2,6 +2,9 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/CanvasLayout.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -14,16 +17,27 @@ void CheckFPS::Fields(engine::FieldVisitor& v) {
     v.Field("render", render);
     v.Field("updateColor", updateColor);
     v.Range("fontSize", fontSize, 1, 1000);
+    v.Field("allowDrag", allowDrag);
     v.Range("frequency", frequency, 0.01f, 60.0f);
     v.Range("nbDecimal", nbDecimal, 0, 10);
+    v.Internal("_window", _window);
     v.Internal("_label", _label);
 }
 
-void CheckFPS::Start() { ShowLabel(); }
+glm::vec4 CheckFPS::ColorOf(float reading) {
+    if (reading >= 25.0f) return {0.0f, 1.0f, 0.0f, 1.0f};
+    if (reading > 10.0f) return {1.0f, 0.0f, 0.0f, 1.0f};
+    return {1.0f, 1.0f, 0.0f, 1.0f};
+}
+
+void CheckFPS::Start() {
+    engine::Application::setTargetFrameRate(kTargetFrameRate);
+    ShowWindow();
+}
 
 void CheckFPS::SetRender(bool on) {
     render = on;
-    ShowLabel();
+    ShowWindow();
 }
 
 void CheckFPS::Update() {
@@ -37,6 +51,10 @@ void CheckFPS::Update() {
         _sinceReading = 0.0f;
         Sample();
     }
+    if (render && _window) {
+        Drag();
+        Place();
+    }
 }
 
 void CheckFPS::Sample() {
@@ -45,32 +63,72 @@ void CheckFPS::Sample() {
     char text[32];
     std::snprintf(text, sizeof text, "%.*f", std::clamp(nbDecimal, 0, 10), static_cast<double>(reading));
     sFPS = text;
-    color = reading >= 25.0f ? glm::vec4(0, 1, 0, 1) : reading > 10.0f ? glm::vec4(1, 0, 0, 1) : glm::vec4(1, 1, 0, 1);
+    color = ColorOf(reading);
     totalFPS += reading;
     ++totalFrame;
     accum = 0.0f;
     frames = 0;
     if (_label) {
-        _label->text = sFPS + " FPS";
+        _label->text = sFPS + " FPS\n";
         _label->color = updateColor ? color : glm::vec4(1.0f);
     }
 }
 
-void CheckFPS::ShowLabel() {
-    if (!render && !_label) return;
-    if (!_label) {
-        // A root of its own (this object has no rectangle), drawn after the screens made before it.
-        engine::GameObject& object = engine::GameObject::Create("FrameRateLabel", &transform());
-        auto& rect = object.AddComponent<engine::RectTransform>();
-        rect.anchorMin = rect.anchorMax = rect.pivot = {0.0f, 1.0f};
-        rect.anchoredPosition = {24.0f, -24.0f};
-        rect.sizeDelta = {260.0f, 60.0f};
-        _label = &object.AddComponent<engine::Text>();
-        _label->alignment = engine::Text::Alignment::Left;
-        _label->text = (sFPS.empty() ? std::string("--") : sFPS) + " FPS";
+void CheckFPS::Drag() {
+    const engine::Input& input = engine::Engine::current().input();
+    const float height = static_cast<float>(input.screenHeight());
+    // The finger or the mouse, in the window's pixels from its top left.
+    const engine::Touch* touch = input.touchCount() > 0 ? &input.GetTouch(0) : nullptr;
+    if (!touch) {
+        _dragging = false;
+        return;
     }
-    _label->fontSize = static_cast<float>(fontSize);
-    _label->gameObject().SetActive(render);
+    const glm::vec2 at{touch->position.x, height - touch->position.y};
+    if (touch->phase == engine::TouchPhase::Began) {
+        _dragging = allowDrag && at.x >= startRect.x && at.x <= startRect.x + startRect.z && at.y >= startRect.y &&
+                    at.y <= startRect.y + startRect.w;
+    } else if (touch->phase == engine::TouchPhase::Ended || touch->phase == engine::TouchPhase::Canceled) {
+        _dragging = false;
+    } else if (_dragging) {
+        startRect.x += touch->deltaPosition.x;
+        startRect.y -= touch->deltaPosition.y;
+    }
+    // Kept on the screen, whatever the drag or a smaller window did.
+    const glm::vec2 room = glm::max(glm::vec2(input.screenWidth(), height) - glm::vec2(startRect.z, startRect.w), glm::vec2(0.0f));
+    startRect.x = std::clamp(startRect.x, 0.0f, room.x);
+    startRect.y = std::clamp(startRect.y, 0.0f, room.y);
+}
+
+void CheckFPS::Place() {
+    // Screen pixels to the canvas the window is laid out in.
+    const float scale = engine::CanvasMapping::Current(engine::Engine::current()).scale;
+    auto* rect = _window->GetComponent<engine::RectTransform>();
+    rect->anchoredPosition = glm::vec2(startRect.x, -startRect.y) / scale;
+    rect->sizeDelta = glm::vec2(startRect.z, startRect.w) / scale;
+    _label->fontSize = static_cast<float>(fontSize) / scale;
+}
+
+void CheckFPS::ShowWindow() {
+    if (!render && !_window) return;
+    if (!_window) {
+        // A root of its own (this object has no rectangle), drawn after the screens made before it.
+        engine::GameObject& window = engine::GameObject::Create("FrameRateWindow", &transform());
+        auto& rect = window.AddComponent<engine::RectTransform>();
+        rect.anchorMin = rect.anchorMax = rect.pivot = {0.0f, 1.0f};
+        window.AddComponent<engine::Image>().color = {0.0f, 0.0f, 0.0f, 0.55f};
+        engine::GameObject& label = engine::GameObject::Create("FrameRateLabel", &window.transform());
+        auto& labelRect = label.AddComponent<engine::RectTransform>();
+        labelRect.anchorMin = {0.0f, 0.0f};
+        labelRect.anchorMax = {1.0f, 1.0f};
+        labelRect.sizeDelta = {0.0f, 0.0f};
+        _label = &label.AddComponent<engine::Text>();
+        _label->alignment = engine::Text::Alignment::Center;
+        _label->text = (sFPS.empty() ? std::string("--") : sFPS) + " FPS\n";
+        _label->color = updateColor ? color : glm::vec4(1.0f);
+        _window = &window;
+    }
+    Place();
+    _window->SetActive(render);
 }
 
 }  // namespace rr

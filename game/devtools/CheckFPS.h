@@ -1,12 +1,15 @@
 #pragma once
-// CheckFPS: the developers' frame-rate meter. Every frame it adds up the frames per second the
-// frame time gives (scaled by the game's time scale, so a paused game reads 0); every `frequency`
-// seconds it turns that into one reading (sFPS, with nbDecimal decimals, and a colour: green from
-// 25, red above 10, yellow below) and keeps the run's average. While `render` is on a small label
-// pinned to the top left of the screen shows the reading over everything else.
-// Reached through SingletonMono (made on first use, kept across scenes); the character screen's
-// hidden developer button switches the label.
-// Does not: change the target frame rate or drag its label about.
+// CheckFPS: the developers' frame-rate meter. When it starts it sets the target frame rate to 60.
+// Every frame it adds up the frames per second the frame time gives (scaled by the game's time
+// scale, so a paused game reads 0); every `frequency` seconds of real time it turns that into one
+// reading (sFPS, with nbDecimal decimals, and a colour: green from 25, red above 10, yellow below)
+// and keeps the run's average. While `render` is on a small window shows the reading over the
+// screens made before it: at `startRect` (screen pixels from the window's top left), a dark panel
+// with a centred label sFPS + " FPS\n" of `fontSize` pixels, tinted with the colour when
+// `updateColor` is on. When `allowDrag` is on a finger (or the mouse) that goes down on the window
+// drags it anywhere on the screen.
+// Reached through SingletonMono (made on first use, kept across scenes); developer mode switches it.
+// Does not: keep the window's place across runs, or stop a drag's tap from reaching the screens.
 
 #include "game/core/SingletonMono.h"
 
@@ -16,6 +19,7 @@
 #include <string>
 
 namespace engine {
+class Image;
 class Text;
 }
 
@@ -24,9 +28,13 @@ namespace rr {
 class CheckFPS final : public SingletonMono<CheckFPS> {
     RR_COMPONENT(CheckFPS)
 public:
-    bool render = false;       ///< scene data; SetRender switches it with the label
+    static constexpr int kTargetFrameRate = 60;
+
+    bool render = false;       ///< scene data; SetRender switches it with the window
+    glm::vec4 startRect{40.0f, 40.0f, 200.0f, 100.0f};  ///< x, y from the top left, width, height: screen pixels
     bool updateColor = true;
-    std::int32_t fontSize = 36;  ///< reference-canvas pixels
+    std::int32_t fontSize = 18;  ///< screen pixels
+    bool allowDrag = true;
     float frequency = 0.5f;    ///< seconds between readings
     std::int32_t nbDecimal = 1;
     float accum = 0.0f;
@@ -40,8 +48,11 @@ public:
     void ToggleRender() { SetRender(!render); }
     /// The mean of the readings so far; 0 before the first.
     float GetAverageFramerate() const { return totalFrame > 0 ? totalFPS / static_cast<float>(totalFrame) : 0.0f; }
-    /// The label while it exists (made the first time the meter renders).
+    /// The colour of a reading.
+    static glm::vec4 ColorOf(float reading);
+    /// The window's label while it exists (made the first time the meter renders).
     engine::Text* label() const { return _label; }
+    engine::GameObject* window() const { return _window; }
 
 protected:
     void Start() override;
@@ -50,9 +61,13 @@ protected:
 
 private:
     void Sample();
-    void ShowLabel();
+    void ShowWindow();
+    void Drag();
+    void Place();
 
     float _sinceReading = 0.0f;
+    bool _dragging = false;
+    engine::GameObject* _window = nullptr;
     engine::Text* _label = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include "game/core/SingletonMono.h"
 #include "game/data/AnimationDatabase.h"
 #include "game/devtools/DeveloperMode.h"
+#include "game/devtools/console/DeveloperConsole.h"
 #include "game/scenes/OnScreenMessages.h"
 #include "game/scenes/ScreenTemplates.h"
 #include "game/ui/gameplay/GachaPresenter.h"
@@ -43,6 +44,8 @@ GameplayScreens BuildGameplayScreens(engine::GameObject& gameplay, glm::vec4 acc
 
     screens.inputNoteIndex = &ScreenPart<engine::Text>(canvas, "Developer/NoteIndex");
     screens.fastForwardButton = &ScreenPart<engine::Button>(canvas, "Developer/JumpButton").gameObject();
+    // The developers' console, among their aids.
+    ScreenPart<engine::Button>(canvas, "Developer/ConsoleButton").gameObject().AddComponent<ConsoleButton>();
     // The developers' jump to a note shows only in developer mode.
     DeveloperMode::ShowAids(&ScreenPart<engine::RectTransform>(canvas, "Developer").gameObject());
     screens.goHomeButton = &ScreenPart<engine::Button>(canvas, "HomeButton").gameObject();

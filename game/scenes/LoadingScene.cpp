@@ -14,6 +14,7 @@
 #include "game/app/DoOnMainThread.h"
 #include "game/app/FirebaseManager.h"
 #include "game/app/GameInitialManager.h"
+#include "game/devtools/console/DeveloperConsole.h"
 #include "game/app/LoadingPresenter.h"
 #include "game/data/AnimationDatabase.h"
 #include "game/data/GachaSystem.h"
@@ -99,8 +100,10 @@ LoadingSceneObjects BuildLoadingScene() {
         firebase->enableFirebaseCloudMessage = true;
         firebase->enableFirebaseRemoteConfig = true;
     }
-    if (GameInitialManager* start = Persistent<GameInitialManager>())
+    if (GameInitialManager* start = Persistent<GameInitialManager>()) {
         start->settingJson = GameInitialManager::LoadSettingJson(engine::Engine::current().streamingAssetsPath());
+        start->gmCommand = &DeveloperConsole::Build();  // the developers' console, hidden at start
+    }
     Persistent<AppsFlyerService>();
     // Behind the analytics legs made above; it starts after the start-up settings are read.
     Persistent<AnalyticsStoreService>();

@@ -7,6 +7,7 @@
 #include "game/devtools/InputRecording.h"
 #include "game/devtools/LevelSimulation.h"
 #include "tools/OptionChecks.h"
+#include "tools/TemporaryFolder.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -40,26 +41,6 @@ struct SimulateOptions {
     std::string assetsDir;
     bool events = false;
     bool json = false;
-};
-
-// A fresh player folder for one run, removed when the run ends.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "rr-simulate-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw ToolError("cannot make a temporary player folder");
-        path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
 };
 
 Json ValueJson(const AnalyticValue& value) {

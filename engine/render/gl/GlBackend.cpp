@@ -8,6 +8,7 @@
 #include "engine/render/gl/GlShaders.h"
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/render/gl/GlUiPass.h"
+#include "engine/render/gl/GlWorldTarget.h"
 #include "engine/render/gl/GlWorldQuadPass.h"
 #include "engine/window/SdlWindow.h"
 
@@ -28,6 +29,7 @@ struct GlBackend::Parts {
     gl::GlMeshPass meshPass;
     gl::GlWorldQuadPass worldQuads;
     gl::GlUiPass ui;
+    gl::GlWorldTarget world;
 };
 
 namespace {
@@ -51,7 +53,7 @@ std::unique_ptr<GlBackend> GlBackend::Create(SdlWindow& window, std::string& err
     Parts& p = *backend->parts_;
     std::string why;
     if (!p.sky.Build("sky", gl::shaders::kSkyVertex, gl::shaders::kSkyFragment, why) || !p.meshPass.Build(why) ||
-        !p.worldQuads.Build(why) || !p.ui.Build(why)) {
+        !p.worldQuads.Build(why) || !p.ui.Build(why) || !p.world.Build(why)) {
         error = "OpenGL backend: " + why;
         return nullptr;
     }
@@ -67,7 +69,15 @@ void GlBackend::Render(const RenderFrame& frame) {
     ++frame_;
     stats_ = {};
     const glm::ivec2 size = glm::max(frame.size, glm::ivec2(1));
-    glViewport(0, 0, size.x, size.y);
+    // The world below the window's resolution goes through an offscreen target; at full size it is
+    // drawn straight into the window, multisampled by the window's own samples when the level wants any.
+    const glm::ivec2 worldSize = glm::clamp(frame.worldSize, glm::ivec2(1), size);
+    const bool offscreen = worldSize != size && p.world.Begin(worldSize, frame.msaaSamples);
+    if (!offscreen) glViewport(0, 0, size.x, size.y);
+    if (frame.msaaSamples > 0)
+        glEnable(GL_MULTISAMPLE);
+    else
+        glDisable(GL_MULTISAMPLE);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     if (frame.sky) {
@@ -98,6 +108,7 @@ void GlBackend::Render(const RenderFrame& frame) {
         }
     };
     drawPasses(false);
+    if (offscreen) p.world.End(size, p.noVertices);
     p.ui.Draw(frame, p.textures, p.quadIndices, frame_, stats_);
     first = false;
     drawPasses(true);

@@ -1,7 +1,9 @@
 #pragma once
 // GlBackend: the RenderBackend that draws frames with OpenGL 3.3 into an SdlWindow's context.
 // A frame: the sky (a vertical gradient, or a plain fill), then each camera pass (depth cleared;
-// meshes lit and fogged, opaque then blended; world sprites; billboards), then the UI quads.
+// meshes lit and fogged, opaque then blended; world sprites; billboards), then the UI quads. The
+// sky and the passes go through an offscreen target when the frame's worldSize is below its size
+// (stretched over the window before the UI); multisampling follows the frame's msaaSamples.
 // Meshes and sprites are uploaded once and kept while they are drawn (meshes by id, uploaded again
 // when their revision moves on); per-frame data goes through buffers reused every frame, so a
 // warmed-up frame allocates nothing. Colours blend as premultiplied alpha.

@@ -5,9 +5,11 @@
 #include "tests/game/gameplay/GameplaySceneRig.h"
 
 #include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
 #include "game/data/PlayerPrefsStorage.h"
 #include "game/devtools/CheckFPS.h"
 #include "game/devtools/DeveloperMode.h"
+#include "game/devtools/console/DeveloperConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,22 @@ TEST_F(DeveloperModeTest, ForOneRunTheModeIsOnWithoutBeingStored) {
     DeveloperMode::SetForThisRun(true);
     EXPECT_TRUE(AidsShown());
     EXPECT_EQ(SingletonMono<PlayerPrefsStorage>::Instance()->LoadInt(DeveloperMode::kPreferenceKey, 0), 0);
+}
+
+TEST_F(DeveloperModeTest, TheAidsConsoleButtonOpensAndClosesTheConsole) {
+    UseSong(test::SongText(20));
+    DeveloperMode::SetForThisRun(true);
+    engine::GameObject& console = DeveloperConsole::Build();
+    GameplayComposer* composer = Open();
+    ASSERT_NE(composer, nullptr);
+    engine::Transform* button = composer->transform().Find("GameCanvas/Developer/ConsoleButton");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->gameObject().activeInHierarchy());
+    EXPECT_FALSE(console.activeSelf());
+    ASSERT_TRUE(button->gameObject().GetComponent<engine::Button>()->Click());
+    EXPECT_TRUE(console.activeSelf());
+    ASSERT_TRUE(button->gameObject().GetComponent<engine::Button>()->Click());
+    EXPECT_FALSE(console.activeSelf());
 }
 
 }  // namespace
