@@ -14,6 +14,7 @@
 #include "game/app/DoOnMainThread.h"
 #include "game/app/FirebaseManager.h"
 #include "game/app/GameInitialManager.h"
+#include "game/devtools/GameConsoleCommands.h"
 #include "game/devtools/console/DeveloperConsole.h"
 #include "game/app/LoadingPresenter.h"
 #include "game/data/AnimationDatabase.h"
@@ -104,6 +105,7 @@ LoadingSceneObjects BuildLoadingScene() {
         start->settingJson = GameInitialManager::LoadSettingJson(engine::Engine::current().streamingAssetsPath());
         start->gmCommand = &DeveloperConsole::Build();  // the developers' console, hidden at start
     }
+    RegisterGameConsoleCommands();
     Persistent<AppsFlyerService>();
     // Behind the analytics legs made above; it starts after the start-up settings are read.
     Persistent<AnalyticsStoreService>();

@@ -206,6 +206,28 @@ TEST_F(CrossPromotionTest, AFailedFetchFailsTheShowsAtOnce) {
     EXPECT_EQ(closed, std::vector<bool>{false});
 }
 
+// Offline, or with a back end that has no list, the plugin shows the list the game ships.
+class ShippedPromotions : public CrossPromotionTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ShippedPromotions, ShowWithoutTheBackEndsList) {
+    if (GetParam()) ServePromotions("[]");
+    helper->offlinePromotions =
+        R"([{"title": "Neon Lanes", "picture": "bundle:PromoFallback2", "link": "https://games.example/neon"}])";
+    bool ready = false;
+    helper->OnIntertitialInitEvent = [&] { ready = true; };
+    std::vector<CrossPromotionAd> shown;
+    helper->promotionShown.AddListener([&](const CrossPromotionAd& ad) { shown.push_back(ad); });
+    helper->Initialize();
+    ASSERT_TRUE(Frames([&] { return ready; }));
+    helper->ShowIntertitialAds(nullptr);
+    ASSERT_TRUE(Frames([&] { return !shown.empty(); }));
+    EXPECT_EQ(shown[0].title, "Neon Lanes");
+    EXPECT_EQ(shown[0].picture, "bundle:PromoFallback2");
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnd, ShippedPromotions, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "WithAnEmptyList" : "None"; });
+
 TEST_F(CrossPromotionTest, AMissingPluginMakesTheChannelUnavailableAndShowsFailAtOnce) {
     test::TempFolder empty("no-plugins");
     helper->pluginFolders = {empty.path()};
