@@ -1,5 +1,5 @@
 #pragma once
-// Sets an environment variable for a test's lifetime and puts the old value (or its absence) back.
+// Sets (or removes) an environment variable for a test's lifetime and puts the old value (or its absence) back.
 
 #include <stdlib.h>
 
@@ -9,13 +9,18 @@ namespace rr::test {
 
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    /// A null `value` removes the variable for the while.
+    ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = ::getenv(name)) {
             old_ = old;
             hadOld_ = true;
         }
-        ::setenv(name, value.c_str(), 1);
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
+    ScopedEnv(const char* name, const std::string& value) : ScopedEnv(name, value.c_str()) {}
     ~ScopedEnv() {
         if (hadOld_)
             ::setenv(name_.c_str(), old_.c_str(), 1);

@@ -1,6 +1,5 @@
 #include "game/ui/ads/AdCardPresenter.h"
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -74,7 +73,7 @@ void AdCardPresenter::OnDestroy() {
 void AdCardPresenter::ShowCard(const SimAdNetwork::Presentation& presentation) {
     HideCard();
     _rewarded = presentation.kind == SimAdNetwork::Presentation::Kind::RewardedVideo;
-    PauseGame();
+    _paused.Pause(gameObject().engine());
     // Made now, so it is the newest canvas root: drawn over every screen of every scene.
     engine::GameObject& card = Element("AdCard", nullptr, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     card.AddComponent<engine::Image>().color = {0.05f, 0.05f, 0.09f, 0.97f};  // also takes every tap
@@ -109,7 +108,7 @@ void AdCardPresenter::HideCard() {
     _card = nullptr;
     _countdown = nullptr;
     _close = nullptr;
-    ResumeGame();
+    _paused.Resume();
 }
 
 void AdCardPresenter::ShowBanner(const SimAdNetwork::Banner& banner) {
@@ -130,29 +129,6 @@ void AdCardPresenter::ShowBanner(const SimAdNetwork::Banner& banner) {
 void AdCardPresenter::HideBanner() {
     if (engine::GameObject* strip = _banner.get()) engine::Destroy(*strip);
     _banner = nullptr;
-}
-
-void AdCardPresenter::PauseGame() {
-    if (_paused) return;
-    _paused = true;
-    engine::TimeState& time = gameObject().engine().time();
-    _timeScaleBefore = time.timeScale;
-    time.timeScale = 0.0;
-    _pausedSounds.clear();
-    for (engine::AudioSource* source : gameObject().engine().FindObjectsOfType<engine::AudioSource>()) {
-        if (!source->isPlaying()) continue;
-        source->Pause();
-        _pausedSounds.emplace_back(source);
-    }
-}
-
-void AdCardPresenter::ResumeGame() {
-    if (!_paused) return;
-    _paused = false;
-    if (engine::Engine* engine = engine::Engine::currentOrNull()) engine->time().timeScale = _timeScaleBefore;
-    for (const auto& source : _pausedSounds)
-        if (engine::AudioSource* live = source.get()) live->UnPause();
-    _pausedSounds.clear();
 }
 
 }  // namespace rr

@@ -14,11 +14,11 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "game/services/ads/sim/SimAdNetwork.h"
+#include "game/ui/shared/PausedGame.h"
 
 #include <vector>
 
 namespace engine {
-class AudioSource;
 class Button;
 class GameObject;
 class Text;
@@ -52,8 +52,6 @@ private:
     void HideCard();
     void ShowBanner(const SimAdNetwork::Banner& banner);
     void HideBanner();
-    void PauseGame();
-    void ResumeGame();
 
     engine::Ref<SimAdNetwork> _sdk;
     std::vector<engine::Connection> _listeners;
@@ -63,9 +61,7 @@ private:
     engine::Ref<engine::GameObject> _banner;
     bool _rewarded = false;
 
-    bool _paused = false;
-    double _timeScaleBefore = 1.0;
-    std::vector<engine::Ref<engine::AudioSource>> _pausedSounds;
+    PausedGame _paused;  // the game under the card
 };
 
 }  // namespace rr

@@ -15,7 +15,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "game/services/crosspromo/CrossPromotionAd.h"
-#include "game/ui/crosspromo/PausedGame.h"
+#include "game/ui/shared/PausedGame.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,6 +2,7 @@
 // headless. SDL's dummy video driver has no OpenGL at all, which stands in for a machine without it.
 
 #include "engine/window/SdlWindow.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,30 +13,7 @@
 
 namespace {
 
-// Sets (or with null, removes) an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* was = ::getenv(name)) previous_ = was, hadPrevious_ = true;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (hadPrevious_)
-            ::setenv(name_.c_str(), previous_.c_str(), 1);
-        else
-            ::unsetenv(name_.c_str());
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    std::string previous_;
-    bool hadPrevious_ = false;
-};
+using rr::test::ScopedEnv;
 
 engine::SdlWindowSettings Hidden() {
     engine::SdlWindowSettings settings;

@@ -1,4 +1,4 @@
-#include "game/ui/crosspromo/PausedGame.h"
+#include "game/ui/shared/PausedGame.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
