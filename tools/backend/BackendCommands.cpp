@@ -135,8 +135,8 @@ void AddBackendCommands(CLI::App& app, std::function<void()>& command, Streams s
     backend->require_subcommand(1);
 
     CLI::App* serve = backend->add_subcommand(
-        "serve", std::string("Serve GET /config (from DIR/config.json), POST /events (into DIR/events.sqlite) and GET /files/PATH "
-                             "(from DIR/files or --files) "
+        "serve", std::string("Serve GET /config (from DIR/config.json), GET /promotions (from DIR/promotions.json), "
+                             "POST /events (into DIR/events.sqlite) and GET /files/PATH (from DIR/files or --files) "
                              "until SIGINT or SIGTERM; prints \"listening on http://HOST:PORT\" once it accepts "
                              "connections and every answer on standard error. ") +
                      kNoAuthentication);
