@@ -269,8 +269,12 @@ void BM_ReadSpeedup(benchmark::State& state) {
 
 BENCHMARK(BM_ReadOurs)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadOursAndCombine)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReadLibsmf)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReadSpeedup)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadLibsmf)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadSpeedup)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+// libsmf's teardown of two million events takes some ten seconds (outside the timing, not outside
+// the run): a few iterations only.
+BENCHMARK(BM_ReadLibsmf)->Arg(3)->Iterations(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadSpeedup)->Arg(3)->Iterations(3)->Unit(benchmark::kMicrosecond);
 
 // The song written to a temporary file for the cold-read helper (one name per size and process).
 std::string SongFile(std::int64_t size) {

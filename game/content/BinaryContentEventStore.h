@@ -6,6 +6,7 @@
 // Does not: read files (BinaryContentTrackReader fills it) or order events across tracks.
 
 #include "game/content/BinaryContentEvent.h"
+#include "game/content/LargeBlockAllocator.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,7 @@ namespace Veltrano {
 class BinaryContentEventStore {
 public:
     /// All events of the file; BinaryContentEvents views hold indices into it.
-    std::vector<BinaryContentEvent> events;
+    std::vector<BinaryContentEvent, LargeBlockAllocator<BinaryContentEvent>> events;
 
     /// Keeps `data` as the data of the event at `eventIndex`; an event's data is added once, and
     /// events are given their data in index order.

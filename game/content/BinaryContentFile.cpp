@@ -143,7 +143,7 @@ void BinaryContentFile::CombineTracks() {
     // second call sees the same times): the smallest (tick, track) comes next, and a track's own
     // events leave in file order. The track at the top of the heap gives all its events that come
     // before the next track's head in one run, without touching the heap.
-    std::vector<BinaryContentEvent>& events = store_->events;
+    auto& events = store_->events;
     struct Head {
         std::uint64_t tick;
         std::size_t track;

@@ -191,7 +191,7 @@ BinaryContentTrack BinaryContentTrackReader::Read(std::span<const std::uint8_t> 
                                                   std::size_t maxEvents,
                                                   const std::shared_ptr<BinaryContentEventStore>& store) {
     BinaryContentTrack track;
-    std::vector<BinaryContentEvent>& events = store->events;
+    auto& events = store->events;
     const std::size_t first = events.size();
     BodyCursor in(body, trackIndex);
     std::uint8_t runningStatus = 0;  // last channel status byte, channel included; 0 before the first
