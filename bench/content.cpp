@@ -1,8 +1,13 @@
 // The content library's costs on songs shaped like real ones (a conductor track with tempo changes
 // and markers, instrument tracks with names, programs, controllers, pitch bends, chords, lyrics,
 // running status and note-offs as note-ons of velocity 0):
-// - reading a MIDI file: ours against libsmf's smf_load_from_memory on the same bytes; the
-//   ReadSpeedup rows time both in one loop and report libsmf's time over ours (goal: at least 3);
+// - reading a MIDI file, warm (in this process, again and again): ours against libsmf's
+//   smf_load_from_memory on the same bytes, timing the load only (smf_delete, quadratic in the
+//   events, runs outside the timing); the ReadSpeedup rows time both in one loop and report
+//   libsmf's time over ours (goal: at least 3);
+// - the cold read: the first read in a fresh process (content_cold_read, run many times for each
+//   reader in turn), min and median, on the same generated files;
+// - size 3 is a file of two million events (about 6 MB) in 17 tracks, made here, never committed;
 // - AES-256-CBC decryption in bytes per second, without the key derivation;
 // - the key derivation (SHA-256 and PBKDF2, 1000 rounds) on its own;
 // - the whole path of an encrypted content file to notes.
@@ -16,9 +21,16 @@
 #include <benchmark/benchmark.h>
 #include <smf.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <utility>
@@ -143,9 +155,43 @@ Bytes MakeSong(int instruments, int notesPerTrack) {
     return file;
 }
 
-// 0: 2,000 notes in 4 tracks; 1: 10,000 in 8; 2: 50,000 in 16.
+// A format-1 file of `events` events in all: a conductor track with a tempo, and 16 instrument
+// tracks of dense notes (note-ons and note-offs as velocity 0, three bytes each in running
+// status, some at the same tick across tracks), the shape of a long dense arrangement.
+Bytes ManyEventsSong(std::size_t events) {
+    constexpr int kInstruments = 16;
+    std::vector<Bytes> chunks;
+    const std::size_t perTrack = events / kInstruments;
+    for (int t = 0; t < kInstruments; ++t) {
+        Bytes body{0x00, static_cast<std::uint8_t>(0x90 | (t % 16)), 60, 100};
+        body.reserve(perTrack * 3 + 8);
+        for (std::size_t i = 1; i + 1 < perTrack; ++i) {
+            const bool on = i % 2 == 0;
+            VarLength(body, on ? static_cast<std::uint32_t>(24 * (1 + (i + static_cast<std::size_t>(t)) % 3)) : 0);
+            body.push_back(static_cast<std::uint8_t>(36 + (i * 7 + static_cast<std::size_t>(t)) % 60));
+            body.push_back(on ? static_cast<std::uint8_t>(40 + i % 80) : 0);
+        }
+        body.insert(body.end(), {0x00, 0xFF, 0x2F, 0x00});
+        Bytes chunk{'M', 'T', 'r', 'k'};
+        Big(chunk, static_cast<std::uint32_t>(body.size()), 4);
+        chunk.insert(chunk.end(), body.begin(), body.end());
+        chunks.push_back(std::move(chunk));
+    }
+    Bytes file{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1};
+    Big(file, kInstruments + 1, 2);
+    Big(file, 480, 2);
+    const Bytes conductor{'M', 'T', 'r', 'k', 0, 0, 0, 11, 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x2F, 0x00};
+    file.insert(file.end(), conductor.begin(), conductor.end());
+    for (const Bytes& chunk : chunks) file.insert(file.end(), chunk.begin(), chunk.end());
+    return file;
+}
+
+constexpr std::size_t kManyEvents = 2'000'000;
+
+// 0: 2,000 notes in 4 tracks; 1: 10,000 in 8; 2: 50,000 in 16; 3: two million events in 17.
 const Bytes& Song(std::int64_t size) {
-    static const std::vector<Bytes> songs = {MakeSong(4, 500), MakeSong(8, 1250), MakeSong(16, 3125)};
+    static const std::vector<Bytes> songs = {MakeSong(4, 500), MakeSong(8, 1250), MakeSong(16, 3125),
+                                             ManyEventsSong(kManyEvents)};
     return songs.at(static_cast<std::size_t>(size));
 }
 
@@ -175,53 +221,131 @@ void BM_ReadOursAndCombine(benchmark::State& state) {
     const Bytes& song = Song(state.range(0));
     for (auto _ : state) {
         Veltrano::BinaryContentFile file(song);
-        benchmark::DoNotOptimize(file.CombinedTrack().midiEvents.data());
+        benchmark::DoNotOptimize(&file.CombinedTrack().midiEvents.front());
     }
     Report(state, song);
 }
 
+using Clock = std::chrono::steady_clock;
+
+// smf_load_from_memory alone: the reader's teardown is not reading.
 void BM_ReadLibsmf(benchmark::State& state) {
     const Bytes& song = Song(state.range(0));
     for (auto _ : state) {
+        const auto start = Clock::now();
         smf_t* smf = smf_load_from_memory(song.data(), static_cast<int>(song.size()));
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         if (!smf) {
             state.SkipWithError("libsmf could not read the song");
             break;
         }
-        benchmark::DoNotOptimize(smf);
         smf_delete(smf);
     }
     Report(state, song);
 }
 
-// Both readers on the same bytes in one loop, so their ratio comes from one run.
+// Both readers on the same bytes in one loop, so their ratio comes from one run; each reader's
+// teardown is outside its time.
 void BM_ReadSpeedup(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     const Bytes& song = Song(state.range(0));
     Clock::duration ours{}, libsmf{};
     for (auto _ : state) {
-        const auto start = Clock::now();
         {
+            const auto start = Clock::now();
             Veltrano::BinaryContentFile file(song);
+            ours += Clock::now() - start;
             benchmark::DoNotOptimize(file.tracks.data());
         }
-        const auto middle = Clock::now();
+        const auto start = Clock::now();
         smf_t* smf = smf_load_from_memory(song.data(), static_cast<int>(song.size()));
+        libsmf += Clock::now() - start;
         benchmark::DoNotOptimize(smf);
         smf_delete(smf);
-        const auto end = Clock::now();
-        ours += middle - start;
-        libsmf += end - middle;
     }
     state.counters["ours_us"] = std::chrono::duration<double, std::micro>(ours).count() / state.iterations();
     state.counters["libsmf_us"] = std::chrono::duration<double, std::micro>(libsmf).count() / state.iterations();
     state.counters["libsmf_over_ours"] = std::chrono::duration<double>(libsmf) / std::chrono::duration<double>(ours);
 }
 
-BENCHMARK(BM_ReadOurs)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReadOursAndCombine)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReadLibsmf)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadOurs)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadOursAndCombine)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadLibsmf)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadSpeedup)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+// libsmf's teardown of two million events takes some ten seconds (outside the timing, not outside
+// the run): a few iterations only.
+BENCHMARK(BM_ReadLibsmf)->Arg(3)->Iterations(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadSpeedup)->Arg(3)->Iterations(3)->Unit(benchmark::kMicrosecond);
+
+// The song written to a temporary file for the cold-read helper (one name per size and process).
+std::string SongFile(std::int64_t size) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("rr-bench-content-" + std::to_string(size) + "-" + std::to_string(getpid()) + ".mid"))
+                                 .string();
+    const Bytes& song = Song(size);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(song.data()),
+                                                static_cast<std::streamsize>(song.size()));
+    return path;
+}
+
+// The helper beside this benchmark's own program.
+std::string HelperPath() {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "content_cold_read").string();
+}
+
+// One fresh process of the helper: the microseconds it reports, or a negative number on failure.
+double ColdReadOnce(const std::string& helper, const char* reader, const std::string& file) {
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const char* argv[] = {helper.c_str(), reader, file.c_str(), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, helper.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// Cold reads of one song by every reader, the readers taking turns so that they share the
+// machine's noise: min and median microseconds of each, and libsmf's over ours.
+void BM_ColdRead(benchmark::State& state) {
+    constexpr int kRuns = 15;
+    const char* readers[] = {"ours", "ours-combined", "libsmf"};
+    const std::string file = SongFile(state.range(0));
+    const std::string helper = HelperPath();
+    std::vector<double> times[3];
+    for (auto _ : state) {
+        for (int run = 0; run < kRuns; ++run)
+            for (std::size_t r = 0; r < 3; ++r) {
+                const double us = ColdReadOnce(helper, readers[r], file);
+                if (us < 0) {
+                    state.SkipWithError("content_cold_read failed");
+                    std::filesystem::remove(file);
+                    return;
+                }
+                times[r].push_back(us);
+            }
+    }
+    std::filesystem::remove(file);
+    for (std::size_t r = 0; r < 3; ++r) {
+        auto& t = times[r];
+        std::ranges::sort(t);
+        state.counters[std::string(readers[r]) + "_min_us"] = t.front();
+        state.counters[std::string(readers[r]) + "_median_us"] = t[t.size() / 2];
+    }
+    state.counters["libsmf_over_ours_min"] = times[2].front() / times[0].front();
+    state.counters["libsmf_over_ours_median"] = times[2][times[2].size() / 2] / times[0][times[0].size() / 2];
+}
+BENCHMARK(BM_ColdRead)->DenseRange(2, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 Veltrano::CryptoHelper::DerivedKey ContentKey() {
     return Veltrano::CryptoHelper::DeriveKey(

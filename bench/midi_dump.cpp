@@ -1,11 +1,12 @@
 // rr-tool midi dump on a generated MIDI file of many small events (a note every 96 ticks, in
-// running status, three bytes an event), up to the most a content file may hold:
+// running status, three bytes an event), up to two million events (a 6 MB file):
 // - MidiDump: input bytes per second of the whole command in-process (read, parse, combine, print
 //   to a stream that only counts), with the JSON bytes printed per input byte;
 // - MidiDumpPeakMemory: the command run once in a child process, whose peak resident memory the
 //   kernel reports; "peakMB" is the child's, "startMB" that of a child that does nothing. The JSON
-//   is printed as it goes, so the growth stays near the read events' own size (about 150 bytes
-//   each), not the printed text's (about 370 bytes each, twice: the tracks and the combined track).
+//   is printed as it goes, so the growth stays near the read events' own size (24 bytes each) and
+//   the file's, not the printed text's (about 370 bytes each, twice: the tracks and the combined
+//   track).
 
 #include "game/content/BinaryContentFile.h"
 #include "tools/Tool.h"
@@ -130,7 +131,8 @@ void BM_MidiDumpPeakMemory(benchmark::State& state) {
     state.counters["growthPerInputByte"] = (peak - start) / inputMB;
 }
 
-constexpr std::int64_t kMost = static_cast<std::int64_t>(Veltrano::BinaryContentFile::kMaxEvents);
+constexpr std::int64_t kMost = 2'000'000;
+static_assert(kMost <= static_cast<std::int64_t>(Veltrano::BinaryContentFile::kMaxEvents));
 
 }  // namespace
 

@@ -23,9 +23,10 @@ void CheckCombined(Veltrano::BinaryContentFile& file) {
     const Veltrano::BinaryContentTrack& combined = file.CombinedTrack();
     if (combined.midiEvents.size() != events) std::abort();
     std::uint64_t tick = 0;
-    for (const auto& event : combined.midiEvents) {
-        tick += event->sampleTime;  // the gaps of the combined order add up to each event's tick
-        if (event->deltaTimeFromStart != tick) std::abort();
+    for (const Veltrano::BinaryContentEvent& event : combined.midiEvents) {
+        tick += event.sampleTime;  // the gaps of the combined order add up to each event's tick
+        if (event.deltaTimeFromStart != tick) std::abort();
+        (void)combined.midiEvents.Parameters(event);  // every event's slots can be worked out
     }
     if (combined.totalTime != tick) std::abort();
 }
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         Veltrano::BinaryContentFile file(bytes);
         const auto tempos = file.getAllMidiEventsofType(Veltrano::MidiChannelEvent::None, Veltrano::MidiMetaEvent::Tempo, false);
-        if (!tempos.empty()) tempo = std::get<std::uint32_t>(tempos.front()->Parameters[0]);
+        if (!tempos.empty()) tempo = std::get<std::uint32_t>(tempos.Parameters(tempos.front())[0]);
         CheckCombined(file);
     } catch (const Veltrano::BinaryContentError&) {
         return 0;

@@ -41,8 +41,8 @@ public:
 /// well under a gigabyte.
 namespace input_limit {
 inline constexpr std::uintmax_t kMegabyte = 1024 * 1024;
-inline constexpr std::uintmax_t kMidiFile = 4 * kMegabyte;      ///< MIDI files
-inline constexpr std::uintmax_t kContentFile = 5 * kMegabyte;   ///< encrypted content files (a MIDI file and padding)
+inline constexpr std::uintmax_t kMidiFile = 8 * kMegabyte;      ///< MIDI files (a 2-million-event file is 6 MB)
+inline constexpr std::uintmax_t kContentFile = 9 * kMegabyte;   ///< encrypted content files (a MIDI file and padding)
 inline constexpr std::uintmax_t kSongText = 4 * kMegabyte;      ///< song texts (levels)
 inline constexpr std::uintmax_t kChartJson = 16 * kMegabyte;    ///< charts as `content notes` prints them
 inline constexpr std::uintmax_t kSourceText = 1 * kMegabyte;    ///< arrangements, map settings, asset JSON

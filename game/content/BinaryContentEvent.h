@@ -1,8 +1,11 @@
 #pragma once
 // One event of a binary content track: a channel event (notes, controllers, ...), a meta event
-// (tempo, texts, ...) or a system-exclusive event, with its tick times.
+// (tempo, texts, ...) or a system-exclusive event, with its tick times. 24 bytes, no heap: a file's
+// events lie in one array (BinaryContentEventStore), and the data of meta events (texts, tempo
+// bytes, ...) in one byte buffer beside it.
 //
-// What `Parameters` holds per kind (empty slots are std::monostate):
+// What the parameter slots hold per kind (empty slots are std::monostate); the store works them
+// out from the event and its data, see BinaryContentEventStore::Parameters:
 // - note on / note off: [0] channel, [1] key, [2] velocity (bytes)
 // - note aftertouch, channel aftertouch: [0] channel
 // - controller: [0] channel, [1] controller, [2] value; program change: [0] channel, [1] program
@@ -14,34 +17,38 @@
 // - SMPTE offset, time signature, key signature: [0] to [3] the first data bytes (at most four)
 // - sequencer specific: [0] the data (ByteArray), [4] its length (uint32)
 // - sequence number, end of track, other meta types, system exclusive: nothing
+// Does not: own its texts; the slots' texts and byte arrays are views into the store.
 
 #include "game/content/BinaryContentHelper.h"
-#include "game/content/Boxed.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <string>
+#include <span>
+#include <string_view>
 #include <variant>
-#include <vector>
 
 namespace Veltrano {
 
+/// A view of bytes that compares by content (std::span does not compare).
+struct BinaryContentBytes {
+    std::span<const std::uint8_t> bytes;
+
+    friend bool operator==(const BinaryContentBytes& a, const BinaryContentBytes& b) {
+        return std::ranges::equal(a.bytes, b.bytes);
+    }
+};
+
 struct BinaryContentEvent {
-    /// Texts and byte arrays are boxed, so that a slot takes 16 bytes, not 40: most events hold bytes.
-    using Text = Boxed<std::string>;
-    using ByteArray = Boxed<std::vector<std::uint8_t>>;
+    using Text = std::string_view;
+    using ByteArray = BinaryContentBytes;
     using Parameter = std::variant<std::monostate, std::uint8_t, Text, std::uint32_t, double, ByteArray>;
+    using ParameterSlots = std::array<Parameter, 5>;
 
     /// The text a slot holds, or nullptr.
-    static const std::string* TextOf(const Parameter& slot) {
-        const Text* text = std::get_if<Text>(&slot);
-        return text ? &**text : nullptr;
-    }
+    static const Text* TextOf(const Parameter& slot) { return std::get_if<Text>(&slot); }
     /// The byte array a slot holds, or nullptr.
-    static const std::vector<std::uint8_t>* BytesOf(const Parameter& slot) {
-        const ByteArray* bytes = std::get_if<ByteArray>(&slot);
-        return bytes ? &**bytes : nullptr;
-    }
+    static const ByteArray* BytesOf(const Parameter& slot) { return std::get_if<ByteArray>(&slot); }
 
     /// Ticks since the previous event; of the same track after loading, of the combined order once
     /// the tracks have been combined.
@@ -50,9 +57,9 @@ struct BinaryContentEvent {
     std::uint32_t deltaTime = 0;
     /// Ticks since the start of the track, this event's delta included.
     std::uint64_t deltaTimeFromStart = 0;
-    BinaryContentHelper::MidiMetaEvent midiMetaEvent = BinaryContentHelper::MidiMetaEvent::None;
-    BinaryContentHelper::MidiChannelEvent midiChannelEvent = BinaryContentHelper::MidiChannelEvent::None;
-    std::array<Parameter, 5> Parameters;
+    // The kinds take a byte each: every value fits in five bits.
+    BinaryContentHelper::MidiMetaEvent midiMetaEvent : 8 = BinaryContentHelper::MidiMetaEvent::None;
+    BinaryContentHelper::MidiChannelEvent midiChannelEvent : 8 = BinaryContentHelper::MidiChannelEvent::None;
     std::uint8_t parameter1 = 0;
     std::uint8_t parameter2 = 0;
     std::uint8_t channel = 0;
@@ -60,5 +67,7 @@ struct BinaryContentEvent {
     /// True for every event that is not a meta event (system-exclusive events included).
     bool isChannelEvent() const { return midiMetaEvent == BinaryContentHelper::MidiMetaEvent::None; }
 };
+
+static_assert(sizeof(BinaryContentEvent) == 24, "events are read by the million: keep them small");
 
 }  // namespace Veltrano

@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <queue>
-#include <tuple>
 #include <utility>
 
 namespace Veltrano {
@@ -73,7 +71,9 @@ void BinaryContentFile::loadStream(std::span<const std::uint8_t> data) {
     // A track takes at least its 8-byte chunk header, so a count the file has no room for reserves nothing.
     constexpr std::size_t kTrackHeaderSize = 8;
     tracks.reserve(std::min(static_cast<std::size_t>(trackCount), (data.size() - pos) / kTrackHeaderSize));
-    std::size_t events = 0;
+    // Every event takes at least two bytes (a delta and a data byte in running status), so this
+    // reservation never moves the events; pages beyond what is read are never touched.
+    store_->events.reserve(std::min(kMaxEvents, (data.size() - pos) / 2 + 1));
     for (int i = 0; i < trackCount; ++i) {
         if (data.size() - pos < 4)
             throw MidiFormatError(
@@ -85,8 +85,8 @@ void BinaryContentFile::loadStream(std::span<const std::uint8_t> data) {
         if (length > data.size() - pos)
             throw MidiFormatError(fmt::format("Track {} runs past the end of the file ({} bytes declared, {} left)", i,
                                               length, data.size() - pos));
-        tracks.push_back(BinaryContentTrackReader::Read(data.subspan(pos, length), i, kMaxEvents - events));
-        events += tracks.back().midiEvents.size();
+        tracks.push_back(
+            BinaryContentTrackReader::Read(data.subspan(pos, length), i, kMaxEvents - store_->events.size(), store_));
         pos += length;
     }
 }
@@ -101,20 +101,24 @@ BinaryContentTrack& BinaryContentFile::CombinedTrack() {
     return *combinedTrack;
 }
 
-std::vector<std::shared_ptr<BinaryContentEvent>> BinaryContentFile::getAllMidiEventsofType(
-    BinaryContentHelper::MidiChannelEvent eventChannelType, BinaryContentHelper::MidiMetaEvent eventMetaType,
-    bool isRequireOriginal) const {
-    std::vector<std::shared_ptr<BinaryContentEvent>> found;
+BinaryContentEvents BinaryContentFile::getAllMidiEventsofType(BinaryContentHelper::MidiChannelEvent eventChannelType,
+                                                              BinaryContentHelper::MidiMetaEvent eventMetaType,
+                                                              bool isRequireOriginal) const {
+    std::vector<std::uint32_t> found;
     const auto collect = [&](const BinaryContentTrack& track) {
-        for (const auto& e : track.midiEvents)
-            if (e->midiChannelEvent == eventChannelType && e->midiMetaEvent == eventMetaType) found.push_back(e);
+        const BinaryContentEvents& events = track.midiEvents;
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            const BinaryContentEvent& e = events[i];
+            if (e.midiChannelEvent == eventChannelType && e.midiMetaEvent == eventMetaType)
+                found.push_back(static_cast<std::uint32_t>(events.Index(i)));
+        }
     };
     if (combinedTrack && !isRequireOriginal) {
         collect(*combinedTrack);
     } else {
         for (const BinaryContentTrack& track : tracks) collect(track);
     }
-    return found;
+    return BinaryContentEvents(store_, std::move(found));
 }
 
 void BinaryContentFile::CombineTracks() {
@@ -127,36 +131,59 @@ void BinaryContentFile::CombineTracks() {
         combined.programs.clear();
         combined.drumPrograms.clear();
     }
-    std::size_t eventCount = 0;
     for (const BinaryContentTrack& track : tracks) {
         combined.notesPlayed += track.notesPlayed;
         AddDistinct(combined.programs, track.programs);
         AddDistinct(combined.drumPrograms, track.drumPrograms);
-        eventCount += track.midiEvents.size();
     }
-    combined.midiEvents.reserve(eventCount);
+    std::vector<std::uint32_t> order;
+    order.reserve(store_->events.size());
 
     // Merge of the tracks by absolute tick (deltaTimeFromStart, which combining leaves alone, so a
     // second call sees the same times): the smallest (tick, track) comes next, and a track's own
-    // events leave in file order.
-    using Head = std::tuple<std::uint64_t, std::size_t, std::size_t>;  // tick, track, event index
-    std::priority_queue<Head, std::vector<Head>, std::greater<>> heads;
-    for (std::size_t t = 0; t < tracks.size(); ++t)
-        if (!tracks[t].midiEvents.empty()) heads.emplace(tracks[t].midiEvents.front()->deltaTimeFromStart, t, 0);
+    // events leave in file order. The track at the top of the heap gives all its events that come
+    // before the next track's head in one run, without touching the heap.
+    auto& events = store_->events;
+    struct Head {
+        std::uint64_t tick;
+        std::size_t track;
+        std::size_t next;  // store index of the head event
+        std::size_t end;   // one past the track's last store index
+        bool operator>(const Head& o) const { return tick != o.tick ? tick > o.tick : track > o.track; }
+    };
+    std::vector<Head> heads;
+    for (std::size_t t = 0; t < tracks.size(); ++t) {
+        const BinaryContentEvents& own = tracks[t].midiEvents;
+        if (own.empty()) continue;
+        heads.push_back({own.front().deltaTimeFromStart, t, own.Index(0), own.Index(0) + own.size()});
+    }
+    std::ranges::make_heap(heads, std::greater<>{});
 
     std::uint64_t previous = 0;
     while (!heads.empty()) {
-        const auto [tick, t, i] = heads.top();
-        heads.pop();
-        const auto& event = tracks[t].midiEvents[i];
-        // The gap never exceeds the event's own delta time, so it fits.
-        event->sampleTime = static_cast<std::uint32_t>(tick - previous);
-        combined.totalTime += tick - previous;
-        previous = tick;
-        combined.midiEvents.push_back(event);
-        if (i + 1 < tracks[t].midiEvents.size())
-            heads.emplace(tracks[t].midiEvents[i + 1]->deltaTimeFromStart, t, i + 1);
+        std::ranges::pop_heap(heads, std::greater<>{});
+        Head& head = heads.back();
+        // This track leads while its events come before the next head: earlier, or at the same
+        // tick from a lower track.
+        const bool alone = heads.size() == 1;
+        const Head* rival = alone ? nullptr : &heads.front();
+        do {
+            BinaryContentEvent& e = events[head.next];
+            const std::uint64_t tick = e.deltaTimeFromStart;
+            // The gap never exceeds the event's own delta time, so it fits.
+            e.sampleTime = static_cast<std::uint32_t>(tick - previous);
+            previous = tick;
+            order.push_back(static_cast<std::uint32_t>(head.next));
+            if (++head.next == head.end) break;
+            head.tick = events[head.next].deltaTimeFromStart;
+        } while (alone || !(head > *rival));
+        if (head.next == head.end)
+            heads.pop_back();
+        else
+            std::ranges::push_heap(heads, std::greater<>{});
     }
+    combined.totalTime = previous;
+    combined.midiEvents = BinaryContentEvents(store_, std::move(order));
     combinedTrack = std::move(combined);
 }
 

@@ -7,13 +7,17 @@
 //   before a track's first status byte. Meta and system-exclusive events leave the running status
 //   of channel events as it was.
 // - A file may hold at most kMaxEvents events in all its tracks together; more is an error.
-// - CombinedTrack merges all tracks into one time-ordered track that shares the tracks' events.
-// - Events are held by shared pointers: an event outlives the file while anyone holds it, and a
-//   copy of the file shares its events with the original.
+// - Events lie in one store per file (one array of 24-byte events, one buffer of meta data);
+//   tracks and the combined track are views into it. CombinedTrack merges all tracks into one
+//   time-ordered list of the tracks' own events, without copying them.
+// - The store is shared: it outlives the file while a track or list refers to it, and a copy of
+//   the file shares its events with the original.
 // Errors: the constructor raises BinaryContentError ("Midi Failed to Load!") with the cause.
 // Does not: play, write or convert ticks to seconds (ContentNoteGenerator does that).
 
 #include "game/content/BinaryContentEvent.h"
+#include "game/content/BinaryContentEventStore.h"
+#include "game/content/BinaryContentEvents.h"
 #include "game/content/BinaryContentHeader.h"
 #include "game/content/BinaryContentHelper.h"
 #include "game/content/BinaryContentTrack.h"
@@ -31,8 +35,8 @@ class BinaryContentFile {
 public:
     /// The most events a file may hold, all tracks together: far more than any song (the shipped
     /// content files hold a few thousand), and few enough that the read events stay within some
-    /// 150 MB, as each takes about 140 bytes however few bytes it took in the file.
-    static constexpr std::size_t kMaxEvents = 1'000'000;
+    /// 100 MB (24 bytes each, 4 more in the combined track).
+    static constexpr std::size_t kMaxEvents = 4'000'000;
 
     /// Reads the whole file; raises BinaryContentError when it is not a readable MIDI file.
     explicit BinaryContentFile(std::span<const std::uint8_t> byteArray);
@@ -57,9 +61,14 @@ public:
 
     /// The events of one kind: from the combined track when it exists and `isRequireOriginal` is
     /// false, else from the tracks in order.
-    std::vector<std::shared_ptr<BinaryContentEvent>> getAllMidiEventsofType(
+    BinaryContentEvents getAllMidiEventsofType(
         BinaryContentHelper::MidiChannelEvent eventChannelType, BinaryContentHelper::MidiMetaEvent eventMetaType,
         bool isRequireOriginal) const;
+
+    /// The parameter slots of one of this file's events (see BinaryContentEvent).
+    BinaryContentEvent::ParameterSlots Parameters(const BinaryContentEvent& event) const {
+        return store_->Parameters(event);
+    }
 
     /// Builds combinedTrack: the events of all tracks by absolute tick, lower tracks first at equal
     /// ticks; each event's sampleTime becomes the ticks since the previous event of that order.
@@ -75,6 +84,8 @@ public:
 
 private:
     void loadStream(std::span<const std::uint8_t> data);
+
+    std::shared_ptr<BinaryContentEventStore> store_ = std::make_shared<BinaryContentEventStore>();
 };
 
 }  // namespace Veltrano

@@ -1,10 +1,9 @@
 #pragma once
 // One track of a binary content file, or the time-ordered merge of all of them.
 
-#include "game/content/BinaryContentEvent.h"
+#include "game/content/BinaryContentEvents.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,8 +20,8 @@ struct BinaryContentTrack {
     /// The same for channel 9 (drums).
     std::vector<std::uint8_t> drumPrograms{0};
     /// The events in file order (in time order for the combined track). Shared: the combined track
-    /// holds the same event objects as the tracks it was made from.
-    std::vector<std::shared_ptr<BinaryContentEvent>> midiEvents;
+    /// refers to the same events as the tracks it was made from.
+    BinaryContentEvents midiEvents;
     /// Texts of the track's last name, lyric and marker meta events; empty when there is none.
     std::optional<std::string> trackName;
     std::optional<std::string> lyricText;

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <memory>
-#include <utility>
+#include <string>
 #include <vector>
 
 namespace Veltrano {
@@ -51,6 +51,7 @@ public:
     }
 
     std::uint32_t VarInt() {
+        if (pos_ < body_.size() && body_[pos_] < 0x80) return body_[pos_++];  // most deltas take one byte
         std::uint32_t value = 0;
         int used = 0;
         switch (BinaryContentTrackReader::Decode(body_, pos_, value, used)) {
@@ -95,19 +96,15 @@ void ReadChannelEvent(BodyCursor& in, std::uint8_t status, std::uint8_t first, B
     const auto channel = static_cast<std::uint8_t>(status & 0x0F);
     e.channel = channel;
     e.parameter1 = first;
-    e.Parameters[0] = channel;
     switch (status >> 4) {
         case 0x8:
+            e.parameter2 = in.DataByte();
+            e.midiChannelEvent = Channel::Note_Off;
+            break;
         case 0x9:
             e.parameter2 = in.DataByte();
-            e.Parameters[1] = e.parameter1;
-            e.Parameters[2] = e.parameter2;
-            if ((status >> 4) == 0x9) {
-                ++track.notesPlayed;
-                e.midiChannelEvent = e.parameter2 == 0 ? Channel::Note_Off : Channel::Note_On;
-            } else {
-                e.midiChannelEvent = Channel::Note_Off;
-            }
+            ++track.notesPlayed;
+            e.midiChannelEvent = e.parameter2 == 0 ? Channel::Note_Off : Channel::Note_On;
             break;
         case 0xA:
             e.parameter2 = in.DataByte();
@@ -115,43 +112,44 @@ void ReadChannelEvent(BodyCursor& in, std::uint8_t status, std::uint8_t first, B
             break;
         case 0xB:
             e.parameter2 = in.DataByte();
-            e.Parameters[1] = e.parameter1;
-            e.Parameters[2] = e.parameter2;
             e.midiChannelEvent = Channel::Controller;
             break;
         case 0xC:
-            e.Parameters[1] = e.parameter1;
             e.midiChannelEvent = Channel::Program_Change;
             AddProgram(channel == kDrumChannel ? track.drumPrograms : track.programs, e.parameter1);
             break;
-        case 0xD:
-            e.midiChannelEvent = Channel::Channel_Aftertouch;
-            break;
-        default:  // 0xE: 14-bit bend, centre 8192
+        case 0xD: e.midiChannelEvent = Channel::Channel_Aftertouch; break;
+        default:  // 0xE: pitch bend
             e.parameter2 = in.DataByte();
-            e.Parameters[1] = (static_cast<double>(e.parameter2) * 128.0 + e.parameter1 - 8192.0) / 8192.0;
             e.midiChannelEvent = Channel::Pitch_Bend;
             break;
     }
 }
 
-void ReadMetaEvent(BodyCursor& in, int trackIndex, BinaryContentEvent& e, BinaryContentTrack& track) {
+// Reads a meta event into `e` and `track`; `keep` gets the data the store keeps for it (a text
+// made well-formed, or the bytes as read), and the result tells whether there is any.
+bool ReadMetaEvent(BodyCursor& in, int trackIndex, BinaryContentEvent& e, BinaryContentTrack& track,
+                   std::string& text, std::span<const std::uint8_t>& keep) {
     const std::uint8_t type = in.Byte();
     const std::uint32_t length = in.VarInt();
     const std::span<const std::uint8_t> data = in.Take(length);
     const auto lengthByte = static_cast<std::uint8_t>(length);
+    const auto keepText = [&] {
+        text = TextOf(data);
+        keep = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+        return true;
+    };
     switch (type) {
-        case 0x00: e.midiMetaEvent = Meta::Sequence_Number; break;
+        case 0x00: e.midiMetaEvent = Meta::Sequence_Number; return false;
         case 0x01:
         case 0x02:
         case 0x03:
             e.midiMetaEvent = type == 0x01 ? Meta::Text_Event : type == 0x02 ? Meta::Copyright_Notice
                                                                              : Meta::Sequence_Or_Track_Name;
             e.parameter1 = lengthByte;
-            e.Parameters[0] = lengthByte;
-            e.Parameters[1] = TextOf(data);
-            if (type == 0x03) track.trackName = *std::get<BinaryContentEvent::Text>(e.Parameters[1]);
-            break;
+            keepText();
+            if (type == 0x03) track.trackName = text;
+            return true;
         case 0x04:
         case 0x05:
         case 0x06:
@@ -159,18 +157,16 @@ void ReadMetaEvent(BodyCursor& in, int trackIndex, BinaryContentEvent& e, Binary
             static constexpr Meta kinds[] = {Meta::Instrument_Name, Meta::Lyric_Text, Meta::Marker_Text,
                                              Meta::Cue_Point};
             e.midiMetaEvent = kinds[type - 0x04];
-            e.Parameters[0] = TextOf(data);
-            if (type == 0x05) track.lyricText = *std::get<BinaryContentEvent::Text>(e.Parameters[0]);
-            if (type == 0x06) track.markerText = *std::get<BinaryContentEvent::Text>(e.Parameters[0]);
-            break;
+            keepText();
+            if (type == 0x05) track.lyricText = text;
+            if (type == 0x06) track.markerText = text;
+            return true;
         }
         case 0x20:
             e.midiMetaEvent = Meta::Midi_Channel_Prefix_Assignment;
             e.parameter1 = lengthByte;
-            e.Parameters[0] = lengthByte;
-            if (!data.empty()) e.Parameters[1] = data[0];
             break;
-        case 0x2F: e.midiMetaEvent = Meta::End_of_Track; break;
+        case 0x2F: e.midiMetaEvent = Meta::End_of_Track; return false;
         case 0x51:
             // Three bytes by the standard; fewer cannot give a tempo, so the file is refused rather
             // than read with a made-up one.
@@ -178,74 +174,44 @@ void ReadMetaEvent(BodyCursor& in, int trackIndex, BinaryContentEvent& e, Binary
                 throw MidiFormatError(
                     fmt::format("Track {}: tempo event with {} data bytes (3 needed)", trackIndex, data.size()));
             e.midiMetaEvent = Meta::Tempo;
-            e.Parameters[0] = (std::uint32_t{data[0]} << 16) | (std::uint32_t{data[1]} << 8) | data[2];
-            e.Parameters[4] = lengthByte;
             break;
-        case 0x54:
-        case 0x58:
-        case 0x59:
-            e.midiMetaEvent = type == 0x54 ? Meta::Smpte_Offset : type == 0x58 ? Meta::Time_Signature
-                                                                               : Meta::Key_Signature;
-            for (std::size_t i = 0; i < data.size() && i < 4; ++i) e.Parameters[i] = data[i];
-            break;
-        case 0x7F:
-            e.midiMetaEvent = Meta::Sequencer_Specific_Event;
-            e.Parameters[0] = std::vector<std::uint8_t>(data.begin(), data.end());
-            e.Parameters[4] = length;
-            break;
-        default: break;  // other types are skipped and stay None
+        case 0x54: e.midiMetaEvent = Meta::Smpte_Offset; break;
+        case 0x58: e.midiMetaEvent = Meta::Time_Signature; break;
+        case 0x59: e.midiMetaEvent = Meta::Key_Signature; break;
+        case 0x7F: e.midiMetaEvent = Meta::Sequencer_Specific_Event; break;
+        default: return false;  // other types are skipped and stay None
     }
+    keep = data;
+    return true;
 }
-
-// The events of a track, in blocks of at most kBlockEvents that are allocated once at their final
-// capacity: no event ever moves, and no block is much larger than the events it will hold (every
-// event takes at least two bytes of the body, which bounds how many can still come).
-class EventBlocks {
-public:
-    static constexpr std::size_t kBlockEvents = 256;
-    using Block = std::shared_ptr<std::vector<BinaryContentEvent>>;
-
-    explicit EventBlocks(std::size_t bodySize) : bodySize_(bodySize) {}
-
-    // A new event, with the block that owns it; `position` is where its bytes start, after the delta.
-    std::pair<BinaryContentEvent&, const Block&> Next(std::size_t position) {
-        if (!current_ || current_->size() == current_->capacity()) {
-            current_ = std::make_shared<std::vector<BinaryContentEvent>>();
-            current_->reserve(std::min(kBlockEvents, (bodySize_ - position) / 2 + 1));
-        }
-        return {current_->emplace_back(), current_};
-    }
-
-private:
-    std::size_t bodySize_;
-    Block current_;
-};
 
 }  // namespace
 
 BinaryContentTrack BinaryContentTrackReader::Read(std::span<const std::uint8_t> body, int trackIndex,
-                                                  std::size_t maxEvents) {
+                                                  std::size_t maxEvents,
+                                                  const std::shared_ptr<BinaryContentEventStore>& store) {
     BinaryContentTrack track;
-    // A note event takes three or four bytes, so this avoids most regrowth of the pointer list.
-    track.midiEvents.reserve(std::min(body.size() / 4 + 1, maxEvents));
-    EventBlocks blocks(body.size());
+    auto& events = store->events;
+    const std::size_t first = events.size();
     BodyCursor in(body, trackIndex);
     std::uint8_t runningStatus = 0;  // last channel status byte, channel included; 0 before the first
     std::uint64_t now = 0;
+    std::string text;  // the last meta text, while the store takes a copy
 
     while (!in.AtEnd()) {
-        if (track.midiEvents.size() == maxEvents)
+        if (events.size() - first == maxEvents)
             throw MidiFormatError(fmt::format("Track {}: more events than a file may hold ({} in all its tracks)",
                                               trackIndex, BinaryContentFile::kMaxEvents));
         const std::uint32_t delta = in.VarInt();
-        auto [e, block] = blocks.Next(in.Position());
         now += delta;
+        BinaryContentEvent e;
         e.sampleTime = delta;
         e.deltaTime = delta;
         e.deltaTimeFromStart = now;
-        track.totalTime += delta;
 
         const std::uint8_t b = in.Byte();
+        bool hasData = false;
+        std::span<const std::uint8_t> data;
         if (b < 0x80) {
             // Running status: the byte is the first data byte of another event of the last status.
             if (runningStatus == 0)
@@ -256,15 +222,17 @@ BinaryContentTrack BinaryContentTrackReader::Read(std::span<const std::uint8_t> 
             runningStatus = b;
             ReadChannelEvent(in, b, in.DataByte(), e, track);
         } else if (b == 0xFF) {
-            ReadMetaEvent(in, trackIndex, e, track);
+            hasData = ReadMetaEvent(in, trackIndex, e, track, text, data);
         } else if (b == 0xF0 || b == 0xF7) {
             in.Take(in.VarInt());  // system exclusive: skipped
         } else {
             in.SkipPastEndOfExclusive(b);
         }
-        // Each pointer shares ownership of its event's block.
-        track.midiEvents.emplace_back(block, &e);
+        events.push_back(e);
+        if (hasData) store->AddData(events.size() - 1, data);
     }
+    track.totalTime = now;
+    track.midiEvents = BinaryContentEvents(store, first, events.size() - first);
     return track;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// Reads one track body of a binary content file into a BinaryContentTrack (BinaryContentFile's
-// part of the work that runs per event). Every read is checked against the end of the body; a
+// Reads one track body of a binary content file into a BinaryContentTrack whose events it appends
+// to the file's event store (BinaryContentFile's part of the work that runs per event). Every read is checked against the end of the body; a
 // malformed body raises MidiFormatError naming the track and the byte.
 
+#include "game/content/BinaryContentEventStore.h"
 #include "game/content/BinaryContentTrack.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 namespace Veltrano {
@@ -31,9 +33,11 @@ public:
         return VarInt::Invalid;
     }
 
-    /// The track of `body`; `trackIndex` (from 0) names it in error messages. A track of more than
-    /// `maxEvents` events (what the file's limit leaves for it) raises MidiFormatError.
-    static BinaryContentTrack Read(std::span<const std::uint8_t> body, int trackIndex, std::size_t maxEvents);
+    /// The track of `body`, its events appended to `store`; `trackIndex` (from 0) names it in error
+    /// messages. A track of more than `maxEvents` events (what the file's limit leaves for it)
+    /// raises MidiFormatError.
+    static BinaryContentTrack Read(std::span<const std::uint8_t> body, int trackIndex, std::size_t maxEvents,
+                                   const std::shared_ptr<BinaryContentEventStore>& store);
 };
 
 }  // namespace Veltrano

@@ -27,7 +27,8 @@ void ContentNoteGenerator::GenerateNotes(std::span<const std::uint8_t> source, D
     // authored at one tempo, and later changes are not followed. Seconds per tick in floats, in
     // this order; the header's time-format bit is not consulted.
     const auto tempos = file.getAllMidiEventsofType(MidiChannelEvent::None, MidiMetaEvent::Tempo, false);
-    if (!tempos.empty()) file.MicroSecondsPerQuarterNote(std::get<std::uint32_t>(tempos.front()->Parameters[0]));
+    if (!tempos.empty())
+        file.MicroSecondsPerQuarterNote(std::get<std::uint32_t>(tempos.Parameters(tempos.front())[0]));
     // A tempo of 0 would put every note at time 0: not a chart that can be played. (The reader
     // already refuses a division of 0 ticks.)
     if (file.MPQN == 0) {
@@ -42,21 +43,21 @@ void ContentNoteGenerator::GenerateNotes(std::span<const std::uint8_t> source, D
     // Pending note-ons per key, most recent last.
     std::array<std::vector<const BinaryContentEvent*>, 128> pending;
     NoteList notes;
-    for (const auto& event : file.CombinedTrack().midiEvents) {
-        if (!event->isChannelEvent()) continue;
-        const std::uint8_t key = event->parameter1;
+    for (const BinaryContentEvent& event : file.CombinedTrack().midiEvents) {
+        if (!event.isChannelEvent()) continue;
+        const std::uint8_t key = event.parameter1;
         if (key >= pending.size()) continue;  // the reader allows data bytes below 0x80 only
-        if (event->midiChannelEvent == MidiChannelEvent::Note_On) {
-            pending[key].push_back(event.get());
+        if (event.midiChannelEvent == MidiChannelEvent::Note_On) {
+            pending[key].push_back(&event);
             continue;
         }
-        if (event->midiChannelEvent != MidiChannelEvent::Note_Off || pending[key].empty()) continue;
+        if (event.midiChannelEvent != MidiChannelEvent::Note_Off || pending[key].empty()) continue;
         const BinaryContentEvent* on = pending[key].back();
         pending[key].pop_back();
         if (GetSuitableDifficulty(key) != difficulty) continue;
 
         const std::uint64_t start = on->deltaTimeFromStart;
-        const std::uint64_t ticks = event->deltaTimeFromStart - start;
+        const std::uint64_t ticks = event.deltaTimeFromStart - start;
         Data::NoteData note;
         note.timeAppear = spt * static_cast<float>(start);
         note.nodeID = key;

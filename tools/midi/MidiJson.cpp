@@ -2,7 +2,9 @@
 
 #include "game/content/BinaryContentFile.h"
 
+#include <string>
 #include <type_traits>
+#include <vector>
 
 namespace rr::tool {
 
@@ -18,8 +20,10 @@ nlohmann::ordered_json ParameterToJson(const Veltrano::BinaryContentEvent::Param
                 return static_cast<int>(value);
             else if constexpr (std::is_same_v<T, std::uint32_t> || std::is_same_v<T, double>)
                 return value;
+            else if constexpr (std::is_same_v<T, Veltrano::BinaryContentEvent::Text>)
+                return std::string(value);
             else
-                return *value;  // a boxed text or byte array
+                return std::vector<std::uint8_t>(value.bytes.begin(), value.bytes.end());
         },
         p);
 }
@@ -30,7 +34,8 @@ nlohmann::ordered_json OptionalText(const std::optional<std::string>& text) {
 
 }  // namespace
 
-void WriteEventJson(const Veltrano::BinaryContentEvent& event, JsonStream& json) {
+void WriteEventJson(const Veltrano::BinaryContentEvent& event, const Veltrano::BinaryContentEvent::ParameterSlots& slots,
+                    JsonStream& json) {
     using Veltrano::BinaryContentHelper;
     json.BeginObject();
     json.Unsigned("sampleTime", event.sampleTime);
@@ -43,7 +48,7 @@ void WriteEventJson(const Veltrano::BinaryContentEvent& event, JsonStream& json)
     json.Unsigned("parameter2", event.parameter2);
     json.Key("Parameters");
     json.BeginArray();
-    for (const auto& p : event.Parameters) json.Value(ParameterToJson(p));
+    for (const auto& p : slots) json.Value(ParameterToJson(p));
     json.EndArray();
     json.EndObject();
 }
@@ -60,7 +65,7 @@ void WriteTrackJson(const Veltrano::BinaryContentTrack& track, JsonStream& json)
     json.Member("eventCount", track.midiEvents.size());
     json.Key("midiEvents");
     json.BeginArray();
-    for (const auto& e : track.midiEvents) WriteEventJson(*e, json);
+    for (const Veltrano::BinaryContentEvent& e : track.midiEvents) WriteEventJson(e, track.midiEvents.Parameters(e), json);
     json.EndArray();
     json.EndObject();
 }

@@ -5,8 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <tuple>
 #include <variant>
+#include <vector>
 
 namespace Veltrano {
 namespace {
@@ -22,13 +26,20 @@ using ::testing::HasSubstr;
 using Param = BinaryContentEvent::Parameter;
 
 Param B(std::uint8_t v) { return v; }
-Param Text(const char* text) { return std::string(text); }
+Param Text(const char* text) { return std::string_view(text); }
 
 // The one track of a file of one body.
 BinaryContentTrack OnlyTrack(const Bytes& body) {
     BinaryContentFile file(MidiFile({body}));
     EXPECT_EQ(file.tracks.size(), 1u);
     return file.tracks.at(0);
+}
+
+// The events of a list, as the objects they are.
+std::vector<BinaryContentEvent*> Addresses(const BinaryContentEvents& events) {
+    std::vector<BinaryContentEvent*> addresses;
+    for (BinaryContentEvent& e : events) addresses.push_back(&e);
+    return addresses;
 }
 
 // The inner text of the error a file raises, or "" when it reads.
@@ -81,8 +92,8 @@ TEST(BinaryContentHeader, LongerHeaderChunkIsSkipped) {
 TEST(BinaryContentFile, RunningStatusNoteOnOfVelocityZeroIsNoteOff) {
     const BinaryContentTrack track = OnlyTrack(MidiTrack().Raw({0x00, 0x90, 0x3C, 0x64, 0x10, 0x3C, 0x00}));
     ASSERT_EQ(track.midiEvents.size(), 2u);
-    const BinaryContentEvent& on = *track.midiEvents[0];
-    const BinaryContentEvent& off = *track.midiEvents[1];
+    const BinaryContentEvent& on = track.midiEvents[0];
+    const BinaryContentEvent& off = track.midiEvents[1];
     EXPECT_EQ(on.midiChannelEvent, MidiChannelEvent::Note_On);
     EXPECT_EQ(on.parameter1, 0x3C);
     EXPECT_EQ(on.parameter2, 0x64);
@@ -90,9 +101,9 @@ TEST(BinaryContentFile, RunningStatusNoteOnOfVelocityZeroIsNoteOff) {
     EXPECT_EQ(off.midiMetaEvent, MidiMetaEvent::None);
     EXPECT_EQ(off.parameter1, 0x3C);
     EXPECT_EQ(off.parameter2, 0);
-    EXPECT_EQ(off.Parameters[0], B(0));
-    EXPECT_EQ(off.Parameters[1], B(0x3C));
-    EXPECT_EQ(off.Parameters[2], B(0));
+    EXPECT_EQ(track.midiEvents.Parameters(off)[0], B(0));
+    EXPECT_EQ(track.midiEvents.Parameters(off)[1], B(0x3C));
+    EXPECT_EQ(track.midiEvents.Parameters(off)[2], B(0));
     EXPECT_EQ(off.deltaTime, 16u);
     EXPECT_EQ(off.sampleTime, 16u);
     EXPECT_EQ(off.deltaTimeFromStart, 16u);
@@ -107,7 +118,7 @@ TEST(BinaryContentFile, RunningStatusKeepsTheChannelAndSurvivesMetaAndSysex) {
                                                    .Event(5, {0xF0, 0x02, 0x7E, 0xF7})
                                                    .Event(5, {0x41, 0x51}));
     ASSERT_EQ(track.midiEvents.size(), 4u);
-    const BinaryContentEvent& last = *track.midiEvents[3];
+    const BinaryContentEvent& last = track.midiEvents[3];
     EXPECT_EQ(last.midiChannelEvent, MidiChannelEvent::Note_On);
     EXPECT_EQ(last.channel, 5);
     EXPECT_EQ(last.parameter1, 0x41);
@@ -136,7 +147,7 @@ TEST(BinaryContentFile, ChannelEventsKeepTheirParameters) {
     for (const Case& c : cases) {
         const BinaryContentTrack track = OnlyTrack(MidiTrack().Event(3, c.bytes));
         ASSERT_EQ(track.midiEvents.size(), 1u);
-        const BinaryContentEvent& e = *track.midiEvents[0];
+        const BinaryContentEvent& e = track.midiEvents[0];
         const auto status = c.bytes.front();
         EXPECT_EQ(e.midiChannelEvent, c.kind) << std::hex << int(status);
         EXPECT_EQ(e.midiMetaEvent, MidiMetaEvent::None);
@@ -144,7 +155,7 @@ TEST(BinaryContentFile, ChannelEventsKeepTheirParameters) {
         EXPECT_EQ(e.channel, c.channel);
         EXPECT_EQ(e.parameter1, c.p1) << std::hex << int(status);
         EXPECT_EQ(e.parameter2, c.p2) << std::hex << int(status);
-        EXPECT_EQ(e.Parameters, c.parameters) << std::hex << int(status);
+        EXPECT_EQ(track.midiEvents.Parameters(e), c.parameters) << std::hex << int(status);
     }
 }
 
@@ -180,6 +191,7 @@ TEST(BinaryContentFile, MetaEventsKeepTheirData) {
                                                    .Text(0, 0x03, "Lead 2")
                                                    .EndOfTrack());
     using M = MidiMetaEvent;
+    static constexpr std::uint8_t kAbc[] = {0x41, 0x42, 0x43};
     const std::pair<M, std::array<Param, 5>> expected[] = {
         {M::Sequence_Number, {}},
         {M::Text_Event, {B(4), Text("text")}},
@@ -194,29 +206,27 @@ TEST(BinaryContentFile, MetaEventsKeepTheirData) {
         {M::Smpte_Offset, {B(1), B(2), B(3), B(4)}},
         {M::Time_Signature, {B(4), B(2), B(24), B(8)}},
         {M::Key_Signature, {B(0xFE), B(1)}},
-        {M::Sequencer_Specific_Event, {Param(std::vector<std::uint8_t>{0x41, 0x42, 0x43}), {}, {}, {}, Param(3u)}},
+        {M::Sequencer_Specific_Event, {Param(BinaryContentEvent::ByteArray{kAbc}), {}, {}, {}, Param(3u)}},
         {M::None, {}},
         {M::Sequence_Or_Track_Name, {B(6), Text("Lead 2")}},
         {M::End_of_Track, {}},
     };
     ASSERT_EQ(track.midiEvents.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
-        const BinaryContentEvent& e = *track.midiEvents[i];
+        const BinaryContentEvent& e = track.midiEvents[i];
         EXPECT_EQ(e.midiMetaEvent, expected[i].first) << "event " << i;
         EXPECT_EQ(e.midiChannelEvent, MidiChannelEvent::None) << "event " << i;
-        EXPECT_EQ(e.Parameters, expected[i].second) << "event " << i;
+        EXPECT_EQ(track.midiEvents.Parameters(e), expected[i].second) << "event " << i;
     }
-    EXPECT_EQ(*BinaryContentEvent::TextOf(track.midiEvents[4]->Parameters[0]), "Piano");
-    EXPECT_EQ(BinaryContentEvent::TextOf(track.midiEvents[4]->Parameters[1]), nullptr);
-    EXPECT_EQ(*BinaryContentEvent::BytesOf(track.midiEvents[13]->Parameters[0]),
-              (std::vector<std::uint8_t>{0x41, 0x42, 0x43}));
-    const BinaryContentEvent copy = *track.midiEvents[4];  // texts are copied with the event, not shared
-    EXPECT_EQ(copy.Parameters, track.midiEvents[4]->Parameters);
-    EXPECT_NE(BinaryContentEvent::TextOf(copy.Parameters[0]),
-              BinaryContentEvent::TextOf(track.midiEvents[4]->Parameters[0]));
-    EXPECT_EQ(track.midiEvents[1]->parameter1, 4);  // text length
-    EXPECT_FALSE(track.midiEvents[1]->isChannelEvent());
-    EXPECT_TRUE(track.midiEvents[14]->isChannelEvent());  // an unkept meta type counts as neither kind
+    const auto piano = track.midiEvents.Parameters(track.midiEvents[4]);
+    EXPECT_EQ(*BinaryContentEvent::TextOf(piano[0]), "Piano");
+    EXPECT_EQ(BinaryContentEvent::TextOf(piano[1]), nullptr);
+    const auto* sequencer = BinaryContentEvent::BytesOf(track.midiEvents.Parameters(track.midiEvents[13])[0]);
+    ASSERT_NE(sequencer, nullptr);
+    EXPECT_THAT(sequencer->bytes, ::testing::ElementsAre(0x41, 0x42, 0x43));
+    EXPECT_EQ(track.midiEvents[1].parameter1, 4);  // text length
+    EXPECT_FALSE(track.midiEvents[1].isChannelEvent());
+    EXPECT_TRUE(track.midiEvents[14].isChannelEvent());  // an unkept meta type counts as neither kind
     EXPECT_EQ(track.trackName, "Lead 2");
     EXPECT_EQ(track.lyricText, "la");
     EXPECT_EQ(track.markerText, "Verse");
@@ -241,14 +251,14 @@ TEST(BinaryContentFile, SystemExclusiveAndSystemMessagesAreSkipped) {
                                                    .NoteOn(4, 62));
     ASSERT_EQ(track.midiEvents.size(), 4u);
     for (int i = 0; i < 3; ++i) {
-        const BinaryContentEvent& e = *track.midiEvents[static_cast<std::size_t>(i)];
+        const BinaryContentEvent& e = track.midiEvents[static_cast<std::size_t>(i)];
         EXPECT_EQ(e.midiChannelEvent, MidiChannelEvent::None);
         EXPECT_EQ(e.midiMetaEvent, MidiMetaEvent::None);
         EXPECT_TRUE(e.isChannelEvent());
-        EXPECT_EQ(e.Parameters, (std::array<Param, 5>{}));
+        EXPECT_EQ(track.midiEvents.Parameters(e), (std::array<Param, 5>{}));
     }
-    EXPECT_EQ(track.midiEvents[3]->parameter1, 62);
-    EXPECT_EQ(track.midiEvents[3]->deltaTimeFromStart, 10u);
+    EXPECT_EQ(track.midiEvents[3].parameter1, 62);
+    EXPECT_EQ(track.midiEvents[3].deltaTimeFromStart, 10u);
 }
 
 TEST(BinaryContentFile, ReadDeltaTimeReadsUpToFourBytes) {
@@ -331,7 +341,8 @@ TEST(BinaryContentFile, AFileOfMoreEventsThanTheLimitIsRefused) {
     const Case cases[] = {
         {{events(kLimit)}, ""},
         {{events(kLimit / 2), events(kLimit - kLimit / 2)}, ""},
-        {{events(kLimit + 1)}, "Track 0: more events than a file may hold (1000000 in all its tracks)"},
+        {{events(kLimit + 1)},
+         "Track 0: more events than a file may hold (" + std::to_string(kLimit) + " in all its tracks)"},
         {{events(kLimit / 2), events(kLimit / 2 + 1)}, "Track 1: more events than a file may hold"},
     };
     for (const Case& c : cases) {
@@ -381,21 +392,58 @@ TEST(BinaryContentFile, CombinesTracksByTickLowerTracksFirst) {
     const BinaryContentTrack& combined = file.CombinedTrack();
     const auto& t0 = file.tracks[0].midiEvents;
     const auto& t1 = file.tracks[1].midiEvents;
-    const std::vector<std::shared_ptr<BinaryContentEvent>> order = {t0[0], t1[0], t1[1], t1[2], t1[3], t1[4],
-                                                                   t0[1], t0[2]};
-    EXPECT_EQ(combined.midiEvents, order);  // the same event objects as the tracks hold
+    const std::vector<BinaryContentEvent*> order = {&t0[0], &t1[0], &t1[1], &t1[2], &t1[3], &t1[4], &t0[1], &t0[2]};
+    EXPECT_EQ(Addresses(combined.midiEvents), order);  // the same event objects as the tracks hold
     const std::uint32_t sampleTimes[] = {0, 0, 48, 0, 0, 0, 48, 0};
     for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i]->sampleTime, sampleTimes[i]) << "event " << i;
-    EXPECT_EQ(t0[1]->deltaTimeFromStart, 96u);  // absolute per-track times stay
-    EXPECT_EQ(t0[1]->deltaTime, 96u);
+    EXPECT_EQ(t0[1].deltaTimeFromStart, 96u);  // absolute per-track times stay
+    EXPECT_EQ(t0[1].deltaTime, 96u);
     EXPECT_EQ(combined.totalTime, 96u);
     EXPECT_EQ(combined.notesPlayed, 2u);
     EXPECT_EQ(combined.programs, (std::vector<std::uint8_t>{0, 7, 3}));
     EXPECT_EQ(combined.drumPrograms, (std::vector<std::uint8_t>{0, 0x20}));
 
     file.CombineTracks();  // again: the same order and times
-    EXPECT_EQ(file.CombinedTrack().midiEvents, order);
+    EXPECT_EQ(Addresses(file.CombinedTrack().midiEvents), order);
     for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i]->sampleTime, sampleTimes[i]) << "again " << i;
+}
+
+// Tracks of clustered ticks (equal ticks across and within tracks, long runs of one track while
+// another waits, an empty track): the combined order is every event sorted by tick, then track,
+// then file order, and each sample time the gap to the event before it in that order.
+TEST(BinaryContentFile, CombinedOrderIsEveryEventByTickThenTrackThenFileOrder) {
+    std::mt19937 random(5);
+    std::vector<Bytes> bodies;
+    for (int t = 0; t < 7; ++t) {
+        MidiTrack body;
+        const int events = t == 3 ? 0 : 20 + static_cast<int>(random() % 80);
+        for (int i = 0; i < events; ++i)
+            body.NoteOn(random() % 3 == 0 ? random() % 200 : 0, static_cast<std::uint8_t>(60 + i % 12));
+        bodies.push_back(body.body());
+    }
+    BinaryContentFile file(MidiFile(bodies));
+
+    struct Entry {
+        std::uint64_t tick;
+        std::size_t track, index;
+        BinaryContentEvent* event;
+    };
+    std::vector<Entry> expected;
+    for (std::size_t t = 0; t < file.tracks.size(); ++t)
+        for (std::size_t i = 0; i < file.tracks[t].midiEvents.size(); ++i)
+            expected.push_back({file.tracks[t].midiEvents[i].deltaTimeFromStart, t, i, &file.tracks[t].midiEvents[i]});
+    std::ranges::sort(expected, {}, [](const Entry& e) { return std::tie(e.tick, e.track, e.index); });
+
+    const BinaryContentTrack& combined = file.CombinedTrack();
+    std::vector<BinaryContentEvent*> order;
+    for (const Entry& e : expected) order.push_back(e.event);
+    ASSERT_EQ(Addresses(combined.midiEvents), order);
+    std::uint64_t previous = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(order[i]->sampleTime, expected[i].tick - previous) << "event " << i;
+        previous = expected[i].tick;
+    }
+    EXPECT_EQ(combined.totalTime, previous);
 }
 
 TEST(BinaryContentFile, CombinedTrackOfOneTrackIsThatTrackAndOfNoneIsEmpty) {
@@ -414,9 +462,9 @@ TEST(BinaryContentFile, CombinedTrackOfOneTrackIsThatTrackAndOfNoneIsEmpty) {
 TEST(BinaryContentFile, EventsOfOneKindComeFromTheCombinedTrackOnceItExists) {
     BinaryContentFile file(MidiFile({MidiTrack().Tempo(0, 500000).NoteOn(100, 60).Tempo(0, 400000),
                                      MidiTrack().NoteOn(50, 62).Tempo(0, 300000)}));
-    const auto tempoValues = [](const std::vector<std::shared_ptr<BinaryContentEvent>>& events) {
+    const auto tempoValues = [](const BinaryContentEvents& events) {
         std::vector<std::uint32_t> values;
-        for (const auto& e : events) values.push_back(std::get<std::uint32_t>(e->Parameters[0]));
+        for (const auto& e : events) values.push_back(std::get<std::uint32_t>(events.Parameters(e)[0]));
         return values;
     };
     EXPECT_FALSE(file.combinedTrack.has_value());
