@@ -90,11 +90,22 @@ public:
 
     /// Bumped whenever the world pose of this transform changes (physics uses it to skip work).
     std::uint64_t version() const;
+    /// When this transform's own local pose or parent last changed, on one clock shared by every
+    /// transform (a parent moving does not count). A box kept in an ancestor's space stays right
+    /// while no transform between it and that ancestor has a stamp newer than the box.
+    std::uint64_t ownChangeStamp() const { return ownChangeStamp_; }
+    /// The shared clock's latest stamp.
+    static std::uint64_t LatestChangeStamp();
+    /// Bumped whenever this transform or one of its ancestors is given another parent.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
 private:
     friend class GameObject;
     friend class Engine;
     void MarkDirty();
+    /// This transform's own pose or parent changed: stamps it, then marks it and its children dirty.
+    void OwnChange();
+    void BumpHierarchyVersion();
     void DetachFromParent();
 
     GameObject* owner_;
@@ -109,6 +120,8 @@ private:
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool rotationDirty_ = true;
     std::uint64_t version_ = 0;
+    std::uint64_t ownChangeStamp_ = 0;
+    std::uint64_t hierarchyVersion_ = 0;
 };
 
 /// Euler angles (degrees, applied z, x, y) to a rotation and back; the angles read back in [0, 360).
