@@ -82,6 +82,8 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const { return children_.at(static_cast<std::size_t>(index)); }
     const std::vector<Transform*>& children() const { return children_; }
+    /// Room for this many children without growing the list (a pooled copy that takes children later).
+    void ReserveChildren(std::size_t count) { children_.reserve(count); }
     /// A child by name, or a descendant by a path of names ("Body/Arm/Hand"); nullptr if none.
     Transform* Find(std::string_view path) const;
     Transform* root();
