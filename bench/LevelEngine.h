@@ -55,6 +55,8 @@ public:
         return counted;
     }
     double allocationsPerFrame() const { return frames_ > 0 ? allocations_ / frames_ : 0.0; }
+    /// Steady frames counted so far, over every run.
+    double frames() const { return frames_; }
 
 private:
     bool wasSteady_ = false;

@@ -1,9 +1,9 @@
-// A whole level of the longest shipped song (Greensleeves) simulated headless: loading scene,
-// gameplay scene, the perfect autopilot playing from the first touch to the result screen.
-// Reports simulated seconds per wall-clock second (goal: at least 1,000), heap allocations per
-// frame once the level has run for ten seconds, until the stop trigger (goal: none), and the
-// wall-clock time of composing the level (goal: well under 10 ms), and of building the gameplay
-// scene before it (which decodes the song's audio once).
+// Whole levels of every shipped song simulated headless: loading scene, gameplay scene, the perfect
+// autopilot playing from the first touch to the result screen. One benchmark per song reports
+// simulated seconds per wall-clock second (goal: at least 2,000), heap allocations per frame once
+// the level has run for ten seconds, until the stop trigger (goal: none), and the wall-clock time
+// of composing the level (goal: well under 10 ms), and of building the gameplay scene before it
+// (which decodes the song's audio once).
 
 #include "bench/LevelEngine.h"
 #include "engine/core/Engine.h"
@@ -13,14 +13,21 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
-constexpr int kLongestSong = 1;  // Greensleeves, 134 s
+struct ShippedSong {
+    int id;
+    const char* name;
+};
 
-void BM_WholeLevel(benchmark::State& state) {
+constexpr ShippedSong kSongs[] = {
+    {1, "Greensleeves"}, {2, "OdeToJoy"}, {3, "MountainKing"}, {4, "DrunkenSailor"}, {5, "MinuetInG"},
+};
+
+void BM_WholeLevel(benchmark::State& state, int songID) {
     engine::Log::SetConsoleEnabled(false);
     double simulated = 0.0, wall = 0.0, compose = 0.0, scene = 0.0;
     rr::bench::SteadyFrames steady;
@@ -30,7 +37,7 @@ void BM_WholeLevel(benchmark::State& state) {
         rr::bench::LevelEngine fresh("bench-level");
         engine::Engine& engine = fresh.engine;
         rr::SimulationOptions options;
-        options.songID = kLongestSong;
+        options.songID = songID;
         steady.StartRun();
         options.onFrame = [&steady](const rr::LevelSimulation& level) { steady.Sample(level); };
         rr::LevelSimulation level(engine, std::make_shared<rr::AutoPilot>(), options);
@@ -38,7 +45,8 @@ void BM_WholeLevel(benchmark::State& state) {
         state.ResumeTiming();
         const rr::SimulationResult& r = level.Run();
         state.PauseTiming();
-        if (r.outcome != rr::SimulationResult::Outcome::Win) throw std::runtime_error("the perfect autopilot did not win");
+        if (r.outcome != rr::SimulationResult::Outcome::Win)
+            throw std::runtime_error("the perfect autopilot did not win song " + std::to_string(songID));
         simulated += r.simulatedSeconds;
         wall += r.wallSeconds;
         compose += r.composeSeconds;
@@ -50,9 +58,17 @@ void BM_WholeLevel(benchmark::State& state) {
     state.counters["compose_ms"] = runs ? compose / runs * 1000.0 : 0.0;
     state.counters["scene_ms"] = runs ? scene / runs * 1000.0 : 0.0;
     state.counters["allocs_per_steady_frame"] = steady.allocationsPerFrame();
+    state.counters["steady_frames"] = steady.frames();
     state.counters["simulated_s"] = runs ? simulated / runs : 0.0;
 }
-BENCHMARK(BM_WholeLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+const bool registered = [] {
+    for (const ShippedSong& song : kSongs)
+        benchmark::RegisterBenchmark((std::string("BM_WholeLevel/") + song.name).c_str(), BM_WholeLevel, song.id)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    return true;
+}();
 
 }  // namespace
 

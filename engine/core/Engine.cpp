@@ -459,7 +459,8 @@ GameObject& Engine::InstantiateTree(const GameObject& original, Transform* paren
         root.transform_.localRotation_ = original.transform_.rotation();
         root.transform_.localScale_ = original.transform_.lossyScale();
     }
-    root.transform_.MarkDirty();
+    root.transform_.BumpHierarchyVersion();
+    root.transform_.OwnChange();
     // References are remapped before any hook of the copy runs.
     RemapTree(root, map);
     WakeTree(root);

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace engine {
@@ -115,12 +116,12 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::setLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
-    MarkDirty();
+    OwnChange();
 }
 
 void Transform::setLocalRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(q);
-    MarkDirty();
+    OwnChange();
 }
 
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
@@ -128,7 +129,7 @@ void Transform::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation
 
 void Transform::setLocalScale(const glm::vec3& s) {
     localScale_ = s;
-    MarkDirty();
+    OwnChange();
 }
 
 void Transform::MarkDirty() {
@@ -139,6 +140,23 @@ void Transform::MarkDirty() {
 }
 
 std::uint64_t Transform::version() const { return version_; }
+
+namespace {
+// One clock for every engine in the process (tests run engines on several threads).
+std::atomic<std::uint64_t> latestChangeStamp{0};
+}  // namespace
+
+std::uint64_t Transform::LatestChangeStamp() { return latestChangeStamp.load(std::memory_order_relaxed); }
+
+void Transform::OwnChange() {
+    ownChangeStamp_ = latestChangeStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+    MarkDirty();
+}
+
+void Transform::BumpHierarchyVersion() {
+    ++hierarchyVersion_;
+    for (Transform* child : children_) child->BumpHierarchyVersion();
+}
 
 // ---- movement ----
 
@@ -239,7 +257,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             localScale_ = worldScale;
         }
     }
-    MarkDirty();
+    BumpHierarchyVersion();
+    OwnChange();
     go.engine().ActivationChanged(go, wasActive);
 }
 

@@ -82,6 +82,8 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const { return children_.at(static_cast<std::size_t>(index)); }
     const std::vector<Transform*>& children() const { return children_; }
+    /// Room for this many children without growing the list (a pooled copy that takes children later).
+    void ReserveChildren(std::size_t count) { children_.reserve(count); }
     /// A child by name, or a descendant by a path of names ("Body/Arm/Hand"); nullptr if none.
     Transform* Find(std::string_view path) const;
     Transform* root();
@@ -90,11 +92,22 @@ public:
 
     /// Bumped whenever the world pose of this transform changes (physics uses it to skip work).
     std::uint64_t version() const;
+    /// When this transform's own local pose or parent last changed, on one clock shared by every
+    /// transform (a parent moving does not count). A box kept in an ancestor's space stays right
+    /// while no transform between it and that ancestor has a stamp newer than the box.
+    std::uint64_t ownChangeStamp() const { return ownChangeStamp_; }
+    /// The shared clock's latest stamp.
+    static std::uint64_t LatestChangeStamp();
+    /// Bumped whenever this transform or one of its ancestors is given another parent.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
 private:
     friend class GameObject;
     friend class Engine;
     void MarkDirty();
+    /// This transform's own pose or parent changed: stamps it, then marks it and its children dirty.
+    void OwnChange();
+    void BumpHierarchyVersion();
     void DetachFromParent();
 
     GameObject* owner_;
@@ -109,6 +122,8 @@ private:
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool rotationDirty_ = true;
     std::uint64_t version_ = 0;
+    std::uint64_t ownChangeStamp_ = 0;
+    std::uint64_t hierarchyVersion_ = 0;
 };
 
 /// Euler angles (degrees, applied z, x, y) to a rotation and back; the angles read back in [0, 360).

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Obb.h"
@@ -14,9 +15,20 @@
 namespace engine {
 namespace {
 
-// A registered collider with what the pass needs of it, cached between steps. The box is worked out
-// again only when the transform's version or the collider's centre or size changed; the body only
-// when the transform's version (re-parenting bumps it) or the set of bodies changed.
+// A registered collider with what the pass needs of it, cached between steps.
+//
+// The box is worked out in full when the collider's centre or size changed, or when a transform
+// between the collider and its frame did. The frame is an ancestor (or the collider's own object):
+// while the frame has only been translated since the last full box and nothing below it changed,
+// the box is taken to be that box moved by the same offset. A sliding track thus costs one matrix a
+// step, not one per collider. Moved boxes are close, not exact (float sums come out in another
+// order), so they only serve to rule pairs out, with a slack well above the rounding; a pair that
+// stays in is tested on boxes worked out in full, as every pair was, so the same contacts come out.
+// The frame is the highest transform that had changed when the box was last worked out in full:
+// the one that moves.
+//
+// The body is looked up again only when the collider's place in the hierarchy (its
+// hierarchyVersion) or the set of bodies changed.
 struct Entry {
     BoxCollider* collider = nullptr;
     std::uint64_t id = 0;
@@ -25,15 +37,25 @@ struct Entry {
     Obb box;
     glm::vec3 aabbMin{0.0f};
     glm::vec3 aabbMax{0.0f};
+    bool exact = false;   // the box is worked out in full for the transform's current pose
+    float slack = 0.0f;   // how far a moved box may be off, world units; 0 when exact
     bool boxValid = false;
     std::uint64_t boxVersion = 0;
     glm::vec3 boxCenter{0.0f};
     glm::vec3 boxSize{0.0f};
 
+    // The frame and what it was when the box was last worked out in full.
+    const Transform* frame = nullptr;
+    std::uint64_t frameStamp = 0;  // the change clock then
+    glm::mat3 frameLinear{1.0f};
+    glm::quat frameRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 framePosition{0.0f};
+    glm::vec3 fullCenter{0.0f};  // the box's world centre then
+
     Rigidbody* body = nullptr;
     GameObject* bodyObject = nullptr;
     bool bodyValid = false;
-    std::uint64_t bodyVersion = 0;
+    std::uint64_t bodyHierarchy = 0;
     std::uint64_t bodyGeneration = 0;
 };
 
@@ -58,6 +80,15 @@ struct PendingEvent {
     std::uint64_t secondSerial;
 };
 
+// The boxes around the two may overlap, given how far either may be off.
+bool MayOverlap(const Entry& a, const Entry& b) {
+    const float s = a.slack + b.slack;
+    return a.aabbMin.x - s <= b.aabbMax.x && b.aabbMin.x - s <= a.aabbMax.x && a.aabbMin.y - s <= b.aabbMax.y &&
+           b.aabbMin.y - s <= a.aabbMax.y && a.aabbMin.z - s <= b.aabbMax.z && b.aabbMin.z - s <= a.aabbMax.z;
+}
+
+float LargestMagnitude(const glm::vec3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
 bool AabbsOverlap(const Entry& a, const Entry& b) {
     return a.aabbMin.x <= b.aabbMax.x && b.aabbMin.x <= a.aabbMax.x && a.aabbMin.y <= b.aabbMax.y &&
            b.aabbMin.y <= a.aabbMax.y && a.aabbMin.z <= b.aabbMax.z && b.aabbMin.z <= a.aabbMax.z;
@@ -76,25 +107,86 @@ struct PhysicsWorld::Impl {
 
     void Refresh(Entry& e) const {
         BoxCollider& c = *e.collider;
-        const std::uint64_t version = c.transform().version();
+        const Transform& t = c.transform();
         e.isTrigger = c.isTrigger;
-        if (!e.bodyValid || e.bodyVersion != version || e.bodyGeneration != bodyGeneration) {
+        if (!e.bodyValid || e.bodyHierarchy != t.hierarchyVersion() || e.bodyGeneration != bodyGeneration) {
             e.body = c.attachedRigidbody();
             e.bodyObject = e.body ? &e.body->gameObject() : nullptr;
             e.bodyValid = true;
-            e.bodyVersion = version;
+            e.bodyHierarchy = t.hierarchyVersion();
             e.bodyGeneration = bodyGeneration;
         }
-        if (!e.boxValid || e.boxVersion != version || e.boxCenter != c.center || e.boxSize != c.size) {
-            e.box = c.worldBox();
-            const glm::vec3 half = e.box.AabbHalfExtents();
-            e.aabbMin = e.box.center - half;
-            e.aabbMax = e.box.center + half;
-            e.boxValid = true;
+        const std::uint64_t version = t.version();
+        const bool sameShape = e.boxValid && e.boxCenter == c.center && e.boxSize == c.size;
+        if (sameShape && e.boxVersion == version) return;
+        if (sameShape && MoveWithFrame(e)) {
             e.boxVersion = version;
-            e.boxCenter = c.center;
-            e.boxSize = c.size;
+            return;
         }
+        WorkOutBox(e);
+        e.boxVersion = version;
+    }
+
+    // The cached box moved with its frame, when only the frame has been translated since.
+    static bool MoveWithFrame(Entry& e) {
+        if (!e.frame) return false;
+        for (const Transform* at = &e.collider->transform(); at != e.frame; at = at->parent())
+            if (!at || at->ownChangeStamp() > e.frameStamp) return false;
+        const glm::mat4& world = e.frame->localToWorldMatrix();
+        if (glm::mat3(world) != e.frameLinear || e.frame->rotation() != e.frameRotation) return false;
+        const glm::vec3 position(world[3]);
+        e.box.center = e.fullCenter + (position - e.framePosition);
+        SetAabb(e);
+        // Every value the two ways of working the centre out pass through is at most this large;
+        // their rounding is some float epsilons of it, far below a ten-thousandth.
+        const float magnitude = LargestMagnitude(position) + LargestMagnitude(e.framePosition) +
+                                LargestMagnitude(e.fullCenter) + LargestMagnitude(e.box.center);
+        e.exact = false;
+        e.slack = 1e-4f * (1.0f + magnitude);
+        return true;
+    }
+
+    static void SetAabb(Entry& e) {
+        const glm::vec3 half = e.box.AabbHalfExtents();
+        e.aabbMin = e.box.center - half;
+        e.aabbMax = e.box.center + half;
+    }
+
+    // The box worked out in full for the collider's current pose, as every box once was.
+    static void MakeExact(Entry& e) {
+        if (e.exact) return;
+        e.box = e.collider->worldBox();
+        SetAabb(e);
+        e.exact = true;
+        e.slack = 0.0f;
+    }
+
+    static void WorkOutBox(Entry& e) {
+        const BoxCollider& c = *e.collider;
+        e.box = c.worldBox();
+        SetAabb(e);
+        e.exact = true;
+        e.slack = 0.0f;
+        e.boxValid = true;
+        e.boxCenter = c.center;
+        e.boxSize = c.size;
+
+        // The new frame: the highest transform changed since the last full box (the topmost one
+        // when the box is new); it is the one likely to move on alone.
+        const Transform* frame = nullptr;
+        const Transform* top = nullptr;
+        for (const Transform* at = &c.transform(); at; at = at->parent()) {
+            if (at->ownChangeStamp() > e.frameStamp) frame = at;
+            top = at;
+        }
+        if (!frame || !e.frame) frame = top;
+        const glm::mat4& world = frame->localToWorldMatrix();
+        e.frame = frame;
+        e.frameStamp = Transform::LatestChangeStamp();
+        e.frameLinear = glm::mat3(world);
+        e.frameRotation = frame->rotation();
+        e.framePosition = glm::vec3(world[3]);
+        e.fullCenter = e.box.center;
     }
 
     static bool StillRegistered(const Ref<BoxCollider>& ref, std::uint64_t serial) {
@@ -164,12 +256,15 @@ void PhysicsWorld::Step() {
 
     w.next.clear();
     for (const std::size_t ai : w.bodies) {
-        const Entry& a = entries[ai];
+        Entry& a = entries[ai];
         for (std::size_t bi = 0; bi < entries.size(); ++bi) {
-            const Entry& b = entries[bi];
+            Entry& b = entries[bi];
             if (bi == ai || b.body == a.body) continue;
             if (!a.isTrigger && !b.isTrigger) continue;
             if (b.body && b.id < a.id) continue;  // both are bodies: the lower id finds the pair
+            if (!MayOverlap(a, b)) continue;
+            Impl::MakeExact(a);
+            Impl::MakeExact(b);
             if (!AabbsOverlap(a, b) || !Overlaps(a.box, b.box)) continue;
             w.next.push_back({std::min(a.id, b.id), std::max(a.id, b.id), a.collider, b.collider});
         }
@@ -228,6 +323,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
         const int layer = e.collider->gameObject().layer();
         if (layer < 0 || layer >= Layers::kCount || !(layerMask & (1u << layer))) continue;
         w.Refresh(e);
+        Impl::MakeExact(e);
         RayBoxHit h;
         if (!RayEntersBox(origin, dir, e.box, h) || h.distance > maxDistance) continue;
         if (!best || h.distance < bestHit.distance || (h.distance == bestHit.distance && e.id < best->id)) {

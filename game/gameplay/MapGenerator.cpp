@@ -20,10 +20,13 @@
 #include "game/song/NoteList.h"
 #include "game/song/SongData.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace rr {
 namespace {
@@ -39,7 +42,83 @@ IPool<T>& PoolFor(MapGenerator::PoolMap<T>& pools, std::string_view name, std::s
     T* orig = findTemplate().template GetComponent<T>();
     if (!orig)
         throw std::runtime_error("MapGenerator: the template \"" + std::string(name) + "\" is not a " + std::string(what));
-    return *pools.emplace(std::string(name), std::make_unique<DefaultObjectPool<T>>(orig, kPoolLimit)).first->second;
+    auto pool = std::make_unique<DefaultObjectPool<T>>(orig, kPoolLimit);
+    // Copies beyond the limit are parked, not destroyed: the level made them for its busiest
+    // stretch and would have to make them again mid-play.
+    pool->setParkBeyondLimit(true);
+    return *pools.emplace(std::string(name), std::move(pool)).first->second;
+}
+
+// Seconds added at both ends of the time a platform is taken to be live, for the slack of the
+// note-driven build (it runs when the music reaches a note) and of the runner's zones.
+constexpr float kLiveMargin = 2.0f;
+
+// The most copies of each platform and music-note template live at once while the song plays:
+// a platform is built kMapPlatformLoadNextThreshold seconds before its first note and given back
+// kDelayBeforeRetrievePlatform after the runner leaves it, unless every platform has been built
+// by then (from that moment nothing is given back). Errs on the high side.
+struct PeakCounts {
+    std::map<std::string, std::int32_t, std::less<>> platforms;
+    std::map<std::string, std::int32_t, std::less<>> notes;
+};
+
+PeakCounts CountPeakLiveCopies(const NoteList& notes, const MapSetting& s) {
+    struct Change {
+        float time;
+        std::int32_t delta;  // +1 built, -1 given back
+        const std::string* name;
+        bool isNote;
+    };
+    std::vector<Change> changes;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // first and last note of each platform
+    for (std::size_t first = 0; first < notes.size();) {
+        std::size_t last = first;
+        while (last + 1 < notes.size() && notes[last].linkWithTheNext) ++last;
+        spans.emplace_back(first, last);
+        first = last + 1;
+    }
+    if (spans.empty()) return {};
+    const float lastBuilt = notes[spans.back().first].time - s.kMapPlatformLoadNextThreshold - kLiveMargin;
+    for (const auto& [first, last] : spans) {
+        const float built = notes[first].time - s.kMapPlatformLoadNextThreshold - kLiveMargin;
+        const float left = notes[last].time + s.kPaddingTimeLengthForShortPlatform + notes[first].beforeLandingDuration;
+        const bool givenBack = left < lastBuilt;
+        const float back = left + s.kDelayBeforeRetrievePlatform + kLiveMargin;
+        changes.push_back({built, +1, &notes[first].platformTemplateName, false});
+        if (givenBack) changes.push_back({back, -1, &notes[first].platformTemplateName, false});
+        for (std::size_t i = first; i <= last; ++i) {
+            changes.push_back({built, +1, &notes[i].noteTemplateName, true});
+            if (givenBack) changes.push_back({back, -1, &notes[i].noteTemplateName, true});
+        }
+    }
+    // Builds before give-backs at one time: the count errs high.
+    std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) {
+        return a.time != b.time ? a.time < b.time : a.delta > b.delta;
+    });
+    PeakCounts peaks;
+    std::map<std::string, std::int32_t, std::less<>> live;
+    for (const Change& c : changes) {
+        std::int32_t& now = live[(c.isNote ? "n:" : "p:") + *c.name];
+        now += c.delta;
+        std::int32_t& peak = (c.isNote ? peaks.notes : peaks.platforms)[*c.name];
+        peak = std::max(peak, now);
+    }
+    return peaks;
+}
+
+// Takes `count` copies from the pool and gives them back, so that many wait (idle or parked)
+// before the level plays; `place` readies each copy while it is out.
+template <class T, class Place>
+void MakeCopiesInAdvance(IPool<T>& pool, std::int32_t count, Place place) {
+    std::vector<T*> copies;
+    copies.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (std::int32_t i = 0; i < count; ++i) {
+        T* copy = pool.attainReusable();
+        if (!copy) break;
+        place(*copy);
+        copies.push_back(copy);
+    }
+    for (T* copy : copies) pool.releaseReusable(copy);
 }
 
 }  // namespace
@@ -101,6 +180,7 @@ void MapGenerator::SetupPool() {
     // The longest platform of each template in the song, track units: the copies made now are
     // sized to it once, so that building the track later never grows their meshes.
     std::map<std::string, float, std::less<>> longest;
+    std::map<std::string, std::size_t, std::less<>> mostNotes;  // notes on one platform, per template
     const NoteList& notes = songData();
     for (std::size_t first = 0; first < notes.size();) {
         std::size_t last = first;
@@ -108,25 +188,46 @@ void MapGenerator::SetupPool() {
         const float seconds = notes[last].time - notes[first].time + 2.0f * s.kPaddingTimeLengthForShortPlatform;
         float& length = longest[notes[first].platformTemplateName];
         length = std::max(length, seconds * L());
+        std::size_t& count = mostNotes[notes[first].platformTemplateName];
+        count = std::max(count, last - first + 1);
         first = last + 1;
     }
+    // Each pool gets as many copies as the song ever has live at once (at least the buffer count),
+    // so that no copy is made from a template once the level plays.
+    const PeakCounts peaks = CountPeakLiveCopies(notes, s);
     for (const NoteData& note : notes) {
         if (dictPlatformPool.find(note.platformTemplateName) != dictPlatformPool.end()) continue;
-        IPool<IMapPlatform>& pool = PlatformPool(note.platformTemplateName);
+        const auto peak = peaks.platforms.find(note.platformTemplateName);
+        const std::int32_t count = std::max(s.kMapPlatformBufferCount, peak != peaks.platforms.end() ? peak->second : 0);
+        const float length = longest[note.platformTemplateName];
+        const std::size_t noteCount = mostNotes[note.platformTemplateName];
         // Made now and put far out of sight, so the level's first builds only take copies.
-        std::vector<IMapPlatform*> copies;
-        for (std::int32_t i = 0; i < s.kMapPlatformBufferCount; ++i) {
-            IMapPlatform* copy = pool.attainReusable();
-            glm::vec3 p = copy->transform().position();
+        MakeCopiesInAdvance(PlatformPool(note.platformTemplateName), count, [&](IMapPlatform& copy) {
+            glm::vec3 p = copy.transform().position();
             p.z = -10000.0f;
-            copy->transform().setPosition(p);
-            copy->transform().SetParent(&transform(), true);
-            copy->SetLength(longest[note.platformTemplateName]);
-            copies.push_back(copy);
-        }
-        for (IMapPlatform* copy : copies) pool.releaseReusable(copy);
+            copy.transform().setPosition(p);
+            copy.transform().SetParent(&transform(), true);
+            copy.SetLength(length);
+            copy.musicNotes.reserve(noteCount);
+            // Its notes and the last platform's two triggers become its children.
+            copy.transform().ReserveChildren(copy.transform().children().size() + noteCount + 2);
+        });
     }
-    // Every decoration tile kind has copies waiting: the strip picks its kinds at random.
+    for (const auto& [name, peak] : peaks.notes) {
+        if (dictNotePool.find(name) != dictNotePool.end()) continue;
+        MakeCopiesInAdvance(NotePool(name), peak, [&](MusicNote& copy) { copy.transform().SetParent(&transform(), true); });
+    }
+    // The last platform's triggers are made now, hidden, and taken when it is built.
+    if (!notes.empty() && !isLoop) {
+        spareTriggers_.clear();
+        for (const engine::Ref<engine::GameObject>* templ : {&winTriggerTemplate, &stopTriggerTemplate}) {
+            if (!*templ) continue;
+            engine::GameObject& spare = engine::Instantiate(**templ, &transform());
+            spare.SetActive(false);
+            spareTriggers_.push_back({templ->get(), engine::Ref<engine::GameObject>(&spare)});
+        }
+    }
+        // Every decoration tile kind has copies waiting: the strip picks its kinds at random.
     if (themeSetting) {
         std::vector<IMapDecorator*> tiles;
         for (const engine::Ref<engine::GameObject>& templ : themeSetting->Decorators) {
@@ -269,7 +370,17 @@ IMapPlatform* MapGenerator::BuildNextPlatform() {
 engine::GameObject& MapGenerator::PutTrigger(const engine::Ref<engine::GameObject>& templ, IMapPlatform& platform,
                                              float depth, std::string_view what) {
     if (!templ) throw std::logic_error("MapGenerator: the scene gave no " + std::string(what) + " trigger template");
-    engine::GameObject& trigger = engine::Instantiate(*templ, &platform.transform());
+    engine::GameObject* made = nullptr;
+    for (SpareTrigger& spare : spareTriggers_) {
+        if (spare.templ != templ.get() || !spare.copy || spare.copy->destroyPending()) continue;
+        made = spare.copy.get();
+        spare.copy = nullptr;
+        // Under the platform with the template's own local pose, as a copy made there would be.
+        made->transform().SetParent(&platform.transform(), false);
+        made->SetActive(true);
+        break;
+    }
+    engine::GameObject& trigger = made ? *made : engine::Instantiate(*templ, &platform.transform());
     const glm::vec3 at = platform.transform().localPosition();
     trigger.transform().setPosition(ToWorld({at.x, at.y, depth}));
     return trigger;

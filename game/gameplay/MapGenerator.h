@@ -32,6 +32,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class BoxCollider;
@@ -126,7 +127,13 @@ private:
     const MapSetting& Setting() const;
     float L() const;
 
-    fmt::memory_buffer nameBuffer_;  // names are formatted here and copied into the object's name
+    // A trigger copy made in advance and the template it copies; the copy is taken once.
+    struct SpareTrigger {
+        const engine::GameObject* templ = nullptr;
+        engine::Ref<engine::GameObject> copy;
+    };
+    std::vector<SpareTrigger> spareTriggers_;
+        fmt::memory_buffer nameBuffer_;  // names are formatted here and copied into the object's name
 };
 
 }  // namespace rr

@@ -37,8 +37,15 @@ void RoundedMapPlatform::Fields(engine::FieldVisitor& v) {
 
 void RoundedMapPlatform::Awake() {
     if (!vfxTemplate) return;
-    _poolVFX = std::make_unique<DefaultObjectPool<VFXPlatformShockwave>>(vfxTemplate, 10);
+    auto pool = std::make_unique<DefaultObjectPool<VFXPlatformShockwave>>(vfxTemplate, 10);
+    pool->setParkBeyondLimit(true);
+    _poolVFX = std::move(pool);
     vfxTemplate->gameObject().SetActive(false);
+    // The waves of one pass over the platform (the landing and the leaving beat) are made now, with
+    // the platform, so that playing them later makes nothing.
+    VFXPlatformShockwave* waves[kWavesMadeInAdvance] = {};
+    for (VFXPlatformShockwave*& wave : waves) wave = _poolVFX->attainReusable();
+    for (VFXPlatformShockwave* wave : waves) _poolVFX->releaseReusable(wave);
 }
 
 void RoundedMapPlatform::PlayBeatVFX() {

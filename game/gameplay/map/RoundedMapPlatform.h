@@ -23,6 +23,8 @@ public:
     VFXPlatformShockwave* vfxTemplate = nullptr;
     engine::Transform* surfaceBody = nullptr;
     std::unique_ptr<IPool<VFXPlatformShockwave>> _poolVFX;
+    /// Shockwaves each copy makes when it wakes: the most that play on one platform at once.
+    static constexpr int kWavesMadeInAdvance = 2;
 
     /// A shockwave over the surface, back in its pool when it has played.
     void PlayBeatVFX() override;

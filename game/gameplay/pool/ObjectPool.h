@@ -8,6 +8,11 @@
 // The idle copies wait in a first-in first-out ring that only ever grows, so a pool in its steady
 // state takes and gives back without touching the heap. A copy destroyed by someone else while
 // idle (its level object went away) is skipped. Main thread only.
+//
+// A pool told to park (setParkBeyondLimit) keeps a copy released beyond the limit hidden in a
+// parking list instead of destroying it, and hands parked copies out before it makes new ones:
+// a level whose pools are made to its peak in advance then never makes a copy while it plays.
+// Parked copies do not count as idle: the limit still says how many wait in the ring.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -35,7 +40,12 @@ public:
     void releaseReusable(T* t) override {
         if (!t) return;
         if (static_cast<std::int64_t>(idleCount()) >= static_cast<std::int64_t>(maxPoolSize) - 1) {
-            engine::Destroy(t->gameObject());
+            if (parkBeyondLimit_) {
+                t->gameObject().SetActive(false);
+                parked_.emplace_back(t);
+            } else {
+                engine::Destroy(t->gameObject());
+            }
             return;
         }
         t->gameObject().SetActive(false);
@@ -47,6 +57,7 @@ public:
 
     T* attainReusable() override {
         T* t = PopLive();
+        if (!t) t = PopParked();
         if (!t) {
             T* orig = Orig();
             if (!orig) return nullptr;
@@ -58,6 +69,10 @@ public:
 
     /// Idle copies waiting in the ring (copies destroyed meanwhile included until they are skipped).
     std::size_t idleCount() const { return count_; }
+    /// Copies released beyond the limit are parked (hidden, kept) instead of destroyed.
+    void setParkBeyondLimit(bool park) { parkBeyondLimit_ = park; }
+    /// Parked copies (copies destroyed meanwhile included until they are skipped).
+    std::size_t parkedCount() const { return parked_.size(); }
 
 protected:
     std::int32_t maxPoolSize;
@@ -81,6 +96,16 @@ private:
         return nullptr;
     }
 
+    // The copy parked last, so the list's end is the only place it changes.
+    T* PopParked() {
+        while (!parked_.empty()) {
+            T* t = parked_.back().get();
+            parked_.pop_back();
+            if (t && !t->destroyPending()) return t;
+        }
+        return nullptr;
+    }
+
     void Grow() {
         std::vector<engine::Ref<T>> bigger(ring_.empty() ? 4 : ring_.size() * 2);
         for (std::size_t i = 0; i < count_; ++i) bigger[i] = ring_[(head_ + i) % ring_.size()];
@@ -92,6 +117,8 @@ private:
     std::vector<engine::Ref<T>> ring_;  // reusablePool: idle copies, oldest at head_
     std::size_t head_ = 0;
     std::size_t count_ = 0;
+    bool parkBeyondLimit_ = false;
+    std::vector<engine::Ref<T>> parked_;  // released beyond the limit when parking; never shrinks its storage
 };
 
 }  // namespace rr

@@ -420,3 +420,62 @@ TEST_F(TriggerPass, BodiesAddedRemovedOrReparentedChangeWhoIsTested) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the pass must find: the oriented test on boxes worked out from scratch, with the same
+// world-axis box reject before it.
+bool TouchesFromScratch(const BoxCollider& a, const BoxCollider& b) {
+    const engine::Obb x = a.worldBox();
+    const engine::Obb y = b.worldBox();
+    const glm::vec3 hx = x.AabbHalfExtents();
+    const glm::vec3 hy = y.AabbHalfExtents();
+    for (int i = 0; i < 3; ++i)
+        if (x.center[i] - hx[i] > y.center[i] + hy[i] || y.center[i] - hy[i] > x.center[i] + hx[i]) return false;
+    return engine::Overlaps(x, y);
+}
+
+}  // namespace
+
+// A track far from the origin slides under a still body, as a level's does: zones on platforms
+// under it start touching the body exactly at some steps. Midway a platform is moved on the track,
+// the track is turned a little and a zone is re-parented; every step the pass must report what
+// boxes worked out from scratch say.
+TEST_F(TriggerPass, ZonesOnASlidingTrackMeetTheBodyExactlyWhenTheirBoxesDo) {
+    GameObject& stage = GameObject::Create("stage");
+    stage.transform().setLocalPosition({0.0f, 0.0f, 5.0f});
+    GameObject& track = GameObject::Create("track", &stage.transform());
+    track.transform().setLocalPosition({0.0f, 0.0f, 1000.0f});
+    std::vector<GameObject*> platforms;
+    std::vector<BoxCollider*> zones;
+    for (int p = 0; p < 4; ++p) {
+        GameObject& platform = GameObject::Create("platform" + std::to_string(p), &track.transform());
+        platform.transform().setLocalPosition({0.25f * static_cast<float>(p), 0.0f, 3.0f * static_cast<float>(p)});
+        platforms.push_back(&platform);
+        for (int z = 0; z < 3; ++z)
+            zones.push_back(&Box("zone" + std::to_string(p) + std::to_string(z), {0.0f, 0.0f, 0.5f * static_cast<float>(z)},
+                                 true, &platform.transform(), {1.0f, 1.0f, 0.5f}));
+    }
+    BoxCollider& body = Body("body", {0.0f, 0.0f, 0.0f});
+    const float speed = 0.25f;  // a multiple of the zones' sizes: edges meet the body's exactly
+
+    int contactsSeen = 0;
+    for (int step = 0; step < 4100; ++step) {
+        glm::vec3 at = track.transform().localPosition();
+        at.z -= speed;
+        track.transform().setLocalPosition(at);
+        if (step == 4030) platforms[1]->transform().setLocalPosition({0.5f, 0.0f, 4.0f});
+        if (step == 4040) track.transform().setLocalEulerAngles({0.0f, 3.0f, 0.0f});
+        if (step == 4050) zones[0]->transform().SetParent(&platforms[3]->transform(), false);
+        const Lines heard = Step();
+        for (const BoxCollider* zone : zones) {
+            const std::string name = zone->gameObject().name();
+            const bool reported = std::any_of(heard.begin(), heard.end(), [&](const std::string& line) {
+                return line == "body enter " + name || line == "body stay " + name;
+            });
+            ASSERT_EQ(reported, TouchesFromScratch(body, *zone)) << "step " << step << ", " << name;
+            contactsSeen += reported ? 1 : 0;
+        }
+    }
+    EXPECT_GT(contactsSeen, 40) << "the track passed the body";
+}

@@ -208,13 +208,35 @@ TEST_F(MapGeneratorTest, SetupPoolHidesThreeCopiesOfEveryPlatformTemplateFarAway
     notes[1].platform = "RoundedPlatform";
     MapGenerator& g = Build(notes);
     ASSERT_EQ(g.dictPlatformPool.size(), 2u);
-    int hidden = 0;
+    int platforms = 0;
     for (engine::Transform* child : g.transform().children()) {
-        EXPECT_FALSE(child->gameObject().activeSelf());
+        EXPECT_FALSE(child->gameObject().activeSelf()) << "notes and triggers made in advance wait hidden too";
+        if (!child->gameObject().GetComponent<IMapPlatform>()) continue;
         EXPECT_NEAR(child->position().z, -10000.0f, 1e-2f);
-        ++hidden;
+        ++platforms;
     }
-    EXPECT_EQ(hidden, 6);
+    EXPECT_EQ(platforms, 6) << "fewer live at once than the buffer count: three each";
+}
+
+// A song with more platforms live at once than the buffer count gets that many copies before it
+// plays, and building the whole track then makes none.
+TEST_F(MapGeneratorTest, SetupPoolMakesAsManyCopiesAsTheSongHasLiveAtOnce) {
+    MapGenerator& g = Build(At({1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 4.5f, 5.0f, 5.5f, 6.0f, 6.5f, 7.0f, 7.5f}));
+    const auto countObjects = [this] {
+        std::size_t n = 0;
+        for (const auto& object : engine_.objects())
+            if (object->alive() && !object->isTemplate()) ++n;
+        return n;
+    };
+    int platforms = 0;
+    for (engine::Transform* child : g.transform().children())
+        if (child->gameObject().GetComponent<IMapPlatform>()) ++platforms;
+    EXPECT_EQ(platforms, 14) << "every platform of this short song is live at once";
+    g.BuildInitialMap(0);  // before play: it puts the begin trigger
+    const std::size_t before = countObjects();
+    g.PreloadPlatformIfNeeded(false, 100.0f);
+    ASSERT_TRUE(g.HasNoNoteRemainToBuild());
+    EXPECT_EQ(countObjects(), before) << "the whole track came from copies made in advance";
 }
 
 TEST_F(MapGeneratorTest, APassedPlatformGoesBackToItsPoolAfterTheDelayUntilTheLastIsBuilt) {
@@ -255,9 +277,11 @@ TEST_F(MapGeneratorTest, ARecycledPlatformComesBackAsANewOne) {
     g.OnPlayerEnterTrigger(rr::TriggerType::AfterLeavePlatformTrigger, *rr::ZoneCollider(passed->afterLeaveTrigger));
     Frames(70);
     ASSERT_FALSE(passed->gameObject().activeSelf());
-    g.PreloadPlatformIfNeeded(false, 24.0f);
-    ASSERT_TRUE(passed->gameObject().activeSelf()) << "the copy released first is taken again";
-    EXPECT_EQ(Index(*passed), 4);
+    // The copies made in advance go first, then the one given back.
+    while (!passed->gameObject().activeSelf() && g.BuildNextPlatform()) {
+    }
+    ASSERT_TRUE(passed->gameObject().activeSelf()) << "the copy given back is taken again";
+    EXPECT_GT(Index(*passed), 1);
     EXPECT_TRUE(rr::ZoneCollider(passed->beforeEnterTrigger)->enabled());
     ASSERT_EQ(passed->musicNotes.size(), 1u);
     rr::MusicNote* again = passed->musicNotes.front();
@@ -266,13 +290,15 @@ TEST_F(MapGeneratorTest, ARecycledPlatformComesBackAsANewOne) {
 }
 
 TEST_F(MapGeneratorTest, TheFirstPlatformsCopyComesBackAsAnOrdinaryPlatform) {
-    MapGenerator& g = Build(At({1.0f, 3.0f, 5.0f, 7.0f, 9.0f, 11.0f, 30.0f}));
+    // Notes far apart: few platforms live at once, so the copy comes back before the last one.
+    MapGenerator& g = Build(At({1.0f, 13.0f, 25.0f, 37.0f, 49.0f, 61.0f, 90.0f}));
     IMapPlatform* first = g.BuildInitialMap(0);
     g.OnPlayerEnterTrigger(rr::TriggerType::AfterLeavePlatformTrigger, *rr::ZoneCollider(first->afterLeaveTrigger));
     Frames(70);
     ASSERT_FALSE(first->gameObject().activeSelf());
-    // The three hidden copies go first, then the first platform's copy comes back.
-    g.PreloadPlatformIfNeeded(false, 24.0f);
+    // The hidden copies go first, then the first platform's copy comes back.
+    while (!first->gameObject().activeSelf() && g.BuildNextPlatform()) {
+    }
     ASSERT_TRUE(first->gameObject().activeSelf());
     EXPECT_FALSE(first->isFirstPlatform);
     EXPECT_FALSE(first->isLastPlatform) << Index(*first);

@@ -152,6 +152,8 @@ TEST_F(MapPlatformsTest, TheShockwaveGrowsFadesAndGoesBackToItsPoolOrIsFinishedA
     // Taken again while a wave still runs: the running one is finished without giving it back.
     rounded.PlayBeatVFX();
     Frames(20);
+    for (auto* w : rounded.gameObject().GetComponentsInChildren<rr::VFXPlatformShockwave>())
+        if (w != rounded.vfxTemplate) wave = w;  // the one playing: the only one shown
     ASSERT_TRUE(wave->_lastTweenSeq.IsActive());
     wave->ResetProperties();
     EXPECT_FALSE(wave->_lastTweenSeq.IsActive());

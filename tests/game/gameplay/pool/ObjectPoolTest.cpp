@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -127,6 +128,46 @@ TEST_F(ObjectPoolTest, ACopyDestroyedWhileIdleIsSkipped) {
     engine::Destroy(a->gameObject());  // its level went away
     Frames(1);
     EXPECT_EQ(pool.attainReusable(), b);
+}
+
+TEST_F(ObjectPoolTest, AParkingPoolKeepsCopiesBeyondItsLimitAndHandsThemOutBeforeMakingNew) {
+    rr::ObjectPool<Counted> pool(&templ_, 3);
+    pool.setParkBeyondLimit(true);
+    std::vector<engine::Ref<Counted>> taken;
+    for (int i = 0; i < 5; ++i) taken.emplace_back(pool.attainReusable());
+    for (const auto& t : taken) pool.releaseReusable(t.get());
+    Frames(1);
+    EXPECT_EQ(pool.idleCount(), 2u) << "the limit still governs the idle ring";
+    EXPECT_EQ(pool.parkedCount(), 3u);
+    EXPECT_EQ(LiveCopies(), 5) << "nothing destroyed";
+    for (const auto& t : taken) {
+        ASSERT_TRUE(t);
+        EXPECT_FALSE(t->gameObject().activeSelf()) << "parked copies are hidden";
+    }
+    // Idle first (oldest first), then parked, and only then a new copy.
+    std::vector<Counted*> again;
+    for (int i = 0; i < 6; ++i) again.push_back(pool.attainReusable());
+    EXPECT_EQ(again[0], taken[0].get());
+    EXPECT_EQ(again[1], taken[1].get());
+    for (int i = 2; i < 5; ++i) {
+        EXPECT_TRUE(std::find(taken.begin() + 2, taken.end(), again[static_cast<std::size_t>(i)]) != taken.end());
+        EXPECT_TRUE(again[static_cast<std::size_t>(i)]->gameObject().activeSelf());
+    }
+    EXPECT_EQ(std::count_if(taken.begin(), taken.end(), [&](const auto& t) { return t.get() == again[5]; }), 0)
+        << "the sixth is new";
+    EXPECT_EQ(pool.parkedCount(), 0u);
+}
+
+TEST_F(ObjectPoolTest, AParkedCopyDestroyedMeanwhileIsSkipped) {
+    rr::ObjectPool<Counted> pool(&templ_, 1);
+    pool.setParkBeyondLimit(true);
+    Counted* a = pool.attainReusable();
+    Counted* b = pool.attainReusable();
+    pool.releaseReusable(a);
+    pool.releaseReusable(b);
+    engine::Destroy(b->gameObject());
+    Frames(1);
+    EXPECT_EQ(pool.attainReusable(), a);
 }
 
 TEST_F(ObjectPoolTest, SimpleReusableObjectsPoolWithoutAReset) {
