@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/core/OpUtils.h"
 #include "game/data/SongPlayData.h"
 #include "game/gameplay/MapGenerator.h"
 #include "game/gameplay/MapSetting.h"
@@ -65,6 +66,9 @@ TEST_F(HomeScreenBackgroundPresenterTest, AnEmptySettingFollowsTheCurrentSongWit
 }
 
 TEST_F(HomeScreenBackgroundPresenterTest, TheStripMovesAndComesBackRoundForTwoMinutesWithoutRunningOut) {
+    // The strip draws its tile kinds at random: the same draws every run, so the count below is
+    // the same every run too.
+    OpUtils::Seed(7);
     Open();
     MapGenerator& generator = *stage_.background->mapGenerator;
     const float startZ = generator.transform().position().z;
