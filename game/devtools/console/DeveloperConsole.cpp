@@ -3,12 +3,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/GameInitialManager.h"
 #include "game/devtools/GMCommand.h"
+#include "game/devtools/console/ConsoleOpener.h"
 
 namespace rr {
 namespace {
@@ -167,14 +167,6 @@ void DeveloperConsole::Refresh() {
     std::string line = kPrompt + _typing + "_";
     if (const std::size_t below = _log->rowsBelow(); below > 0) line += "   (" + std::to_string(below) + " newer rows below)";
     _line->text = std::move(line);
-}
-
-void ConsoleButton::Awake() {
-    if (auto* button = gameObject().GetComponent<engine::Button>()) button->onClick.Bind([] { DeveloperConsole::Toggle(); });
-}
-
-void ConsoleOpener::Update() {
-    if (engine::Engine::current().input().GetKeyDown(engine::Key::Backquote)) DeveloperConsole::Toggle();
 }
 
 }  // namespace rr

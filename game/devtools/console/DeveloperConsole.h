@@ -79,21 +79,4 @@ private:
     engine::Text* _line = nullptr;
 };
 
-/// Opens and closes the console with the backquote key; on an object of its own that stays active.
-class ConsoleOpener final : public engine::Component {
-    RR_COMPONENT(ConsoleOpener)
-
-protected:
-    void Update() override;
-};
-
-/// Opens and closes the console when its button (the developer aids' Console button) is tapped;
-/// bound at wake, so a copied screen's button works too.
-class ConsoleButton final : public engine::Component {
-    RR_COMPONENT(ConsoleButton)
-
-protected:
-    void Awake() override;
-};
-
 }  // namespace rr
