@@ -106,6 +106,9 @@ void CheckFPS::Place() {
     rect->anchoredPosition = glm::vec2(startRect.x, -startRect.y) / scale;
     rect->sizeDelta = glm::vec2(startRect.z, startRect.w) / scale;
     _label->fontSize = static_cast<float>(fontSize) / scale;
+    // The label ends in a line break, an empty second line that the vertical centring counts:
+    // half a line lower, the reading itself sits in the middle of the window.
+    _label->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition = {0.0f, -0.5f * _label->fontSize};
 }
 
 void CheckFPS::ShowWindow() {

@@ -16,6 +16,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlBackend.h"
 #include "engine/ui/CanvasLayout.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/window/SdlWindow.h"
 #include "game/devtools/CheckFPS.h"
@@ -212,6 +214,19 @@ TEST_F(DeveloperConsoleWindowTest, TypedCommandsAnswerInThePanelOverTheLevelAndT
     // No row's text runs past the panel's right edge: the last column of the panel stays dark.
     EXPECT_EQ(Share(shot, {width - 2, 0, width, panel.y1}, Light), 0.0);
 
+    // A screen made while the console is open (a popup, the next scene's canvas) goes under it.
+    engine::GameObject& late = engine::GameObject::Create("LateScreen");
+    auto& lateRect = late.AddComponent<engine::RectTransform>();
+    lateRect.anchorMin = {0.0f, 0.0f};
+    lateRect.anchorMax = {1.0f, 1.0f};
+    late.AddComponent<engine::Image>().color = {0.95f, 0.95f, 0.95f, 1.0f};
+    engine().RunFrame();
+    const engine::FramePixels& over = Capture("console-over-new-screen");
+    EXPECT_GT(Share(over, panel, Dark), 0.8) << "the new screen covers the console";
+    EXPECT_GT(Share(over, Shown(RowShowing(*console, "High (2)")->gameObject()), Light), 0.004);
+    EXPECT_GT(Share(over, below, Light), 0.9);
+    engine::Destroy(late);
+
     // The frame-rate meter over everything made before it, at its rectangle in window pixels.
     Press(engine::Key::Escape);
     EXPECT_EQ(console->overlay(), nullptr);
@@ -228,6 +243,15 @@ TEST_F(DeveloperConsoleWindowTest, TypedCommandsAnswerInThePanelOverTheLevelAndT
     EXPECT_NEAR(window.y1 - window.y0, r.w, 1.0);
     const auto reading = [c = test::ToRgb(meter.color)](const test::Rgb& p) { return test::Near(p, c, 60); };
     EXPECT_GT(Share(fps, window, reading), 0.01) << "the reading is drawn in its colour inside the window";
+    // The reading is in the middle of the window, up and down.
+    double rows = 0.0, hits = 0.0;
+    for (int y = window.y0; y < window.y1; ++y) {
+        const double share = Share(fps, {window.x0, y, window.x1, y + 1}, reading);
+        rows += share * y;
+        hits += share;
+    }
+    ASSERT_GT(hits, 0.0);
+    EXPECT_NEAR(rows / hits, (window.y0 + window.y1) / 2.0, (window.y1 - window.y0) / 16.0);
     // The reading is the label's only text and sits inside the window: none of its colour around it.
     const Area around{window.x1 + 2, window.y0, window.x1 + 60, window.y1};
     EXPECT_EQ(Share(fps, around, reading), Share(before, around, reading));
