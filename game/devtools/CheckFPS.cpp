@@ -7,9 +7,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/devtools/console/DeveloperConsole.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace rr {
 
@@ -52,9 +54,26 @@ void CheckFPS::Update() {
         Sample();
     }
     if (render && _window) {
+        KeepOnTop();
         Drag();
         Place();
     }
+}
+
+void CheckFPS::KeepOnTop() {
+    // Roots are drawn in the order they were made, and the meter is made at start-up, before the
+    // screens: its window is made again after any root made since, but the open console's.
+    std::vector<engine::GameObject*> roots;
+    engine::FindCanvasRoots(engine::Engine::current(), roots);
+    const DeveloperConsole* console = DeveloperConsole::Find();
+    const engine::GameObject* overlay = console ? console->overlay() : nullptr;
+    const auto mine = std::find(roots.begin(), roots.end(), _window);
+    if (mine == roots.end() || std::all_of(mine + 1, roots.end(), [overlay](engine::GameObject* root) { return root == overlay; }))
+        return;
+    engine::Destroy(*_window);
+    _window = nullptr;
+    _label = nullptr;
+    ShowWindow();
 }
 
 void CheckFPS::Sample() {
