@@ -9,6 +9,8 @@
 #include "game/resources/AssetBundleSystem.h"
 #include "game/resources/DownloadFileUtil.h"
 #include "game/devtools/ScreenResolutionOptimizer.h"
+#include "game/devtools/console/ConsoleButton.h"
+#include "game/devtools/console/ConsoleOpener.h"
 #include "game/devtools/console/DeveloperConsole.h"
 
 namespace rr {

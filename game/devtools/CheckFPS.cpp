@@ -7,9 +7,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/devtools/console/DeveloperConsole.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace rr {
 
@@ -52,9 +54,26 @@ void CheckFPS::Update() {
         Sample();
     }
     if (render && _window) {
+        KeepOnTop();
         Drag();
         Place();
     }
+}
+
+void CheckFPS::KeepOnTop() {
+    // Roots are drawn in the order they were made, and the meter is made at start-up, before the
+    // screens: its window is made again after any root made since, but the open console's.
+    std::vector<engine::GameObject*> roots;
+    engine::FindCanvasRoots(engine::Engine::current(), roots);
+    const DeveloperConsole* console = DeveloperConsole::Find();
+    const engine::GameObject* overlay = console ? console->overlay() : nullptr;
+    const auto mine = std::find(roots.begin(), roots.end(), _window);
+    if (mine == roots.end() || std::all_of(mine + 1, roots.end(), [overlay](engine::GameObject* root) { return root == overlay; }))
+        return;
+    engine::Destroy(*_window);
+    _window = nullptr;
+    _label = nullptr;
+    ShowWindow();
 }
 
 void CheckFPS::Sample() {
@@ -106,6 +125,9 @@ void CheckFPS::Place() {
     rect->anchoredPosition = glm::vec2(startRect.x, -startRect.y) / scale;
     rect->sizeDelta = glm::vec2(startRect.z, startRect.w) / scale;
     _label->fontSize = static_cast<float>(fontSize) / scale;
+    // The label ends in a line break, an empty second line that the vertical centring counts:
+    // half a line lower, the reading itself sits in the middle of the window.
+    _label->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition = {0.0f, -0.5f * _label->fontSize};
 }
 
 void CheckFPS::ShowWindow() {

@@ -3,8 +3,8 @@
 // Every frame it adds up the frames per second the frame time gives (scaled by the game's time
 // scale, so a paused game reads 0); every `frequency` seconds of real time it turns that into one
 // reading (sFPS, with nbDecimal decimals, and a colour: green from 25, red above 10, yellow below)
-// and keeps the run's average. While `render` is on a small window shows the reading over the
-// screens made before it: at `startRect` (screen pixels from the window's top left), a dark panel
+// and keeps the run's average. While `render` is on a small window shows the reading over every
+// screen but the open developer console (it is made again when a screen is made after it): at `startRect` (screen pixels from the window's top left), a dark panel
 // with a centred label sFPS + " FPS\n" of `fontSize` pixels, tinted with the colour when
 // `updateColor` is on. When `allowDrag` is on a finger (or the mouse) that goes down on the window
 // drags it anywhere on the screen.
@@ -62,6 +62,7 @@ protected:
 private:
     void Sample();
     void ShowWindow();
+    void KeepOnTop();
     void Drag();
     void Place();
 

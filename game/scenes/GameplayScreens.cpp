@@ -11,7 +11,7 @@
 #include "game/core/SingletonMono.h"
 #include "game/data/AnimationDatabase.h"
 #include "game/devtools/DeveloperMode.h"
-#include "game/devtools/console/DeveloperConsole.h"
+#include "game/devtools/console/ConsoleButton.h"
 #include "game/scenes/OnScreenMessages.h"
 #include "game/scenes/ScreenTemplates.h"
 #include "game/ui/gameplay/GachaPresenter.h"

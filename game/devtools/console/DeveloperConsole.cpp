@@ -3,12 +3,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/GameInitialManager.h"
 #include "game/devtools/GMCommand.h"
+#include "game/devtools/console/ConsoleOpener.h"
 
 namespace rr {
 namespace {
@@ -98,7 +99,7 @@ void DeveloperConsole::MakeOverlay() {
     rect.pivot = {0.5f, 1.0f};
     rect.sizeDelta = {0.0f, 2.0f * kMargin + (kPageRows + 2) * kRowHeight};
     auto& background = panel.AddComponent<engine::Image>();
-    background.color = {0.02f, 0.03f, 0.06f, 0.86f};
+    background.color = {0.02f, 0.03f, 0.06f, 0.92f};  // the text stays clear over a light screen
     background.raycastTarget = true;  // taps on the panel do not reach the game beneath
     Row(panel, "ConsoleTitle", 0.0f, {0.55f, 0.7f, 1.0f, 1.0f}).text =
         "Console: Return runs, Up/Down history, PgUp/PgDn pages, ` or Esc closes";
@@ -118,8 +119,22 @@ void DeveloperConsole::Submit(const std::string& line) {
 }
 
 void DeveloperConsole::Update() {
+    KeepOnTop();
     ReadKeys();
     Refresh();
+}
+
+void DeveloperConsole::KeepOnTop() {
+    // Roots are drawn in the order they were made: a screen made while the console is open (a new
+    // scene's canvas, a popup, the frame-rate meter's window) would cover it, so the overlay is
+    // made again after it.
+    if (!_overlay) return;
+    std::vector<engine::GameObject*> roots;
+    engine::FindCanvasRoots(engine::Engine::current(), roots);
+    if (roots.empty() || roots.back() == _overlay.get()) return;
+    engine::Destroy(*_overlay);
+    _overlay = nullptr;
+    MakeOverlay();
 }
 
 void DeveloperConsole::ReadKeys() {
@@ -167,14 +182,6 @@ void DeveloperConsole::Refresh() {
     std::string line = kPrompt + _typing + "_";
     if (const std::size_t below = _log->rowsBelow(); below > 0) line += "   (" + std::to_string(below) + " newer rows below)";
     _line->text = std::move(line);
-}
-
-void ConsoleButton::Awake() {
-    if (auto* button = gameObject().GetComponent<engine::Button>()) button->onClick.Bind([] { DeveloperConsole::Toggle(); });
-}
-
-void ConsoleOpener::Update() {
-    if (engine::Engine::current().input().GetKeyDown(engine::Key::Backquote)) DeveloperConsole::Toggle();
 }
 
 }  // namespace rr

@@ -7,7 +7,8 @@
 // Escape closes the console. The backquote key and the developer aids' Console button open and
 // close it (ConsoleOpener, ConsoleButton, Toggle), through GameInitialManager::ShowGM when the run has one.
 // The overlay is made each time the console opens, so it is the newest canvas root and is drawn
-// over every screen; it is removed when the console closes. The log is kept while closed.
+// over every screen; when a root is made after it (a new scene's canvas, a popup) it is made again,
+// so it stays on top. It is removed when the console closes. The log is kept while closed.
 // Build() makes it in the loading scene, kept across scenes and hidden at start.
 // Does not: edit within the line (no cursor), complete names, or take taps meant for the game
 // beneath (its panel takes them).
@@ -67,6 +68,7 @@ protected:
     void Update() override;
 
 private:
+    void KeepOnTop();
     void ReadKeys();
     void Refresh();
     void MakeOverlay();
@@ -77,23 +79,6 @@ private:
     engine::Ref<engine::GameObject> _overlay;
     std::vector<engine::Text*> _rows;
     engine::Text* _line = nullptr;
-};
-
-/// Opens and closes the console with the backquote key; on an object of its own that stays active.
-class ConsoleOpener final : public engine::Component {
-    RR_COMPONENT(ConsoleOpener)
-
-protected:
-    void Update() override;
-};
-
-/// Opens and closes the console when its button (the developer aids' Console button) is tapped;
-/// bound at wake, so a copied screen's button works too.
-class ConsoleButton final : public engine::Component {
-    RR_COMPONENT(ConsoleButton)
-
-protected:
-    void Awake() override;
 };
 
 }  // namespace rr

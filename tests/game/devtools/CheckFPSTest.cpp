@@ -1,11 +1,13 @@
 // The frame-rate meter over a scripted frame clock: its readings, colours and average, the target
-// frame rate it sets, its window's label, and dragging the window.
+// frame rate it sets, its window's label, dragging the window, and the window staying over later screens.
 
 #include "game/devtools/CheckFPS.h"
 
 #include "engine/core/Time.h"
+#include "engine/ui/CanvasLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/devtools/console/DeveloperConsole.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +97,33 @@ TEST_F(CheckFPSTest, AFingerDownOnTheWindowDragsItAndStaysOnTheScreen) {
     input_->TouchMove(0, {300.0f, 150.0f});
     Frames(1);
     EXPECT_EQ(glm::vec2(meter.startRect), glm::vec2(340.0f, 860.0f)) << "dragging is off";
+}
+
+TEST_F(CheckFPSTest, TheWindowStaysOverScreensMadeAfterItButUnderTheOpenConsole) {
+    CheckFPS& meter = *CheckFPS::Instance();
+    meter.SetRender(true);
+    Frames(40);  // past the first reading
+    ASSERT_FALSE(meter.sFPS.empty());
+    const auto roots = [this] {
+        std::vector<engine::GameObject*> found;
+        engine::FindCanvasRoots(engine_, found);
+        return found;
+    };
+    engine::GameObject& screen = engine::GameObject::Create("LaterScreen");
+    screen.AddComponent<engine::RectTransform>();
+    Frames(2);
+    ASSERT_NE(meter.window(), nullptr);
+    EXPECT_EQ(roots().back(), meter.window()) << "the window is drawn over the screen made after it";
+    EXPECT_EQ(meter.label()->text, meter.sFPS + " FPS\n") << "the window made again shows the reading";
+
+    engine::GameObject& console = DeveloperConsole::Build();
+    ASSERT_TRUE(DeveloperConsole::Toggle());
+    Frames(2);
+    const engine::GameObject* window = meter.window();
+    Frames(2);
+    EXPECT_EQ(meter.window(), window) << "the meter and the console do not take turns on top";
+    EXPECT_EQ(roots().back(), console.GetComponent<DeveloperConsole>()->overlay());
+    EXPECT_EQ(roots()[roots().size() - 2], meter.window());
 }
 
 }  // namespace

@@ -9,9 +9,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/ui/CanvasLayout.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace rr {
 namespace {
@@ -153,6 +157,26 @@ TEST_F(DeveloperConsoleTest, PageUpShowsOlderLogLinesAndEscapeCloses) {
     EXPECT_EQ(Rows()[DeveloperConsole::kPageRows - 1], "entry 39");
     Press(engine::Key::Escape);
     EXPECT_FALSE(object_.activeSelf());
+}
+
+TEST_F(DeveloperConsoleTest, AScreenMadeWhileItIsOpenGoesUnderIt) {
+    Press(engine::Key::Backquote);
+    Type("CheckQuality");
+    Press(engine::Key::Return);
+    engine::GameObject& screen = engine::GameObject::Create("LateScreen");
+    screen.AddComponent<engine::RectTransform>();
+    Frames(1);
+    std::vector<engine::GameObject*> roots;
+    engine::FindCanvasRoots(engine_, roots);
+    ASSERT_FALSE(roots.empty());
+    ASSERT_NE(console_->overlay(), nullptr);
+    EXPECT_EQ(roots.back(), console_->overlay()) << "the console is drawn last, over the new screen";
+    EXPECT_EQ(Rows()[Rows().size() - 2], "High (2)") << "the remade overlay shows the same page";
+    EXPECT_EQ(std::count(roots.begin(), roots.end(), console_->overlay()), 1);
+    Frames(1);
+    engine::FindCanvasRoots(engine_, roots);
+    EXPECT_EQ(std::count_if(roots.begin(), roots.end(), [](engine::GameObject* root) { return root->name() == "ConsoleOverlay"; }), 1)
+        << "the old overlay is gone";
 }
 
 }  // namespace
