@@ -69,6 +69,9 @@ int RunHeadlessGame(engine::Engine& engine, const Options& options, std::uint32_
                 r.songTitle.c_str(), outcome.c_str(), r.score, r.stars, r.notesCaught, r.platformsCompleted,
                 std::max(0, r.platformCount - 1), r.simulatedSeconds, static_cast<unsigned long long>(r.frames),
                 r.wallSeconds);
+    if (r.gems != r.gemsAtStart)
+        std::printf("Gems: %d, %+d in this run%s.\n", r.gems, r.gems - r.gemsAtStart,
+                    r.outcome == rr::SimulationResult::Outcome::Win ? " (the reward wheel's free spin)" : "");
     const bool played = r.outcome == rr::SimulationResult::Outcome::Win || r.outcome == rr::SimulationResult::Outcome::Death;
     // The progress is saved before the recording is written: a recording that fails costs no song.
     return EndRun(engine, recorder.get(), played ? 0 : 1);

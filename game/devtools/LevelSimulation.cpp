@@ -158,6 +158,7 @@ bool LevelSimulation::Open() {
     const auto* playerData = SingletonMono<PlayerData>::Instance();
     result_.songTitle = playerData->currentSongPlayData->songContent->title;
     result_.songID = playerData->currentSongPlayData->songContent->songID;
+    result_.gemsAtStart = result_.gems = playerData->playerRecord.gemCount;
     const NoteList& notes = SongData::Instance()->notes;
     result_.noteCount = static_cast<int>(notes.size());
     for (std::size_t i = 0; i < notes.size(); ++i)
@@ -288,6 +289,7 @@ const SimulationResult& LevelSimulation::Run() {
                 result_.outcome = c->state() == GameplayComposer::State::EndSong ? SimulationResult::Outcome::Win
                                                                                   : SimulationResult::Outcome::Death;
             }
+            if (const auto* player = SingletonMono<PlayerData>::Instance()) result_.gems = player->playerRecord.gemCount;
             if (c->playerScoreSystem) {
                 result_.score = c->playerScoreSystem->Score();
                 result_.stars = c->playerScoreSystem->Stars();

@@ -87,6 +87,8 @@ struct SimulationResult {
     int notesCaught = 0;
     int platformsCompleted = 0;
     int revives = 0;
+    int gemsAtStart = 0;                     ///< the player's gems as the level opened
+    int gems = 0;                            ///< and at the end (the wheel's prizes, a revive's price)
     std::uint64_t frames = 0;
     double simulatedSeconds = 0.0;
     double wallSeconds = 0.0;

@@ -81,6 +81,9 @@ TEST(HeadlessHome, ANewPlayerGoesStraightIntoTheLevel) {
     EXPECT_EQ(home.builds, 0);
     EXPECT_EQ(run.out.find("home:"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Ode to Joy: win."), std::string::npos) << run.out;
+    // The wheel's free spin paid: the line says what the stored record holds.
+    const PlayerRecord after = Stored(folder.path());
+    EXPECT_NE(run.out.find("Gems: " + std::to_string(after.gemCount) + ", +"), std::string::npos) << run.out;
 }
 
 TEST(HeadlessHome, AHomeScreenWithoutItsPlayButtonEndsTheRunWithAnError) {
