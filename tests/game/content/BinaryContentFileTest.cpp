@@ -221,7 +221,9 @@ TEST(BinaryContentFile, MetaEventsKeepTheirData) {
     const auto piano = track.midiEvents.Parameters(track.midiEvents[4]);
     EXPECT_EQ(*BinaryContentEvent::TextOf(piano[0]), "Piano");
     EXPECT_EQ(BinaryContentEvent::TextOf(piano[1]), nullptr);
-    const auto* sequencer = BinaryContentEvent::BytesOf(track.midiEvents.Parameters(track.midiEvents[13])[0]);
+    // The slots are worked out on demand: keep them while a pointer into them is used.
+    const auto sequencerSlots = track.midiEvents.Parameters(track.midiEvents[13]);
+    const auto* sequencer = BinaryContentEvent::BytesOf(sequencerSlots[0]);
     ASSERT_NE(sequencer, nullptr);
     EXPECT_THAT(sequencer->bytes, ::testing::ElementsAre(0x41, 0x42, 0x43));
     EXPECT_EQ(track.midiEvents[1].parameter1, 4);  // text length
