@@ -244,7 +244,7 @@ void LevelSimulation::StepSync() {
     const double runnerZ = c->existingPlayerEntity()->transform().position().z;
     // The music at this step's moment: the device counts from the start of the frame.
     const engine::TimeState& clock = engine_.time();
-    const double musicTime = c->musicSystem->GetPreciseTime() - std::max(0.0, clock.time - clock.fixedTime);
+    const double musicTime = c->musicSystem->GetPreciseTime() - clock.frameLeadOverStep();
     const double length = setting.kLengthFactor;
     while (w.nextSyncNote < static_cast<int>(notes.size())) {
         const NoteData& note = notes[static_cast<std::size_t>(w.nextSyncNote)];

@@ -291,7 +291,7 @@ void GameplayComposer::OnPlayerEnterTrigger(TriggerType triggerType, engine::Box
     // time in the music.
     const engine::TimeState& clock = engine::Engine::current().time();
     const float past = -collider.transform().position().z / mapSetting->kLengthFactor;
-    const float frameAhead = static_cast<float>(clock.time - clock.fixedTime);
+    const auto frameAhead = static_cast<float>(clock.frameLeadOverStep());
     const NoteData& start = SongData::Instance()->notes[static_cast<std::size_t>(_startNoteIndex)];
     musicSystem->SetTime(start.time + past + std::max(0.0f, frameAhead));
     musicSystem->PlayMusic();
@@ -305,7 +305,7 @@ void GameplayComposer::FixedUpdate() {
     if (_musicShouldBeStarted && musicSystem->IsPlaying()) {
         // The device's position counts from the start of the frame; this step's moment lies behind
         // it by the frame's lead over the physics clock (the music was started on the same terms).
-        _trackClock.Step(step, musicSystem->GetPreciseTime() - std::max(0.0, clock.time - clock.fixedTime));
+        _trackClock.Step(step, musicSystem->GetPreciseTime() - clock.frameLeadOverStep());
     } else {
         _trackClock.Step(step);  // before the music starts, and after it ran out
     }
