@@ -76,6 +76,8 @@ float AudioSource::time() const {
     return hasVoice() ? static_cast<float>(device().Position(voice_)) : startTime_;
 }
 
+double AudioSource::preciseTime() const { return hasVoice() ? device().Position(voice_) : startTime_; }
+
 void AudioSource::SetTime(float seconds) {
     if (hasVoice()) {
         device().SetPosition(voice_, seconds);

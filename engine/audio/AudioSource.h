@@ -38,6 +38,8 @@ public:
 
     /// Seconds into the clip.
     float time() const;
+    /// The same in double, to the output frame: what a clock that runs for minutes reads.
+    double preciseTime() const;
     /// Seconds into the clip, clamped to [0, clip length]; in any state, and the position a later
     /// Play starts from.
     void SetTime(float seconds);

@@ -13,7 +13,9 @@ double VirtualAudioDevice::HeardFramesOfLastBlock() const { return std::numeric_
 void VirtualAudioDevice::BeginFrame(double unscaledDeltaSeconds) {
     if (!(unscaledDeltaSeconds > 0.0)) return;
     const std::scoped_lock lock(mutex_);
-    owedFrames_ += unscaledDeltaSeconds * mixer_.frequency();
+    const double stalled = std::min(stallLeft_, unscaledDeltaSeconds);
+    stallLeft_ -= stalled;
+    owedFrames_ += (unscaledDeltaSeconds - stalled) * clockRate_ * mixer_.frequency();
     // A frame of 1/60 s at 48 kHz is 800 frames less a rounding error: it must not lose one.
     auto frames = static_cast<std::int64_t>(std::floor(owedFrames_ + 1e-6));
     if (frames <= 0) return;

@@ -167,7 +167,9 @@ void Engine::RunFrame() {
     const double frameDelta = time_.deltaTime;
     while (accumulator_ + 1e-9 >= time_.fixedDeltaTime && time_.fixedDeltaTime > 0.0) {
         if (time_.physicsStepsThisFrame == config_.maxPhysicsStepsPerFrame) {
-            accumulator_ = std::fmod(accumulator_, time_.fixedDeltaTime);  // drop the backlog
+            const double kept = std::fmod(accumulator_, time_.fixedDeltaTime);  // drop the backlog
+            time_.droppedTime += accumulator_ - kept;
+            accumulator_ = kept;
             break;
         }
         accumulator_ -= time_.fixedDeltaTime;

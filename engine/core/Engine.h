@@ -82,8 +82,15 @@ struct TimeState {
     double unscaledDeltaTime = 0.0;
     double fixedDeltaTime = 0.02;
     double fixedTime = 0.0;           // scaled time of the current physics step
+    double droppedTime = 0.0;         // scaled seconds of physics backlog dropped (see maxPhysicsStepsPerFrame)
     double timeScale = 1.0;
     std::uint64_t frameCount = 0;     // frames begun, the current one included
+    /// How far this frame's start lies ahead of the current physics step's moment, seconds: what
+    /// a clock read at the frame's start is ahead of the step (dropped backlog excluded).
+    double frameLeadOverStep() const {
+        const double lead = time - fixedTime - droppedTime;
+        return lead > 0.0 ? lead : 0.0;
+    }
     int physicsStepsThisFrame = 0;
     bool inFixedStep = false;
     int targetFrameRate = -1;         // frames per second the real-clock loop aims at; -1: as fast as possible

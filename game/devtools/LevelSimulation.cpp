@@ -240,15 +240,19 @@ void LevelSimulation::StepSync() {
     if (!c || c != w.composer.get() || !c->musicShouldBeStarted()) return;
     const NoteList& notes = SongData::Instance()->notes;
     const MapSetting& setting = *c->mapSetting;
-    const float trackZ = c->mapGenerator->transform().position().z;
-    const float runnerZ = c->existingPlayerEntity()->transform().position().z;
-    const float musicTime = c->musicSystem->GetTime();
+    if (!c->musicSystem->IsPlaying()) return;  // paused, or run out: no clock to compare with
+    const double trackZ = c->mapGenerator->transform().position().z;
+    const double runnerZ = c->existingPlayerEntity()->transform().position().z;
+    // The music at this step's moment: the device counts from the start of the frame.
+    const engine::TimeState& clock = engine_.time();
+    const double musicTime = c->musicSystem->GetPreciseTime() - clock.frameLeadOverStep();
+    const double length = setting.kLengthFactor;
     while (w.nextSyncNote < static_cast<int>(notes.size())) {
         const NoteData& note = notes[static_cast<std::size_t>(w.nextSyncNote)];
-        const float z = trackZ + setting.TrackDepth(note.time) - runnerZ;
-        if (z > 0.0f) break;
+        const double z = trackZ + static_cast<double>(note.time) * length - runnerZ;
+        if (z > 0.0) break;
         // The note reached the runner (-z / L) seconds ago on the track's clock.
-        const float error = (musicTime - (-z) / setting.kLengthFactor) - note.time;
+        const auto error = static_cast<float>((musicTime - (-z) / length) - static_cast<double>(note.time));
         result_.syncErrors.push_back(error);
         result_.maxSyncError = std::max(result_.maxSyncError, std::abs(error));
         ++w.nextSyncNote;

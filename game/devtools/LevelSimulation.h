@@ -97,7 +97,8 @@ struct SimulationResult {
     std::vector<StateTransition> transitions;
     std::vector<std::pair<std::string, AnalyticParams>> analytics;
     std::vector<SimulationEvent> events;
-    /// Per note reached: music time − note time when the track brought the note to the runner.
+    /// Per note reached while the music plays: music time − note time when the track brought the
+    /// note to the runner, the music taken at that physics step's moment.
     std::vector<float> syncErrors;
     float maxSyncError = 0.0f;               ///< the largest absolute difference, seconds
 };

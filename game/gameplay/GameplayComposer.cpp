@@ -229,6 +229,10 @@ void GameplayComposer::GenerateWorld() {
     IMapPlatform* firstPlatform = mapGenerator->BuildInitialMap(start);
     engine::Transform& track = mapGenerator->transform();
     track.Translate(glm::vec3(0.0f, 0.0f, (mapSetting->kStartTimePadding - note->time) * mapSetting->kLengthFactor));
+    // From here the track's depth is worked out from the track clock, never summed step by step.
+    _trackStartZ = track.position().z;
+    _trackStartTime = static_cast<double>(note->time) - mapSetting->kStartTimePadding;
+    _trackClock.Reset(_trackStartTime);
 
     PlayerEntity& runner = *playerEntity();
     const float x = firstPlatform->transform().position().x + firstPlatform->GetPlatformLocalX(0.0f);
@@ -287,7 +291,7 @@ void GameplayComposer::OnPlayerEnterTrigger(TriggerType triggerType, engine::Box
     // time in the music.
     const engine::TimeState& clock = engine::Engine::current().time();
     const float past = -collider.transform().position().z / mapSetting->kLengthFactor;
-    const float frameAhead = static_cast<float>(clock.time - clock.fixedTime);
+    const auto frameAhead = static_cast<float>(clock.frameLeadOverStep());
     const NoteData& start = SongData::Instance()->notes[static_cast<std::size_t>(_startNoteIndex)];
     musicSystem->SetTime(start.time + past + std::max(0.0f, frameAhead));
     musicSystem->PlayMusic();
@@ -296,8 +300,24 @@ void GameplayComposer::OnPlayerEnterTrigger(TriggerType triggerType, engine::Box
 
 void GameplayComposer::FixedUpdate() {
     if (_state != State::Play) return;
-    mapGenerator->transform().Translate(
-        glm::vec3(0.0f, 0.0f, -mapGenerator->setting->kLengthFactor * engine::Time::fixedDeltaTime()));
+    const engine::TimeState& clock = engine::Engine::current().time();
+    const double step = clock.fixedDeltaTime;
+    if (_musicShouldBeStarted && musicSystem->IsPlaying()) {
+        // The device's position counts from the start of the frame; this step's moment lies behind
+        // it by the frame's lead over the physics clock (the music was started on the same terms).
+        _trackClock.Step(step, musicSystem->GetPreciseTime() - clock.frameLeadOverStep());
+    } else {
+        _trackClock.Step(step);  // before the music starts, and after it ran out
+    }
+    PlaceTrack();
+}
+
+void GameplayComposer::PlaceTrack() {
+    engine::Transform& track = mapGenerator->transform();
+    glm::vec3 at = track.position();
+    const double length = mapGenerator->setting->kLengthFactor;
+    at.z = static_cast<float>(_trackStartZ - length * (_trackClock.songTime() - _trackStartTime));
+    track.setPosition(at);
 }
 
 void GameplayComposer::OnPlayerDeath(PlayerDeath::Type) {

@@ -3,7 +3,8 @@
 // chosen for this play, hands its tuning record to every gameplay component, loads the notes, places
 // the track and the runner at the start note and sets the music there; then it runs the level's
 // state machine (Ready, Play, Pause, Dead, EndSong) from touches, triggers, the death and the end of
-// the song, slides the track toward the runner on every physics step while playing, keeps the
+// the song, slides the track toward the runner on every physics step while playing (placed from a
+// track clock in double that follows the music as the device plays it, see TrackClock), keeps the
 // level's counters in the scene storage and reports the level's analytics events.
 // Revive rebuilds the gameplay object (through GameplayReloader) at the note of the death; restart
 // reloads the scene.
@@ -14,6 +15,7 @@
 #include "engine/core/Routine.h"
 #include "game/player/PlayerDeath.h"
 #include "game/player/TriggerType.h"
+#include "game/gameplay/TrackClock.h"
 
 #include <cstdint>
 #include <memory>
@@ -86,6 +88,8 @@ public:
     std::int32_t startNoteIndex() const { return _startNoteIndex; }
     /// True once the composition ran to its end (a song without notes, say, stops it with an error).
     bool composed() const { return _composed; }
+    /// Where the track is in the song, seconds of music, and how fast it follows the music.
+    const TrackClock& trackClock() const { return _trackClock; }
     /// Raised on every change of state with the new state (for tools and the autopilot).
     engine::Event<State> OnStateChanged;
 
@@ -122,7 +126,12 @@ private:
     std::int32_t SongId() const;
     const std::string& SongTitle() const;
 
+    void PlaceTrack();
+
     std::shared_ptr<SongPlayData> _songPlayData;
+    TrackClock _trackClock;
+    double _trackStartZ = 0.0;       // the track's depth when the clock read _trackStartTime
+    double _trackStartTime = 0.0;
     PlayerEntity* _playerEntity = nullptr;
     std::int32_t _playedNoteIndex = -1;
     std::int32_t _startNoteIndex = 0;

@@ -56,6 +56,11 @@ float MusicSystem::GetTime() const {
     return source ? source->time() : 0.0f;
 }
 
+double MusicSystem::GetPreciseTime() const {
+    const auto* source = music.get();
+    return source ? source->preciseTime() : 0.0;
+}
+
 void MusicSystem::OnPlayerWin() {
     if (endTimePadding == 0.0f) {
         // No music left to fade over: silence it now rather than divide by zero.

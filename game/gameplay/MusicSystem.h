@@ -4,7 +4,7 @@
 // index moves it announces it with the music time; at the end of the song it fades the music out
 // over the end padding.
 // The index follows what the audio source has played, not the game clock, and never goes back.
-// Does not: move the track (the composer does, at a constant speed), or undo a fade.
+// Does not: move the track (the composer does, following this clock), or undo a fade.
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -49,6 +49,10 @@ public:
     void StopMusic();
     /// The music time, seconds; 0 without an audio source.
     float GetTime() const;
+    /// The music time in double, as the device has played it: the clock the track follows.
+    double GetPreciseTime() const;
+    /// True while the music plays (not paused, stopped or run out).
+    bool IsPlaying() const;
     /// The runner won: fade the music out over endTimePadding (at once when it is 0; not at all when
     /// it is negative).
     void OnPlayerWin();
@@ -64,8 +68,6 @@ protected:
     void Fields(engine::FieldVisitor& v) override;
 
 private:
-    bool IsPlaying() const;
-
     int _musicNoteIndexAtMusicTime = 0;
     float _fadeOutSpeed = -1.0f;
 };

@@ -2,6 +2,7 @@
 
 #include "tests/game/devtools/LevelTestRig.h"
 
+#include "engine/audio/VirtualAudioDevice.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/data/GameSetting.h"
@@ -23,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
+#include <tuple>
 
 namespace rr {
 namespace {
@@ -51,7 +54,8 @@ TEST_P(PerfectRun, WinsWithThreeStarsAndTheImpliedScore) {
     EXPECT_EQ(r.score, LevelTestRig::ImpliedPerfectScore(*composer->mapSetting));
     EXPECT_EQ(r.revives, 0);
     EXPECT_EQ(static_cast<int>(r.syncErrors.size()), r.noteCount);
-    EXPECT_LE(r.maxSyncError, 0.02f + 1e-4f);
+    // On a device whose clock is the game's, the two agree to well under a millisecond.
+    EXPECT_LE(r.maxSyncError, 0.001f);
 
     // The state machine went Ready, Play, EndSong, and the song counts as completed.
     ASSERT_EQ(r.transitions.size(), 2u);
@@ -301,6 +305,84 @@ TEST(WholeLevel, TheSameSeedAndInputGiveTheSameEventLogTwice) {
     ASSERT_EQ(a.analytics.size(), b.analytics.size());
     for (std::size_t i = 0; i < a.analytics.size(); ++i) EXPECT_EQ(a.analytics[i].first, b.analytics[i].first);
 }
+
+}  // namespace
+}  // namespace rr
+
+namespace rr {
+namespace {
+
+// The sound card's clock parts from the game's: the track must follow the music as played.
+struct DeviceClockCase {
+    const char* name;
+    double rate;          // device seconds per game second
+    double stallSeconds;  // the device stands still this long, 10 s into the music
+};
+
+class ADeviceClockApart : public ::testing::TestWithParam<std::tuple<int, DeviceClockCase>> {};
+
+TEST_P(ADeviceClockApart, TheTrackFollowsTheMusicAtEveryNoteWithoutAJump) {
+    const auto& [song, device] = GetParam();
+    constexpr double kStallAt = 10.0;
+    // After the stall the track leans back at a bounded rate; the notes of that stretch are let off.
+    constexpr double kRecovery = 12.0;
+    SimulationOptions options;
+    options.songID = song;
+    double worstSpeed = 0.0, lastZ = 0.0;
+    bool placed = false, stalled = false;
+    // Where each note's sync error was taken: the music time then (to let off the recovery stretch).
+    options.onFrame = [&](const LevelSimulation& simulation) {
+        GameplayComposer* c = simulation.composer();
+        if (!c || !c->composed()) return;
+        auto& audio = dynamic_cast<engine::VirtualAudioDevice&>(simulation.engine().audio());
+        audio.SetClockRate(device.rate);
+        const engine::TimeState& clock = simulation.engine().time();
+        const double z = c->mapGenerator->transform().position().z;
+        if (placed && clock.physicsStepsThisFrame > 0 && c->state() == State::Play) {
+            const double nominal = c->mapSetting->kLengthFactor * clock.fixedDeltaTime * clock.physicsStepsThisFrame;
+            worstSpeed = std::max(worstSpeed, std::abs(z - lastZ) / nominal);
+        }
+        lastZ = z;
+        placed = true;
+        if (device.stallSeconds > 0.0 && !stalled && c->musicShouldBeStarted() && c->musicSystem->GetTime() >= kStallAt) {
+            audio.Stall(device.stallSeconds);
+            stalled = true;
+        }
+    };
+    LevelTestRig rig(LevelTestRig::Pilot(AutoPilotMode::Perfect), options);
+    const SimulationResult& r = rig.Play();
+    ASSERT_EQ(r.outcome, Outcome::Win) << r.error << (r.deathType ? ToString(*r.deathType) : "") << " at note "
+                                       << r.deathNoteIndex;
+    EXPECT_EQ(r.stars, 3);
+    ASSERT_EQ(static_cast<int>(r.syncErrors.size()), r.noteCount);
+    const NoteList& notes = SongData::Instance()->notes;
+    float worst = 0.0f;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        const double at = notes[i].time;
+        if (device.stallSeconds > 0.0 && at >= kStallAt && at < kStallAt + kRecovery) continue;
+        EXPECT_LE(std::abs(r.syncErrors[i]), 0.02f) << "note " << i << " at " << at << " s";
+        worst = std::max(worst, std::abs(r.syncErrors[i]));
+    }
+    if (device.stallSeconds > 0.0) {
+        ASSERT_TRUE(stalled);
+        // The stall itself parted the clocks: some note of the stretch saw it.
+        EXPECT_GT(r.maxSyncError, 0.1f);
+    }
+    // The track never sped up or slowed down by more than a quarter: no visible jump.
+    EXPECT_LE(worstSpeed, 1.25 + 1e-3);
+    EXPECT_GE(worstSpeed, 1.0 - 1e-3);
+    std::cout << device.name << ": largest gap outside the recovery " << worst * 1000.0f << " ms, overall "
+              << r.maxSyncError * 1000.0f << " ms\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedSongs, ADeviceClockApart,
+                         ::testing::Combine(::testing::ValuesIn(test::kShippedSongs),
+                                            ::testing::Values(DeviceClockCase{"fast", 1.02, 0.0},
+                                                              DeviceClockCase{"slow", 0.98, 0.0},
+                                                              DeviceClockCase{"stall", 1.0, 2.0})),
+                         [](const auto& info) {
+                             return "Song" + std::to_string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         });
 
 }  // namespace
 }  // namespace rr

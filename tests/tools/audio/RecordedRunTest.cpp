@@ -6,7 +6,9 @@
 // first, as the mixer says it played them: the music block by block (it fades after the win), the
 // short sounds at their starts. Without that a catch under the win's fanfare scores below the
 // echoes of other sounds, and no threshold tells them apart.
-// How far each catch is from its note in the music as heard is printed, not checked.
+// How far each catch is from its note in the music as heard is printed, and must hold steady: the
+// catch comes a little before its note (the volumes touch before their centres pass), by the same
+// amount through the run within two physics steps, on a driver whose clock is not the game's.
 // Set RR_AUDIO_RECORDING=FILE to keep the recording; the test then prints the rr-tool command that
 // repeats the search by hand.
 
@@ -191,6 +193,7 @@ TEST(RecordedRun, EveryCatchAndTheWheelsSpinAreHeardWhereTheMixerStartedThem) {
     ASSERT_EQ(heard.size(), catches.size()) << "catch sounds heard, against notes caught";
     std::int64_t worst = 0;
     double lowestScore = 1.0;
+    double earliest = 1e9, latest = -1e9;
     for (std::size_t i = 0; i < heard.size(); ++i) {
         const std::int64_t error = heard[i].frame - catches[i].outputFrame;
         EXPECT_LE(std::abs(error), tolerance) << "catch " << i << " heard at frame " << heard[i].frame
@@ -203,11 +206,16 @@ TEST(RecordedRun, EveryCatchAndTheWheelsSpinAreHeardWhereTheMixerStartedThem) {
         const auto nearest = std::min_element(run.noteTimes.begin(), run.noteTimes.end(), [&](double a, double b) {
             return std::abs(a - musicTime) < std::abs(b - musicTime);
         });
+        earliest = std::min(earliest, musicTime - *nearest);
+        latest = std::max(latest, musicTime - *nearest);
         std::cout << fmt::format("catch {:2}: frame {:8} (mixed at {:8}, {:+} frames, correlation {:.3f}), music "
                                  "{:8.4f} s, note {:8.4f} s: {:+6.1f} ms after the note\n",
                                  i, heard[i].frame, catches[i].outputFrame, error, heard[i].score, musicTime, *nearest,
                                  (musicTime - *nearest) * 1000.0);
     }
+
+    EXPECT_LE(latest - earliest, 0.04) << "the catches drift against the music as heard: from " << earliest * 1000.0
+                                       << " to " << latest * 1000.0 << " ms";
 
     // The wheel's sound: its best match is where the wheel started it.
     const std::vector<float> spinPattern = ToMono(RenderAsMixed(*run.spinSound, run.rate, run.channels), run.channels);
