@@ -1,20 +1,48 @@
 #include "bench/AllocationCounter.h"
 
+#include <execinfo.h>
+
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 namespace {
 std::atomic<std::size_t> allocationCount{0};
 
+// Call stacks of allocations, kept in fixed storage while recording is on.
+constexpr int kMaxFrames = 24;
+constexpr std::size_t kMaxStacks = 256;
+struct Stack {
+    std::array<void*, kMaxFrames> frames{};
+    int depth = 0;
+};
+std::array<Stack, kMaxStacks> stacks;
+std::atomic<std::size_t> stackCount{0};
+std::atomic<bool> recording{false};
+thread_local bool insideRecord = false;  // backtrace may allocate the first time it runs
+
+void Record() {
+    if (!recording.load(std::memory_order_relaxed) || insideRecord) return;
+    const std::size_t slot = stackCount.fetch_add(1, std::memory_order_relaxed);
+    if (slot >= kMaxStacks) return;
+    insideRecord = true;
+    stacks[slot].depth = backtrace(stacks[slot].frames.data(), kMaxFrames);
+    insideRecord = false;
+}
+
 void* Allocate(std::size_t size) {
     allocationCount.fetch_add(1, std::memory_order_relaxed);
+    Record();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
     allocationCount.fetch_add(1, std::memory_order_relaxed);
+    Record();
     const auto a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
     throw std::bad_alloc();
@@ -23,6 +51,41 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 
 namespace rr::bench {
 std::size_t Allocations() { return allocationCount.load(std::memory_order_relaxed); }
+
+void StartRecordingStacks() {
+    // The first backtrace loads the unwinder, which allocates: done here, outside the recording.
+    std::array<void*, 2> warm{};
+    backtrace(warm.data(), static_cast<int>(warm.size()));
+    stackCount.store(0, std::memory_order_relaxed);
+    recording.store(true, std::memory_order_relaxed);
+}
+
+void StopRecordingStacks() { recording.store(false, std::memory_order_relaxed); }
+
+void ResumeRecordingStacks() { recording.store(true, std::memory_order_relaxed); }
+
+std::size_t RecordedStackCount() { return std::min(stackCount.load(std::memory_order_relaxed), kMaxStacks); }
+
+void ForgetRecordedStacksAfter(std::size_t count) {
+    if (count < RecordedStackCount()) stackCount.store(count, std::memory_order_relaxed);
+}
+
+std::vector<std::string> RecordedStacks() {
+    std::vector<std::string> out;
+    const std::size_t n = RecordedStackCount();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Stack& s = stacks[i];
+        const std::unique_ptr<char*, decltype(&std::free)> names(backtrace_symbols(s.frames.data(), s.depth),
+                                                                 &std::free);
+        std::string text;
+        for (int f = 0; f < s.depth; ++f) {
+            text += names ? names.get()[f] : "?";
+            text += '\n';
+        }
+        out.push_back(std::move(text));
+    }
+    return out;
+}
 }  // namespace rr::bench
 
 void* operator new(std::size_t size) { return Allocate(size); }

@@ -1,9 +1,10 @@
 // Whole levels of every shipped song simulated headless: loading scene, gameplay scene, the perfect
 // autopilot playing from the first touch to the result screen. One benchmark per song reports
 // simulated seconds per wall-clock second (goal: at least 2,000), heap allocations per frame once
-// the level has run for ten seconds, until the stop trigger (goal: none), and the wall-clock time
+// the level has run for ten seconds, until the song's last note (goal: none), and the wall-clock time
 // of composing the level (goal: well under 10 ms), and of building the gameplay scene before it
-// (which decodes the song's audio once).
+// (which decodes the song's audio once). With RR_ALLOCATION_STACKS set, it prints the call stacks
+// of the first allocations in steady frames to stderr (names through c++filt).
 
 #include "bench/LevelEngine.h"
 #include "engine/core/Engine.h"
@@ -12,6 +13,9 @@
 #include "game/devtools/LevelSimulation.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <stdexcept>
 #include <string>
@@ -32,6 +36,8 @@ void BM_WholeLevel(benchmark::State& state, int songID) {
     double simulated = 0.0, wall = 0.0, compose = 0.0, scene = 0.0;
     rr::bench::SteadyFrames steady;
     int runs = 0;
+    const bool printStacks = std::getenv("RR_ALLOCATION_STACKS") != nullptr;
+    if (printStacks) steady.RecordStacks();
     for (auto _ : state) {
         state.PauseTiming();
         rr::bench::LevelEngine fresh("bench-level");
@@ -53,6 +59,11 @@ void BM_WholeLevel(benchmark::State& state, int songID) {
         scene += r.sceneSeconds;
         ++runs;
         state.ResumeTiming();
+    }
+    if (printStacks) {
+        rr::bench::StopRecordingStacks();
+        for (const std::string& stack : rr::bench::RecordedStacks())
+            std::fprintf(stderr, "song %d: an allocation in a steady frame\n%s\n", songID, stack.c_str());
     }
     state.counters["times_real_time"] = wall > 0 ? simulated / wall : 0.0;
     state.counters["compose_ms"] = runs ? compose / runs * 1000.0 : 0.0;

@@ -121,6 +121,18 @@ AnimationState* AnimationPlayer::Play(const AnimationClipPtr& clip) {
     return state;
 }
 
+void AnimationPlayer::Prepare(const AnimationClipPtr& clip) {
+    if (!clip) return;
+    // Room for every state playing now, the clip's, and as many spares; then a spare bound to it.
+    const std::size_t room = states_.size() + spare_.size() + 1;
+    states_.reserve(room);
+    spare_.reserve(room);
+    AnimationState* const current = current_;
+    Acquire(clip);
+    Drop(states_.size() - 1);
+    current_ = current;
+}
+
 AnimationState* AnimationPlayer::currentState() { return current_; }
 const AnimationState* AnimationPlayer::currentState() const { return current_; }
 

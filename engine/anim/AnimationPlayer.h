@@ -71,6 +71,10 @@ public:
     AnimationState* CrossFade(const AnimationClipPtr& clip, float fadeSeconds);
     /// Plays `clip` from its start at once, dropping every other state.
     AnimationState* Play(const AnimationClipPtr& clip);
+    /// Makes what playing `clip` later needs (a spare state bound to the clip's bones, room in the
+    /// player's lists) without playing it or touching the states playing now, so that Play and
+    /// CrossFade of the clip make nothing on the heap. Null clip: nothing.
+    void Prepare(const AnimationClipPtr& clip);
     /// The state last asked for by CrossFade or Play; null before any.
     AnimationState* currentState();
     const AnimationState* currentState() const;

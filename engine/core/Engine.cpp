@@ -59,6 +59,10 @@ private:
     std::vector<Transform*>* list_;
 };
 
+namespace {
+constexpr std::size_t kComponentsInListsMadeInAdvance = 1024;
+}  // namespace
+
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       startTime_(std::chrono::steady_clock::now()),
@@ -66,6 +70,8 @@ Engine::Engine(EngineConfig config)
       scenes_(*this),
       routines_(routineClock_) {
     time_.fixedDeltaTime = config_.fixedDeltaTime;
+    // Room for a level's components in the update lists, so objects woken in play do not grow them.
+    for (auto& list : lists_) list.reserve(kComponentsInListsMadeInAdvance);
     LiveEngines().push_back(this);
     currentEngine = this;
     // The audio device is made with the engine, not on first use: the virtual device counts output

@@ -40,14 +40,28 @@ void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
 void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 
+namespace {
+// What goes before and after a message on the console.
+struct ConsoleFrame {
+    std::string_view before;  // colour code and tag
+    std::string_view after;   // colour reset and the line's end
+};
+
+ConsoleFrame ConsoleFrameOf(LogLevel level, bool colour) {
+    if (!colour)
+        return {level == LogLevel::Error ? "[error] " : level == LogLevel::Warning ? "[warn ] " : "[info ] ", "\n"};
+    return {level == LogLevel::Error     ? "\x1b[31m[error] "
+            : level == LogLevel::Warning ? "\x1b[33m[warn ] "
+                                         : "\x1b[2m[info ] ",
+            "\x1b[0m\n"};
+}
+}  // namespace
+
 std::string Log::FormatConsoleLine(LogLevel level, std::string_view message, bool colour) {
-    const std::string_view tag = level == LogLevel::Error ? "[error] " : level == LogLevel::Warning ? "[warn ] " : "[info ] ";
+    const ConsoleFrame frame = ConsoleFrameOf(level, colour);
     std::string line;
-    if (colour) line += level == LogLevel::Error ? "\x1b[31m" : level == LogLevel::Warning ? "\x1b[33m" : "\x1b[2m";
-    line += tag;
-    line += message;
-    if (colour) line += "\x1b[0m";
-    line += '\n';
+    line.reserve(frame.before.size() + message.size() + frame.after.size());
+    line.append(frame.before).append(message).append(frame.after);
     return line;
 }
 
@@ -55,8 +69,11 @@ void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.consoleDisabled == 0) {
-        const std::string line = FormatConsoleLine(level, message, StderrIsTerminal());
-        std::fwrite(line.data(), 1, line.size(), stderr);
+        // Written in pieces, so that a line logged in play makes nothing on the heap.
+        const ConsoleFrame frame = ConsoleFrameOf(level, StderrIsTerminal());
+        std::fwrite(frame.before.data(), 1, frame.before.size(), stderr);
+        std::fwrite(message.data(), 1, message.size(), stderr);
+        std::fwrite(frame.after.data(), 1, frame.after.size(), stderr);
         std::fflush(stderr);
     }
     for (auto& [id, sink] : s.sinks) sink(level, message);

@@ -53,10 +53,22 @@ void BeginWait(std::coroutine_handle<RoutinePromise> h, WaitState::Kind kind, do
 
 }  // namespace detail
 
+namespace {
+// Routines made with the scheduler: a level runs a few dozen at once and starts them without
+// making new ones while it plays.
+constexpr std::size_t kRoutinesMadeInAdvance = 64;
+}  // namespace
+
 RoutineScheduler::~RoutineScheduler() { StopEverything(); }
 
 RoutineId RoutineScheduler::Start(const Component& owner, Routine routine) {
     if (routine.done()) return 0;
+    if (entries_.capacity() == 0) {  // the first routine: the room and entries for the rest
+        entries_.reserve(kRoutinesMadeInAdvance);
+        spare_.reserve(kRoutinesMadeInAdvance);
+        for (std::size_t i = 0; i < kRoutinesMadeInAdvance; ++i)
+            spare_.push_back(std::make_unique<detail::RoutineEntry>());
+    }
     std::unique_ptr<detail::RoutineEntry> entry;
     if (spare_.empty()) {
         entry = std::make_unique<detail::RoutineEntry>();

@@ -105,6 +105,15 @@ struct PhysicsWorld::Impl {
     std::uint64_t nextSerial = 0;
     std::uint64_t bodyGeneration = 1;
 
+    // Room for a busy level's overlaps and events, so that passes do not grow the lists in play.
+    static constexpr std::size_t kContactsMadeInAdvance = 64;
+    Impl() {
+        contacts.reserve(kContactsMadeInAdvance);
+        next.reserve(kContactsMadeInAdvance);
+        bodies.reserve(kContactsMadeInAdvance);
+        events.reserve(kContactsMadeInAdvance);
+    }
+
     void Refresh(Entry& e) const {
         BoxCollider& c = *e.collider;
         const Transform& t = c.transform();

@@ -127,8 +127,23 @@ private:
     TweenManager& manager_;
 };
 
+namespace {
+// Made with the manager, so that a level's tweens (a few hundred at its busiest) and its sequences
+// start and end without growing the manager's lists while it plays.
+constexpr std::uint32_t kRecordsMadeInAdvance = 512;
+constexpr std::uint32_t kSequencesMadeInAdvance = 64;
+constexpr std::size_t kChildrenMadeInAdvance = 8;  // per sequence
+}  // namespace
+
 TweenManager::TweenManager(Engine& engine) : engine_(engine) {
     hookId_ = engine_.AddFrameHook(FramePhase::Tweens, [this] { Step(); });
+    records_.resize(kRecordsMadeInAdvance);
+    freeSlots_.reserve(kRecordsMadeInAdvance);
+    active_.reserve(kRecordsMadeInAdvance);
+    releases_.reserve(kRecordsMadeInAdvance);
+    childLists_.resize(kSequencesMadeInAdvance);
+    freeChildLists_.reserve(kSequencesMadeInAdvance);
+    for (auto& list : childLists_) list.reserve(kChildrenMadeInAdvance);
 }
 
 TweenManager::~TweenManager() { engine_.RemoveFrameHook(hookId_); }
@@ -152,8 +167,8 @@ std::uint32_t TweenManager::Allocate() {
         slot = freeSlots_.back();
         freeSlots_.pop_back();
     } else {
-        slot = static_cast<std::uint32_t>(records_.size());
-        records_.emplace_back();
+        slot = slotsUsed_++;
+        if (slot == records_.size()) records_.emplace_back();
     }
     TweenRecord& r = records_[slot];
     r.state = TweenState::Live;
@@ -231,8 +246,8 @@ Sequence TweenManager::NewSequence() {
         r.children = freeChildLists_.back();
         freeChildLists_.pop_back();
     } else {
-        r.children = static_cast<std::uint32_t>(childLists_.size());
-        childLists_.emplace_back();
+        r.children = childListsUsed_++;
+        if (r.children == childLists_.size()) childLists_.emplace_back();
     }
     return Sequence(this, slot, r.generation);
 }

@@ -48,7 +48,7 @@ public:
     /// Tweens and sequences the manager drives (those inside sequences not counted).
     std::size_t activeCount() const;
     /// Records in the slab, free ones included: how many tweens have ever run at once.
-    std::size_t slotCount() const { return records_.size(); }
+    std::size_t slotCount() const { return slotsUsed_; }
 
     /// Moves every tween by this frame's time. The engine's Tweens hook calls it.
     void Step();
@@ -95,6 +95,9 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     std::deque<std::vector<detail::SequenceChild>> childLists_;
     std::vector<std::uint32_t> freeChildLists_;
+    // Records and child lists are made in advance; these many have been handed out at least once.
+    std::uint32_t slotsUsed_ = 0;
+    std::uint32_t childListsUsed_ = 0;
     std::vector<Entry> active_;            // top-level tweens in the order they were started
     std::vector<std::uint32_t> releases_;  // finished top-level records, given back when idle
     int busy_ = 0;

@@ -161,6 +161,7 @@ bool LevelSimulation::Open() {
     result_.gemsAtStart = result_.gems = playerData->playerRecord.gemCount;
     const NoteList& notes = SongData::Instance()->notes;
     result_.noteCount = static_cast<int>(notes.size());
+    result_.syncErrors.reserve(notes.size());  // one a note: kept without allocating in play
     for (std::size_t i = 0; i < notes.size(); ++i)
         if (i == 0 || !notes[i - 1].linkWithTheNext) ++result_.platformCount;
     levelStart_ = engine_.time().time;

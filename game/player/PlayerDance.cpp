@@ -59,6 +59,17 @@ std::array<std::uint8_t, 16> RandomGuid() {
     return bytes;
 }
 
+// The most notes of the song that lie within `seconds` of one another: how many effects of one
+// kind, each shown for `seconds` after its note, can be alive at once.
+std::int32_t MostNotesWithin(const NoteList& notes, float seconds) {
+    std::size_t most = 0;
+    for (std::size_t first = 0, last = 0; last < notes.size(); ++last) {
+        while (notes[last].time - notes[first].time > seconds) ++first;
+        most = std::max(most, last - first + 1);
+    }
+    return static_cast<std::int32_t>(most);
+}
+
 void Append(std::vector<engine::AnimationClipPtr>& to, const std::vector<AnimationClipRef>& clips) {
     to.insert(to.end(), clips.begin(), clips.end());
 }
@@ -75,6 +86,12 @@ PlayerDance::PlayerDance(const PlayerDance& other)
       iPlayerSensor(other.iPlayerSensor) {}
 
 void PlayerDance::Awake() {
+    // Room for the longest chains (landing: five clips; the win: its authored chains), so that
+    // chains in play keep to it.
+    constexpr std::size_t kChainRoom = 16;
+    _chainClips.reserve(kChainRoom);
+    _chainSpeeds.reserve(kChainRoom);
+    animationRoutines.reserve(kChainRoom);
     animationComponent = gameObject().GetComponent<engine::AnimationPlayer>();
     if (!animationComponent) {
         animationComponent = &gameObject().AddComponent<engine::AnimationPlayer>();
@@ -108,6 +125,30 @@ void PlayerDance::OnPlayerLeaveTrigger(TriggerType triggerType, engine::BoxColli
 
 void PlayerDance::Snap(IMapPlatform& platform, glm::vec3& position, glm::vec3& eulerAngle) const {
     platform.ComputeSnapTransform(transform().position(), transform().eulerAngles(), position, eulerAngle);
+}
+
+void PlayerDance::MakeParticlePools() {
+    if (!themeSetting) return;
+    const SongData* song = SongData::Instance();
+    // One physics step of slack: an effect is given back in the step after its time runs out.
+    const std::int32_t peak =
+        (song ? MostNotesWithin(song->notes, maxParticleDuration.seconds + engine::Time::fixedDeltaTime()) : 0) + 1;
+    const std::pair<std::unique_ptr<ObjectPool<IParticleWrapper>>*, const engine::GameObject*> kinds[] = {
+        {&_noteHitParticlePool, themeSetting->noteHitParticle.get()},
+        {&_landingParticlePool, themeSetting->landingParticle.get()},
+        {&_jumpOffParticlePool, themeSetting->jumpUpParticle.get()},
+    };
+    for (const auto& [pool, effect] : kinds) {
+        if (*pool || !effect) continue;
+        IParticleWrapper* wrapper = effect->GetComponent<IParticleWrapper>();
+        if (!wrapper) continue;
+        *pool = std::make_unique<ObjectPool<IParticleWrapper>>(wrapper, kParticlePoolSize);
+        (*pool)->setParkBeyondLimit(true);  // copies beyond the limit wait for the next burst
+        std::vector<IParticleWrapper*> copies;
+        copies.reserve(static_cast<std::size_t>(peak));
+        for (std::int32_t i = 0; i < peak; ++i) copies.push_back((*pool)->attainReusable());
+        for (IParticleWrapper* copy : copies) (*pool)->releaseReusable(copy);
+    }
 }
 
 void PlayerDance::PlayParticle(std::unique_ptr<ObjectPool<IParticleWrapper>>& pool, const engine::GameObject* effect,
@@ -315,6 +356,7 @@ void PlayerDance::PlayIdleAnim() {
 }
 
 void PlayerDance::PlayRunAnimOfTheFirstNote() {
+    MakeParticlePools();  // play starts: the effects it shows are made now, not on the way
     const SongData* song = SongData::Instance();
     if (song && !song->notes.empty()) {
         const auto last = static_cast<std::int32_t>(song->notes.size()) - 1;

@@ -98,6 +98,9 @@ private:
     engine::AnimationClipPtr Clip(const std::string& name) const;
     /// The snap position and angles of the runner on `platform` from its current pose.
     void Snap(IMapPlatform& platform, glm::vec3& position, glm::vec3& eulerAngle) const;
+    /// Makes the particle pools that are not made yet, each filled with as many copies as the
+    /// song's notes can have alive at once (copies beyond the pool's limit are parked, not destroyed).
+    void MakeParticlePools();
     /// A particle effect from `pool` (made from `effect` on first use) at a world pose; nothing
     /// without a template.
     void PlayParticle(std::unique_ptr<ObjectPool<IParticleWrapper>>& pool, const engine::GameObject* effect,

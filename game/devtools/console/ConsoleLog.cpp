@@ -15,15 +15,26 @@ std::size_t RowBytes(std::string_view text, std::size_t chars) {
     return bytes;
 }
 
+constexpr std::size_t kLineRoom = 512;  // a captured line's buffer; longer lines grow it once
+
 }  // namespace
 
 ConsoleLog::ConsoleLog(std::size_t rowWidth, std::size_t maxRows, bool captureLog)
-    : rowWidth_(std::max<std::size_t>(rowWidth, 1)), maxRows_(std::max<std::size_t>(maxRows, 1)) {
+    : rowWidth_(std::max<std::size_t>(rowWidth, 1)),
+      maxRows_(std::max<std::size_t>(maxRows, 1)),
+      rowBytes_(rowWidth_ * 4),
+      text_(maxRows_ * rowBytes_),
+      lengths_(maxRows_, 0) {
+    line_.reserve(kLineRoom);
     if (captureLog)
         sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
             const std::lock_guard lock(mutex_);
-            AddLocked(level == engine::LogLevel::Info ? std::string(text)
-                                                      : "[" + std::string(engine::ToString(level)) + "] " + std::string(text));
+            if (level == engine::LogLevel::Info) {
+                AddLocked(text);
+                return;
+            }
+            line_.assign("[").append(engine::ToString(level)).append("] ").append(text);
+            AddLocked(line_);
         });
 }
 
@@ -52,7 +63,7 @@ void ConsoleLog::AddLocked(std::string_view text) {
                     skip = 1;
                 }
             }
-            rows_.emplace_back(line.substr(0, bytes));
+            PushRow(line.substr(0, bytes));
             line.remove_prefix(bytes + skip);
             ++added;
         } while (!line.empty());
@@ -60,21 +71,43 @@ void ConsoleLog::AddLocked(std::string_view text) {
         text.remove_prefix(end + 1);
     }
     if (below_ > 0) below_ += added;  // a page paged up stays where it is
-    while (rows_.size() > maxRows_) rows_.pop_front();
-    below_ = std::min(below_, rows_.size());
+    below_ = std::min(below_, count_);
+}
+
+void ConsoleLog::PushRow(std::string_view row) {
+    // A row of characters longer than UTF-8 allows (stray continuation bytes) is cut to its slot.
+    row = row.substr(0, rowBytes_);
+    std::size_t slot = first_ + count_;
+    if (count_ == maxRows_) {
+        slot = first_;  // full: the oldest row goes
+        first_ = (first_ + 1) % maxRows_;
+    } else {
+        ++count_;
+    }
+    slot %= maxRows_;
+    std::copy(row.begin(), row.end(), text_.begin() + static_cast<std::ptrdiff_t>(slot * rowBytes_));
+    lengths_[slot] = row.size();
+}
+
+std::string_view ConsoleLog::Row(std::size_t index) const {
+    const std::size_t slot = (first_ + index) % maxRows_;
+    return {text_.data() + slot * rowBytes_, lengths_[slot]};
 }
 
 std::vector<std::string> ConsoleLog::Page(std::size_t pageRows) const {
     const std::lock_guard lock(mutex_);
-    const std::size_t end = rows_.size() - std::min(below_, rows_.size());
+    const std::size_t end = count_ - std::min(below_, count_);
     const std::size_t begin = end - std::min(end, pageRows);
-    return {rows_.begin() + static_cast<std::ptrdiff_t>(begin), rows_.begin() + static_cast<std::ptrdiff_t>(end)};
+    std::vector<std::string> page;
+    page.reserve(end - begin);
+    for (std::size_t i = begin; i < end; ++i) page.emplace_back(Row(i));
+    return page;
 }
 
 void ConsoleLog::PageUp(std::size_t pageRows) {
     const std::lock_guard lock(mutex_);
     // The oldest page is the last one up: its first row is the oldest row.
-    const std::size_t most = rows_.size() > pageRows ? rows_.size() - pageRows : 0;
+    const std::size_t most = count_ > pageRows ? count_ - pageRows : 0;
     below_ = std::min(below_ + pageRows, most);
 }
 
@@ -95,7 +128,7 @@ std::size_t ConsoleLog::rowsBelow() const {
 
 std::size_t ConsoleLog::rowCount() const {
     const std::lock_guard lock(mutex_);
-    return rows_.size();
+    return count_;
 }
 
 }  // namespace rr

@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 
 #include <cstddef>
-#include <deque>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -43,11 +42,20 @@ public:
 
 private:
     void AddLocked(std::string_view line);
+    void PushRow(std::string_view row);
+    std::string_view Row(std::size_t index) const;  // 0: the oldest row
 
     const std::size_t rowWidth_;
     const std::size_t maxRows_;
+    const std::size_t rowBytes_;  // room a row has in the store: rowWidth_ characters of UTF-8
     mutable std::mutex mutex_;
-    std::deque<std::string> rows_;
+    // The rows in a ring of fixed-size slots made with the log, so that logging in play makes
+    // nothing on the heap; the oldest row is at slot first_.
+    std::vector<char> text_;
+    std::vector<std::size_t> lengths_;
+    std::size_t first_ = 0;
+    std::size_t count_ = 0;
+    std::string line_;  // a captured line with its level, made again for each line
     std::size_t below_ = 0;
     engine::Log::SinkId sink_ = -1;
 };

@@ -17,6 +17,9 @@ void ProgressPresenter::ResetUI() {
     if (sliderProgress) sliderProgress->setValue(0.0f);
     for (const engine::Ref<engine::Image>& star : imgActiveStars)
         if (star) star->gameObject().SetActive(false);
+    // A star reached in play then starts its animation without making anything.
+    for (const auto& animation : starAnimationComponents)
+        if (animation && starAchievedAnimationClip) animation->Prepare(starAchievedAnimationClip);
 }
 
 void ProgressPresenter::UpdateProgress(std::int32_t newNoteIndex, float /*musicTime*/) {

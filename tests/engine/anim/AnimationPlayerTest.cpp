@@ -191,3 +191,28 @@ TEST_F(AnimationPlayerTest, AdvancesInFramesOrInPhysicsSteps) {
 }
 
 }  // namespace
+
+// Preparing a clip leaves what plays alone (states, weights, the current state, the pose), and the
+// clip prepared then plays as any other.
+TEST_F(AnimationPlayerTest, PreparingAClipChangesNothingThatPlays) {
+    const auto walk = Pose("Walk", 1.0f, "LegL", 30.0f, true);
+    const auto star = Pose("Star", 0.5f, "ArmL", 60.0f);
+    player.CrossFade(walk, 0.0f);
+    player.Advance(0.1f);
+    AnimationState* const walking = player.currentState();
+
+    player.Prepare(star);
+    player.Prepare(nullptr);
+    ASSERT_EQ(player.states().size(), 1u);
+    EXPECT_EQ(player.currentState(), walking);
+    EXPECT_FLOAT_EQ(Weight(walk), 1.0f);
+    EXPECT_EQ(Weight(star), 0.0f);
+    player.Advance(0.1f);
+    EXPECT_NEAR(AngleAboutX(legL.transform()), 30.0f, 1e-3f);
+    EXPECT_NEAR(AngleAboutX(armL.transform()), 0.0f, 1e-3f);  // the prepared clip poses nothing
+
+    ASSERT_NE(player.Play(star), nullptr);
+    player.Advance(0.1f);
+    EXPECT_EQ(player.currentState()->clip(), star.get());
+    EXPECT_NEAR(AngleAboutX(armL.transform()), 60.0f, 1e-3f);
+}
