@@ -234,6 +234,7 @@ void Renderer::DrawFrame() {
     const CanvasMapping mapping = CanvasMapping::Current(*engine_);
     frame_.uiScale = mapping.scale;
     frame_.uiOffset = mapping.offset;
+    SortCanvasRoots(uiRoots_);
     canvas_.Gather(uiRoots_, frame_.ui);
 
     backend_->Render(frame_);

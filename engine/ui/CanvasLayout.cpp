@@ -101,6 +101,20 @@ void FindCanvasRoots(const Engine& engine, std::vector<GameObject*>& out) {
     out.clear();
     for (const auto& object : engine.objects())
         if (IsCanvasRoot(*object)) out.push_back(object.get());
+    SortCanvasRoots(out);
+}
+
+void SortCanvasRoots(std::vector<GameObject*>& roots) {
+    const auto order = [](const GameObject* root) { return root->GetComponent<RectTransform>()->sortingOrder; };
+    // An insertion sort: stable, in place (it runs every frame and must not allocate), and a
+    // handful of roots, almost always already in order, is its best case.
+    for (std::size_t i = 1; i < roots.size(); ++i) {
+        GameObject* root = roots[i];
+        const int key = order(root);
+        std::size_t j = i;
+        for (; j > 0 && order(roots[j - 1]) > key; --j) roots[j] = roots[j - 1];
+        roots[j] = root;
+    }
 }
 
 namespace detail {

@@ -68,8 +68,11 @@ struct UiElement {
 
 /// True for an active live object with a RectTransform and none on the objects above it.
 bool IsCanvasRoot(const GameObject& object);
-/// Every root of the loaded objects, in creation order.
+/// Every root of the loaded objects, in drawing order (SortCanvasRoots).
 void FindCanvasRoots(const Engine& engine, std::vector<GameObject*>& out);
+/// Puts roots found in creation order into drawing order: by RectTransform::sortingOrder, creation
+/// order among equals.
+void SortCanvasRoots(std::vector<GameObject*>& roots);
 
 namespace detail {
 UiElement RootElement(GameObject& root, const UiRect& canvas);

@@ -38,6 +38,7 @@ void RectTransform::Fields(FieldVisitor& v) {
     v.Field("pivot", pivot);
     v.Field("anchoredPosition", anchoredPosition);
     v.Field("sizeDelta", sizeDelta);
+    v.Field("sortingOrder", sortingOrder);
     // Where the anchors meet, sizeDelta is the whole size.
     v.Check(!((anchorMin.x == anchorMax.x && sizeDelta.x < 0.0f) || (anchorMin.y == anchorMax.y && sizeDelta.y < 0.0f)),
             "sizeDelta", "must not be negative where the anchors meet");

@@ -31,6 +31,9 @@ public:
     glm::vec2 pivot{0.5f};
     glm::vec2 anchoredPosition{0.0f};  ///< pivot offset from the anchor point, canvas pixels
     glm::vec2 sizeDelta{100.0f};       ///< size beyond the anchors' span, canvas pixels
+    /// On a canvas root: roots of a higher order are drawn over (and take taps before) those of a
+    /// lower one; roots of one order keep the order they were made in. Ignored below a root.
+    int sortingOrder = 0;
 
     /// This element's rectangle on the canvas: the nearest RectTransform among the parents gives the
     /// parent rectangle (none: the whole canvas at the engine's current screen size).

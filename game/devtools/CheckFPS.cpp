@@ -7,7 +7,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/devtools/console/DeveloperConsole.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -54,26 +53,9 @@ void CheckFPS::Update() {
         Sample();
     }
     if (render && _window) {
-        KeepOnTop();
         Drag();
         Place();
     }
-}
-
-void CheckFPS::KeepOnTop() {
-    // Roots are drawn in the order they were made, and the meter is made at start-up, before the
-    // screens: its window is made again after any root made since, but the open console's.
-    std::vector<engine::GameObject*> roots;
-    engine::FindCanvasRoots(engine::Engine::current(), roots);
-    const DeveloperConsole* console = DeveloperConsole::Find();
-    const engine::GameObject* overlay = console ? console->overlay() : nullptr;
-    const auto mine = std::find(roots.begin(), roots.end(), _window);
-    if (mine == roots.end() || std::all_of(mine + 1, roots.end(), [overlay](engine::GameObject* root) { return root == overlay; }))
-        return;
-    engine::Destroy(*_window);
-    _window = nullptr;
-    _label = nullptr;
-    ShowWindow();
 }
 
 void CheckFPS::Sample() {
@@ -133,9 +115,10 @@ void CheckFPS::Place() {
 void CheckFPS::ShowWindow() {
     if (!render && !_window) return;
     if (!_window) {
-        // A root of its own (this object has no rectangle), drawn after the screens made before it.
+        // A root of its own (this object has no rectangle), over every screen but the console.
         engine::GameObject& window = engine::GameObject::Create("FrameRateWindow", &transform());
         auto& rect = window.AddComponent<engine::RectTransform>();
+        rect.sortingOrder = kSortingOrder;
         rect.anchorMin = rect.anchorMax = rect.pivot = {0.0f, 1.0f};
         window.AddComponent<engine::Image>().color = {0.0f, 0.0f, 0.0f, 0.55f};
         engine::GameObject& label = engine::GameObject::Create("FrameRateLabel", &window.transform());

@@ -4,7 +4,8 @@
 // scale, so a paused game reads 0); every `frequency` seconds of real time it turns that into one
 // reading (sFPS, with nbDecimal decimals, and a colour: green from 25, red above 10, yellow below)
 // and keeps the run's average. While `render` is on a small window shows the reading over every
-// screen but the open developer console (it is made again when a screen is made after it): at `startRect` (screen pixels from the window's top left), a dark panel
+// screen but the open developer console (a canvas root of sorting order kSortingOrder, below the
+// console's): at `startRect` (screen pixels from the window's top left), a dark panel
 // with a centred label sFPS + " FPS\n" of `fontSize` pixels, tinted with the colour when
 // `updateColor` is on. When `allowDrag` is on a finger (or the mouse) that goes down on the window
 // drags it anywhere on the screen.
@@ -29,6 +30,8 @@ class CheckFPS final : public SingletonMono<CheckFPS> {
     RR_COMPONENT(CheckFPS)
 public:
     static constexpr int kTargetFrameRate = 60;
+    /// The window's canvas sorting order: over the screens, under the developer console's.
+    static constexpr int kSortingOrder = 1000;
 
     bool render = false;       ///< scene data; SetRender switches it with the window
     glm::vec4 startRect{40.0f, 40.0f, 200.0f, 100.0f};  ///< x, y from the top left, width, height: screen pixels
@@ -62,7 +65,6 @@ protected:
 private:
     void Sample();
     void ShowWindow();
-    void KeepOnTop();
     void Drag();
     void Place();
 

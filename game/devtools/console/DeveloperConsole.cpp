@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -94,6 +93,7 @@ void DeveloperConsole::MakeOverlay() {
     if (_overlay) return;
     engine::GameObject& panel = engine::GameObject::Create("ConsoleOverlay", &transform());
     auto& rect = Rect(panel);
+    rect.sortingOrder = kSortingOrder;  // over every screen, made before it or after
     rect.anchorMin = {0.0f, 1.0f};
     rect.anchorMax = {1.0f, 1.0f};
     rect.pivot = {0.5f, 1.0f};
@@ -119,22 +119,8 @@ void DeveloperConsole::Submit(const std::string& line) {
 }
 
 void DeveloperConsole::Update() {
-    KeepOnTop();
     ReadKeys();
     Refresh();
-}
-
-void DeveloperConsole::KeepOnTop() {
-    // Roots are drawn in the order they were made: a screen made while the console is open (a new
-    // scene's canvas, a popup, the frame-rate meter's window) would cover it, so the overlay is
-    // made again after it.
-    if (!_overlay) return;
-    std::vector<engine::GameObject*> roots;
-    engine::FindCanvasRoots(engine::Engine::current(), roots);
-    if (roots.empty() || roots.back() == _overlay.get()) return;
-    engine::Destroy(*_overlay);
-    _overlay = nullptr;
-    MakeOverlay();
 }
 
 void DeveloperConsole::ReadKeys() {

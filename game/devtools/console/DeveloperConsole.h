@@ -6,9 +6,9 @@
 // character; Up and Down walk the history (ConsoleHistory); Page Up and Page Down page the log;
 // Escape closes the console. The backquote key and the developer aids' Console button open and
 // close it (ConsoleOpener, ConsoleButton, Toggle), through GameInitialManager::ShowGM when the run has one.
-// The overlay is made each time the console opens, so it is the newest canvas root and is drawn
-// over every screen; when a root is made after it (a new scene's canvas, a popup) it is made again,
-// so it stays on top. It is removed when the console closes. The log is kept while closed.
+// The overlay is made each time the console opens, a canvas root of the highest sorting order
+// (kSortingOrder), so it is drawn over every screen, those made after it included. It is removed
+// when the console closes. The log is kept while closed.
 // Build() makes it in the loading scene, kept across scenes and hidden at start.
 // Does not: edit within the line (no cursor), complete names, or take taps meant for the game
 // beneath (its panel takes them).
@@ -35,6 +35,8 @@ class DeveloperConsole final : public engine::Component {
 public:
     static constexpr std::size_t kPageRows = 14;
     static constexpr std::size_t kRowWidth = 46;  ///< characters of a row at the console's type size
+    /// The overlay's canvas sorting order: above every screen and the frame-rate meter.
+    static constexpr int kSortingOrder = 2000;
     inline static const char* kObjectName = "DeveloperConsole";
     inline static const char* kPrompt = "> ";
 
@@ -68,7 +70,6 @@ protected:
     void Update() override;
 
 private:
-    void KeepOnTop();
     void ReadKeys();
     void Refresh();
     void MakeOverlay();

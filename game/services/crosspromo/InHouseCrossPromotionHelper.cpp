@@ -47,7 +47,8 @@ InHouseCrossPromotionHelper::InHouseCrossPromotionHelper(const InHouseCrossPromo
       androidSecretKey(other.androidSecretKey),
       adsProviders(other.adsProviders),
       pluginFolders(other.pluginFolders),
-      backendUrl(other.backendUrl) {}
+      backendUrl(other.backendUrl),
+      offlinePromotions(other.offlinePromotions) {}
 
 InHouseCrossPromotionHelper::~InHouseCrossPromotionHelper() { Disconnect(); }
 

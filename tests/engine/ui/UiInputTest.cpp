@@ -3,6 +3,7 @@
 // buttons, the mouse and windows of another shape.
 
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasLayout.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -144,6 +146,28 @@ TEST_F(UiInputTest, TheTopmostOfOverlappingButtonsWinsAndALabelChildTapsItsButto
     EXPECT_EQ(lowerClicks, 1);
     Tap({600, 1150});  // on the child
     EXPECT_EQ(upperClicks, 2);
+}
+
+// A root of a higher sorting order is over the roots made after it; equal orders keep the order
+// they were made in.
+TEST_F(UiInputTest, AHigherSortingOrderPutsARootOverRootsMadeAfterIt) {
+    int overlayClicks = 0, firstClicks = 0, secondClicks = 0;
+    Button& overlay = MakeButton("Overlay", {500, 900}, {400, 200}, overlayClicks);
+    overlay.gameObject().GetComponent<engine::RectTransform>()->sortingOrder = 10;
+    MakeButton("First", {500, 900}, {400, 200}, firstClicks);
+    MakeButton("Second", {500, 900}, {400, 200}, secondClicks);
+    std::vector<GameObject*> roots;
+    FindCanvasRoots(engine_, roots);
+    ASSERT_EQ(roots.size(), 3u);
+    EXPECT_EQ(roots[0]->name(), "First");
+    EXPECT_EQ(roots[1]->name(), "Second");
+    EXPECT_EQ(roots[2]->name(), "Overlay");
+    Tap({500, 900});
+    EXPECT_EQ(overlayClicks, 1);
+    EXPECT_EQ(firstClicks + secondClicks, 0);
+    overlay.gameObject().GetComponent<engine::RectTransform>()->sortingOrder = 0;  // back among the others, first made
+    Tap({500, 900});
+    EXPECT_EQ(secondClicks, 1);
 }
 
 TEST_F(UiInputTest, TurnedButtonsAreHitWhereTheyShowAndTheMouseTapsToo) {
