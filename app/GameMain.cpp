@@ -96,6 +96,8 @@ int RunGame(int argc, char** argv) {
         return 1;
     }
     const GameLogFile log(options.dataDir, options.verbose);
+    engine::Log::Info(std::string("Rhythm Runner ") + RR_VERSION + ": game data in " + options.assetsDir.string() +
+                      ", player data in " + options.dataDir.string());
     const std::uint32_t seed = options.seed.value_or(detail::TimeBasedSeed());
     OpUtils::Seed(seed);
     ComputationUtilities::Seed(seed);

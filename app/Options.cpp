@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include "engine/net/HttpClient.h"
+#include "engine/platform/ProgramPaths.h"
 
 #include <CLI/CLI.hpp>
 
@@ -10,10 +11,6 @@
 #include <cstdlib>
 #include <limits>
 #include <system_error>
-
-#ifndef RR_ASSETS_DIR
-#define RR_ASSETS_DIR "assets"
-#endif
 
 namespace rr::app {
 namespace {
@@ -42,7 +39,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     std::string dataDir;
     auto* dataDirOption = cli.add_option("--data-dir", dataDir, "Folder for player data (default: $XDG_DATA_HOME/rhythm-runner)");
     std::string assetsDir;
-    cli.add_option("--assets-dir", assetsDir, "Folder of the shipped game data")->check(CLI::ExistingDirectory);
+    cli.add_option("--assets-dir", assetsDir,
+                   "Folder of the shipped game data (default: the one installed or built with this program)")
+        ->check(CLI::ExistingDirectory);
     std::string song;
     auto* songOption = cli.add_option("--song", song, "Play this catalogue song (its ID), making it the current song");
     cli.add_option("--autopilot", out.autopilot, "Let the autopilot play: perfect, idle or sloppy (headless: perfect)")
@@ -63,6 +62,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_flag("--exit-after-screenshot", out.exitAfterScreenshot, "Quit once the --screenshot is saved");
     bool noVsync = false;
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display between frames");
+    cli.set_version_flag("--version", std::string("rhythm-runner ") + RR_VERSION, "Print the version and exit");
     try {
         cli.parse(argc, argv);
         if (*seedOption) {
@@ -114,7 +114,15 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     if (!screenshot.empty()) out.screenshot = screenshot;
     out.vsync = !noVsync;
     out.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
-    out.assetsDir = assetsDir.empty() ? std::filesystem::path(RR_ASSETS_DIR) : std::filesystem::path(assetsDir);
+    if (!assetsDir.empty()) {
+        out.assetsDir = assetsDir;
+    } else if (const auto shipped = engine::ShippedAssetsFolder()) {
+        out.assetsDir = *shipped;
+    } else {
+        std::fprintf(stderr, "error: the game's data is not installed or built beside this program "
+                             "(share/rhythm-runner or assets/ next to its folder): give it with --assets-dir\n");
+        return 1;
+    }
     return std::nullopt;
 }
 

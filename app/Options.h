@@ -33,7 +33,8 @@ struct Options {
 inline constexpr int kUsageError = 2;
 
 /// Parses argv. Returns the exit code to end with when the program should stop now (0 after
-/// --help, kUsageError for a bad argument, with its message on standard error), or nothing to go on.
+/// --help or --version, kUsageError for a bad argument, 1 when no --assets-dir is given and no
+/// shipped data is found beside the program; the message on standard error), or nothing to go on.
 std::optional<int> ParseOptions(int argc, char** argv, Options& out);
 
 /// The folder for player data: the option, else $XDG_DATA_HOME/rhythm-runner, else

@@ -97,6 +97,18 @@ std::string CurrentSongTitle() {
     return song && song->songContent ? song->songContent->title : std::string();
 }
 
+// The icon drawn by our art tool (rr-tool art icon), shipped with the assets; a window without one
+// is only plainer, so a missing file is logged and the game goes on.
+void SetWindowIcon(engine::SdlWindow& window, const std::filesystem::path& assetsDir) {
+    const std::filesystem::path file = assetsDir / "icons" / "hicolor" / "128x128" / "apps" / "rhythm-runner.png";
+    engine::FramePixels icon;
+    if (std::string failure = engine::ReadPng(file, icon); !failure.empty()) {
+        engine::Log::Warning("No window icon: " + failure);
+        return;
+    }
+    if (!window.SetIcon(icon.width, icon.height, icon.rgba.data())) engine::Log::Warning("The window took no icon");
+}
+
 }  // namespace
 
 std::optional<int> RunWindowedGame(const Options& options, std::uint32_t seed, std::string& whyNot) {
@@ -108,6 +120,7 @@ std::optional<int> RunWindowedGame(const Options& options, std::uint32_t seed, s
     std::unique_ptr<engine::GlBackend> backend = engine::GlBackend::Create(*window, whyNot);
     if (!backend) return std::nullopt;
     engine::Log::Info("Window open: " + window->glDescription());
+    SetWindowIcon(*window, options.assetsDir);
 
     // A screenshot run is repeatable: the fixed frame clock and the silent virtual audio device.
     Screenshot screenshot(options.screenshot, options.screenshotAt);

@@ -2,6 +2,7 @@
 
 #include "engine/io/AtomicFile.h"
 #include "engine/io/FileBytes.h"
+#include "engine/platform/ProgramPaths.h"
 #include "game/content/BinaryContentError.h"
 #include "game/content/BinaryContentFile.h"
 #include "tools/arrange/ArrangeCommands.h"
@@ -32,12 +33,11 @@ constexpr int kUsageStatus = 2;
 }  // namespace
 
 std::filesystem::path StreamingAssetsDir(const std::string& given) {
-    std::filesystem::path dir = given;
-    if (dir.empty()) {
-        std::error_code ec;
-        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        dir = ec ? std::filesystem::path("assets") : exe.parent_path().parent_path() / "assets";
+    if (given.empty()) {
+        if (const auto shipped = engine::ShippedAssetsFolder()) return *shipped;
+        throw ToolError("no streaming-assets folder is installed or built beside rr-tool (give one with --assets-dir)");
     }
+    const std::filesystem::path dir = given;
     if (!std::filesystem::is_directory(dir))
         throw ToolError(dir.string() + ": no streaming-assets folder there (give one with --assets-dir)");
     return dir;
@@ -73,6 +73,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 int RunTool(int argc, const char* const* argv, Streams streams) {
     CLI::App app{"rr-tool: songs, content and levels for Rhythm Runner, from the command line.", "rr-tool"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("rr-tool ") + RR_VERSION, "Print the version and exit");
     app.failure_message([](const CLI::App* parsed, const CLI::Error& e) {
         return "rr-tool: " + CLI::FailureMessage::simple(parsed, e);
     });

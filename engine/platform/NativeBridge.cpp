@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/NativePluginAbi.h"
+#include "engine/platform/ProgramPaths.h"
 
 #include <dlfcn.h>
 
@@ -97,13 +98,9 @@ NativeBridge::~NativeBridge() {
     libraries_.clear();
 }
 
-std::vector<std::filesystem::path> NativeBridge::DefaultFolders(const std::filesystem::path& buildFolder) {
-    std::vector<std::filesystem::path> folders;
-    std::error_code ec;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) folders.push_back(program.parent_path() / "plugins");
-    if (!buildFolder.empty()) folders.push_back(buildFolder);
-    return folders;
+std::vector<std::filesystem::path> NativeBridge::DefaultFolders() {
+    const std::optional<std::filesystem::path> program = ProgramFolder();
+    return program ? PluginFolders(*program) : std::vector<std::filesystem::path>{};
 }
 
 const NativeClass* NativeBridge::FindClass(std::string_view className, std::string_view libraryFile) {

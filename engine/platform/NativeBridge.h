@@ -59,8 +59,9 @@ public:
     NativeBridge(const NativeBridge&) = delete;
     NativeBridge& operator=(const NativeBridge&) = delete;
 
-    /// The folder "plugins" beside the running program, then `buildFolder` when not empty.
-    static std::vector<std::filesystem::path> DefaultFolders(const std::filesystem::path& buildFolder);
+    /// Where the running program's plugins are: beside it, in its install, in its build tree
+    /// (engine/platform/ProgramPaths.h).
+    static std::vector<std::filesystem::path> DefaultFolders();
 
     /// The class `className` from `libraryFile` (a plain file name such as "librr_plugin.so"),
     /// opening the library on first use; null when it is unavailable.

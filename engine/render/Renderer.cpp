@@ -2,6 +2,7 @@
 
 #include "engine/render/QualitySettings.h"
 #include "engine/render/ScreenResolution.h"
+#include "engine/render/SystemFonts.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -100,6 +101,8 @@ void Renderer::LoadFontsOnce() {
             return nullptr;
         }
     };
+    if (boldFile_.empty()) boldFile_ = SystemFontFile(true);
+    if (bookFile_.empty()) bookFile_ = SystemFontFile(false);
     bold_ = load(boldFile_);
     book_ = bookFile_ == boldFile_ ? bold_ : load(bookFile_);
     canvas_.SetFonts(bold_.get(), book_.get());

@@ -54,7 +54,7 @@ public:
     /// Where sprites are found by name (SpriteFolderSource, say); every answer is kept, misses too.
     void SetSpriteSource(SpriteSource source);
     /// The TrueType files for bold and book text, read when the first label is drawn (by default DejaVu
-    /// Sans Bold and Book from the system's fonts). A file that cannot be read is logged once and
+    /// Sans Bold and Book, found through fontconfig). A file that cannot be read is logged once and
     /// its text falls back on the other face, or is not drawn.
     void SetFontFiles(std::filesystem::path bold, std::filesystem::path book);
     /// Faces already loaded, in place of the files.
@@ -82,8 +82,8 @@ private:
     SpriteCache sprites_;
     CanvasRenderer canvas_{sprites_};
 
-    std::filesystem::path boldFile_ = Font::kDejaVuSansBold;
-    std::filesystem::path bookFile_ = Font::kDejaVuSansBook;
+    std::filesystem::path boldFile_;  // empty: found among the system's fonts (SystemFonts.h)
+    std::filesystem::path bookFile_;
     bool fontsTried_ = false;
     bool fontsWanted_ = false;  // a Text was seen
     std::shared_ptr<const Font> bold_;

@@ -153,6 +153,17 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowSettings& settings, st
     return window;
 }
 
+bool SdlWindow::SetIcon(int width, int height, const unsigned char* rgba) {
+    if (width <= 0 || height <= 0 || !rgba) return false;
+    // SDL only reads the pixels while the icon is set; the surface does not own them.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
+    SDL_SetWindowIcon(sdl_->window, surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
 bool SdlWindow::SetVSync(bool on) {
     if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0) return false;
     vsync_ = on;

@@ -49,6 +49,9 @@ public:
     void SwapBuffers();
     /// Makes the window's GL context current on this thread (cheap when it already is).
     void MakeCurrent();
+    /// The window's icon, from four bytes a pixel (red, green, blue, alpha), rows from the top;
+    /// false when SDL could not take it.
+    bool SetIcon(int width, int height, const unsigned char* rgba);
     /// Vsync on or off; false when the driver refused.
     bool SetVSync(bool on);
     bool vsync() const { return vsync_; }

@@ -2,6 +2,7 @@
 
 #include "engine/io/Png.h"
 #include "tools/art/AvatarSprites.h"
+#include "tools/art/IconSprites.h"
 #include "tools/art/PromotionSprites.h"
 #include "tools/art/UiSprites.h"
 
@@ -84,6 +85,13 @@ void DrawSprites(const SpritesOptions& options, Streams streams) {
     });
 }
 
+// The icons go where a desktop's icon theme keeps them: DIR/<N>x<N>/apps/rhythm-runner.png.
+void DrawIcons(const std::string& out, Streams streams) {
+    std::vector<SpriteArt> icons = IconSprites();
+    for (SpriteArt& icon : icons) icon.folder += "/apps";
+    WriteSprites(icons, out, true, streams, [](const SpriteArt&) { return std::string(); });
+}
+
 void DrawPromotions(const std::string& out, Streams streams) {
     WriteSprites(PromotionSprites(), out, false, streams, [](const SpriteArt&) { return std::string(); });
 }
@@ -106,6 +114,12 @@ void AddArtCommands(CLI::App& app, std::function<void()>& command, Streams strea
         "The streaming-assets folder with the character catalogue and the runners (default: the built one)");
     sprites->callback(
         [&command, options, streams] { command = [options, streams] { DrawSprites(*options, streams); }; });
+
+    CLI::App* icon = art->add_subcommand(
+        "icon", "Draw the application icon at 48 to 512 pixels into DIR/<N>x<N>/apps/rhythm-runner.png.");
+    auto iconOut = std::make_shared<std::string>();
+    icon->add_option("--out", *iconOut, "The icon theme folder (the committed icons: assets/icons/hicolor)")->required();
+    icon->callback([&command, iconOut, streams] { command = [iconOut, streams] { DrawIcons(*iconOut, streams); }; });
 
     CLI::App* promotions = art->add_subcommand(
         "promotions", "Draw the cross promotion's fallback pictures (PromotionSprites.h) into DIR as PNG.");

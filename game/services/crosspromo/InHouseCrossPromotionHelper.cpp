@@ -17,10 +17,6 @@
 #include <algorithm>
 #include <exception>
 
-#ifndef RR_PLUGINS_DIR
-#define RR_PLUGINS_DIR ""
-#endif
-
 namespace rr {
 namespace {
 
@@ -107,7 +103,7 @@ void InHouseCrossPromotionHelper::ActiveCPro() {
         const std::string settings = pluginSettings.dump();
         bridge_ = std::make_shared<engine::NativeBridge>(
             gameObject().engine().mainThread(),
-            pluginFolders.empty() ? engine::NativeBridge::DefaultFolders(RR_PLUGINS_DIR) : pluginFolders, settings);
+            pluginFolders.empty() ? engine::NativeBridge::DefaultFolders() : pluginFolders, settings);
         receivers_.push_back(bridge_->AddReceiver(kReceiverName, "LogEvent", [this](const std::string& m) { LogEvent(m); }));
         receivers_.push_back(
             bridge_->AddReceiver(kReceiverName, "ShowPromotion", [this](const std::string& m) { OnShowPromotion(m); }));
