@@ -14,21 +14,24 @@
 #include "game/song/SongData.h"
 #include "tests/support/TempFolder.h"
 
+#include <filesystem>
 #include <string>
 
 namespace rr::bench {
 
 struct LevelEngine {
-    explicit LevelEngine(const std::string& name) : data(name), engine(Config(data)) {
+    /// `assets`: the streaming-assets folder, the built one when empty.
+    explicit LevelEngine(const std::string& name, const std::filesystem::path& assets = {})
+        : data(name), engine(Config(data, assets)) {
         OpUtils::Seed(1);
         ComputationUtilities::Seed(1);
     }
 
-    static engine::EngineConfig Config(const test::TempFolder& folder) {
+    static engine::EngineConfig Config(const test::TempFolder& folder, const std::filesystem::path& assets) {
         engine::EngineConfig config;
         config.fixedFrameTime = 1.0 / 60.0;
         config.persistentDataPath = folder.path();
-        config.streamingAssetsPath = ShippedAssets();
+        config.streamingAssetsPath = assets.empty() ? ShippedAssets() : assets;
         return config;
     }
 

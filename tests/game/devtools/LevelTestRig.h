@@ -14,6 +14,7 @@
 #include "tests/support/BuiltGameConfig.h"
 #include "tests/support/TempFolder.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace rr::test {
@@ -23,9 +24,10 @@ inline constexpr int kShippedSongs[] = {1, 2, 3, 4, 5};
 
 class LevelTestRig {
 public:
+    /// `assets`: the streaming-assets folder, the built one when empty.
     explicit LevelTestRig(std::shared_ptr<engine::InputSource> input, SimulationOptions options = {},
-                          std::uint32_t seed = 1)
-        : data_("level"), engine_(BuiltGameConfig(data_.path())) {
+                          std::uint32_t seed = 1, const std::filesystem::path& assets = {})
+        : data_("level"), engine_(Config(data_.path(), assets)) {
         OpUtils::Seed(seed);
         ComputationUtilities::Seed(seed);
         simulation_ = std::make_unique<LevelSimulation>(engine_, std::move(input), std::move(options));
@@ -66,6 +68,12 @@ public:
     }
 
 private:
+    static engine::EngineConfig Config(const std::filesystem::path& data, const std::filesystem::path& assets) {
+        engine::EngineConfig config = BuiltGameConfig(data);
+        if (!assets.empty()) config.streamingAssetsPath = assets;
+        return config;
+    }
+
     TempFolder data_;
     engine::Engine engine_;
     std::unique_ptr<LevelSimulation> simulation_;

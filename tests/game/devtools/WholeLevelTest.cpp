@@ -1,6 +1,7 @@
 // Whole levels of the shipped songs, played headless through the input alone.
 
 #include "tests/game/devtools/LevelTestRig.h"
+#include "tests/support/LongLevelAssets.h"
 
 #include "engine/audio/VirtualAudioDevice.h"
 #include "engine/core/Time.h"
@@ -25,6 +26,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <tuple>
 
 namespace rr {
@@ -319,6 +322,9 @@ struct DeviceClockCase {
     double stallSeconds;  // the device stands still this long, 10 s into the music
 };
 
+// A shipped song by its ID, or (kLongLevel) the long level the build makes from one.
+constexpr int kLongLevel = 0;
+
 class ADeviceClockApart : public ::testing::TestWithParam<std::tuple<int, DeviceClockCase>> {};
 
 TEST_P(ADeviceClockApart, TheTrackFollowsTheMusicAtEveryNoteWithoutAJump) {
@@ -327,7 +333,14 @@ TEST_P(ADeviceClockApart, TheTrackFollowsTheMusicAtEveryNoteWithoutAJump) {
     // After the stall the track leans back at a bounded rate; the notes of that stretch are let off.
     constexpr double kRecovery = 12.0;
     SimulationOptions options;
-    options.songID = song;
+    std::optional<test::LongLevelAssets> longLevel;
+    if (song == kLongLevel) {
+        longLevel.emplace();
+        options.songID = test::LongLevelAssets::kSongID;
+        options.maxSeconds = test::LongLevelAssets::kSeconds + 120.0;
+    } else {
+        options.songID = song;
+    }
     double worstSpeed = 0.0, lastZ = 0.0;
     bool placed = false, stalled = false;
     // Where each note's sync error was taken: the music time then (to let off the recovery stretch).
@@ -349,13 +362,15 @@ TEST_P(ADeviceClockApart, TheTrackFollowsTheMusicAtEveryNoteWithoutAJump) {
             stalled = true;
         }
     };
-    LevelTestRig rig(LevelTestRig::Pilot(AutoPilotMode::Perfect), options);
+    LevelTestRig rig(LevelTestRig::Pilot(AutoPilotMode::Perfect), options, 1,
+                     longLevel ? longLevel->root() : std::filesystem::path());
     const SimulationResult& r = rig.Play();
     ASSERT_EQ(r.outcome, Outcome::Win) << r.error << (r.deathType ? ToString(*r.deathType) : "") << " at note "
                                        << r.deathNoteIndex;
     EXPECT_EQ(r.stars, 3);
     ASSERT_EQ(static_cast<int>(r.syncErrors.size()), r.noteCount);
     const NoteList& notes = SongData::Instance()->notes;
+    if (longLevel) ASSERT_GT(notes.back().time, test::LongLevelAssets::kSeconds - 60.0);
     float worst = 0.0f;
     for (std::size_t i = 0; i < notes.size(); ++i) {
         const double at = notes[i].time;
@@ -375,14 +390,36 @@ TEST_P(ADeviceClockApart, TheTrackFollowsTheMusicAtEveryNoteWithoutAJump) {
               << r.maxSyncError * 1000.0f << " ms\n";
 }
 
+const auto kDeviceClocks = ::testing::Values(DeviceClockCase{"fast", 1.02, 0.0}, DeviceClockCase{"slow", 0.98, 0.0},
+                                             DeviceClockCase{"stall", 1.0, 2.0});
+std::string DeviceClockName(const ::testing::TestParamInfo<std::tuple<int, DeviceClockCase>>& info) {
+    const int song = std::get<0>(info.param);
+    return (song == kLongLevel ? std::string("LongLevel") : "Song" + std::to_string(song)) + "_" +
+           std::get<1>(info.param).name;
+}
 INSTANTIATE_TEST_SUITE_P(ShippedSongs, ADeviceClockApart,
-                         ::testing::Combine(::testing::ValuesIn(test::kShippedSongs),
-                                            ::testing::Values(DeviceClockCase{"fast", 1.02, 0.0},
-                                                              DeviceClockCase{"slow", 0.98, 0.0},
-                                                              DeviceClockCase{"stall", 1.0, 2.0})),
-                         [](const auto& info) {
-                             return "Song" + std::to_string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
-                         });
+                         ::testing::Combine(::testing::ValuesIn(test::kShippedSongs), kDeviceClocks), DeviceClockName);
+INSTANTIATE_TEST_SUITE_P(Long, ADeviceClockApart, ::testing::Combine(::testing::Values(kLongLevel), kDeviceClocks),
+                         DeviceClockName);
+
+// The long level on a device whose clock agrees with the game's: the perfect run wins, and the
+// track brings every note to the runner at the music's time, after 22 minutes as at the start.
+TEST(LongLevel, ThePerfectRunMeetsTheMusicAtEveryNote) {
+    const test::LongLevelAssets assets;
+    SimulationOptions options;
+    options.songID = test::LongLevelAssets::kSongID;
+    options.maxSeconds = test::LongLevelAssets::kSeconds + 120.0;
+    LevelTestRig rig(LevelTestRig::Pilot(AutoPilotMode::Perfect), options, 1, assets.root());
+    const SimulationResult& r = rig.Play();
+    ASSERT_EQ(r.outcome, Outcome::Win) << r.error << (r.deathType ? ToString(*r.deathType) : "") << " at note "
+                                       << r.deathNoteIndex;
+    EXPECT_EQ(r.stars, 3);
+    ASSERT_EQ(static_cast<int>(r.syncErrors.size()), r.noteCount);
+    ASSERT_GT(SongData::Instance()->notes.back().time, test::LongLevelAssets::kSeconds - 60.0);
+    for (std::size_t i = 0; i < r.syncErrors.size(); ++i)
+        EXPECT_LE(std::abs(r.syncErrors[i]), 0.001f) << "note " << i << " at " << SongData::Instance()->notes[i].time;
+    std::cout << "long level: " << r.noteCount << " notes, largest gap " << r.maxSyncError * 1000.0f << " ms\n";
+}
 
 }  // namespace
 }  // namespace rr

@@ -1,0 +1,15 @@
+# Writes an arrangement whose `form` line plays its sections TIMES times over.
+#   cmake -DSOURCE=in.arr -DOUT=out.arr -DTIMES=N -P RepeatForm.cmake
+file(READ "${SOURCE}" text)
+string(REGEX MATCH "\nform ([^\n]*)" line "${text}")
+if(NOT line)
+  message(FATAL_ERROR "${SOURCE}: no form line")
+endif()
+set(form "${CMAKE_MATCH_1}")
+set(repeated "${form}")
+foreach(i RANGE 2 ${TIMES})
+  string(APPEND repeated " ${form}")
+endforeach()
+string(REPLACE "\nform ${form}" "\nform ${repeated}" text "${text}")
+file(WRITE "${OUT}.part" "${text}")
+file(RENAME "${OUT}.part" "${OUT}")
