@@ -5,6 +5,7 @@
 #include "app/WindowedGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFile.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/input/ScriptedInput.h"
 #include "game/core/ComputationUtilities.h"
@@ -27,17 +28,18 @@
 namespace rr::app {
 namespace {
 
-// The game's log goes to rhythm-runner.log in the data folder, always. The console shows the
-// whole log with --verbose; otherwise only the errors (the progress line and the summary are the
-// game's own output).
+// The game's log goes to rhythm-runner.log in the data folder, always, the last few runs' logs kept
+// beside it (rhythm-runner.log.1 the run before, ...). The console shows the whole log with
+// --verbose; otherwise only the errors (the progress line and the summary are the game's own output).
 class GameLogFile {
 public:
-    GameLogFile(const std::filesystem::path& dataDir, bool verbose) : verbose_(verbose) {
-        const std::filesystem::path path = dataDir / "rhythm-runner.log";
-        file_.open(path, std::ios::trunc);
-        if (!file_) std::fprintf(stderr, "warning: cannot write the log file %s: %s\n", path.c_str(), std::strerror(errno));
+    static constexpr int kKeptLogs = 5;
+
+    GameLogFile(const std::filesystem::path& dataDir, bool verbose)
+        : verbose_(verbose), file_(dataDir / "rhythm-runner.log", kKeptLogs, error_) {
+        if (!error_.empty()) std::fprintf(stderr, "warning: %s\n", error_.c_str());
         if (!verbose_) engine::Log::SetConsoleEnabled(false);
-        sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) { Write(level, text); });
+        sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) { Echo(level, text); });
     }
     ~GameLogFile() {
         engine::Log::RemoveSink(sink_);
@@ -47,18 +49,14 @@ public:
     GameLogFile& operator=(const GameLogFile&) = delete;
 
 private:
-    // Sinks run under the log's lock: one line at a time.
-    void Write(engine::LogLevel level, std::string_view text) {
-        if (file_) {
-            file_ << '[' << engine::ToString(level) << "] " << text << '\n';
-            if (level != engine::LogLevel::Info) file_.flush();  // what went wrong survives a crash
-        }
+    void Echo(engine::LogLevel level, std::string_view text) const {
         if (!verbose_ && level == engine::LogLevel::Error)
             std::fprintf(stderr, "error: %.*s\n", static_cast<int>(text.size()), text.data());
     }
 
     bool verbose_;
-    std::ofstream file_;
+    std::string error_;
+    engine::LogFile file_;
     engine::Log::SinkId sink_ = 0;
 };
 

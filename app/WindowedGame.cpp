@@ -1,7 +1,9 @@
 #include "app/WindowedGame.h"
 
+#include "app/AwayPause.h"
 #include "app/GameInput.h"
 #include "app/RunEnd.h"
+#include "engine/audio/AlsaMessages.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -35,6 +37,8 @@
 
 namespace rr::app {
 namespace {
+
+constexpr const char* kNoSoundDevice = "no sound device: the game plays silently";
 
 // The autopilot plans its touches in the screen's pixels; it is told the window's drawable size.
 class WindowSizedInput final : public engine::InputSource {
@@ -137,12 +141,15 @@ std::optional<int> RunWindowedGame(const Options& options, std::uint32_t seed, s
     // (a virtual one) from spinning.
     if (!screenshot.wanted() && options.vsync) engine.time().targetFrameRate = 120;
     if (!screenshot.wanted()) {
+        // ALSA's complaints while SDL looks for a driver go to the log; the terminal gets one line.
+        engine::RouteAlsaMessagesToLog();
         std::string audioError;
         if (auto device = engine::SdlAudioDevice::Open(audioError)) {
             engine::Log::Info(std::string("Audio output: ") + std::string(device->name()));
             engine.SetAudioDevice(std::move(device));
         } else {
-            engine::Log::Warning("No audio output (" + audioError + "); the game plays silently.");
+            engine::Log::Info("No audio output: " + audioError);
+            std::fprintf(stderr, "%s\n", kNoSoundDevice);
         }
     }
 
@@ -155,9 +162,15 @@ std::optional<int> RunWindowedGame(const Options& options, std::uint32_t seed, s
 
     // Each frame: the window's events first (the next frame's input reads them), then taps on the
     // screens' buttons, then the drawing.
-    const int pumpHook = engine.AddFrameHook(engine::FramePhase::Render, [&window, &engine] {
+    // A player's game pauses while the window is hidden, minimised or out of focus (a level holds
+    // still until the player touches again and the countdown ends); the autopilot and a screenshot
+    // run play on.
+    const bool pausesWhenAway = !made.autopilot;
+    AwayPause awayPause(engine);
+    const int pumpHook = engine.AddFrameHook(engine::FramePhase::Render, [&window, &engine, &awayPause, pausesWhenAway] {
         window->PumpEvents();
         if (window->closeRequested() && !engine.quitRequested()) engine.Quit();
+        if (pausesWhenAway) awayPause.Update(window->away());
     });
     engine::UiInput uiInput(engine);
     engine::Renderer renderer(engine, *backend);

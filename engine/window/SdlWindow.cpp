@@ -209,9 +209,26 @@ void SdlWindow::PumpEvents() {
                     case SDL_WINDOWEVENT_RESIZED:
                         UpdateSizes();
                         break;
+                    // The player is away while the window is hidden, minimised or out of focus;
+                    // a finger or button held then is gone for the game.
                     case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                    case SDL_WINDOWEVENT_MINIMIZED:
                         input.FocusLost();
                         capture(false);
+                        presence_.Went(e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ? WindowPresence::Focus
+                                       : e.window.event == SDL_WINDOWEVENT_HIDDEN   ? WindowPresence::Shown
+                                                                                     : WindowPresence::Restored);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        presence_.Came(WindowPresence::Focus);
+                        break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        presence_.Came(WindowPresence::Shown);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        presence_.Came(WindowPresence::Restored);
                         break;
                     default:
                         break;

@@ -8,6 +8,8 @@
 // count, so the audio device (which starts the audio subsystem) and several windows get along.
 // Does not: draw (GlBackend does) or go full screen.
 
+#include "engine/window/WindowPresence.h"
+
 #include <glm/glm.hpp>
 
 #include <memory>
@@ -58,6 +60,8 @@ public:
 
     /// The user asked to close the window (its close button, or the system's quit).
     bool closeRequested() const { return closeRequested_; }
+    /// True while the window is hidden, minimised or out of focus (see WindowPresence).
+    bool away() const { return presence_.away(); }
     /// The size in window units, and in pixels (what GL draws into).
     glm::ivec2 windowSize() const { return windowSize_; }
     glm::ivec2 drawableSize() const { return drawableSize_; }
@@ -81,6 +85,7 @@ private:
     int multisamples_ = 0;
     bool vsync_ = false;
     bool closeRequested_ = false;
+    WindowPresence presence_;
     std::string glDescription_;
 };
 

@@ -34,6 +34,7 @@
 #include "game/services/AnalyticService.h"
 #include "game/song/SongData.h"
 #include "game/ui/gameplay/GameUIPresenter.h"
+#include "game/ui/gameplay/PausePresenter.h"
 
 #include <fmt/format.h>
 
@@ -254,6 +255,22 @@ bool GameplayComposer::InTutorial() const {
 }
 
 void GameplayComposer::OnTouchBegin() {
+    if (_pauseHeld) {
+        // The countdown gives the player time to take their place again; a second touch meanwhile
+        // changes nothing.
+        PausePresenter* overlay = gamePresenter ? gamePresenter->pausePresenter.get() : nullptr;
+        if (!overlay) {
+            _pauseHeld = false;
+            UnPauseIfNeeded();
+        } else if (!overlay->countingDown()) {
+            overlay->StartCountdown([self = engine::Ref<GameplayComposer>(this)] {
+                if (!self) return;
+                self->_pauseHeld = false;
+                self->UnPauseIfNeeded();
+            });
+        }
+        return;
+    }
     UnPauseIfNeeded();
     PlayIfNeeded();
 }
@@ -268,10 +285,27 @@ void GameplayComposer::PlayIfNeeded() {
 
 void GameplayComposer::PauseIfNeeded() {
     if (_state != State::Play || !InTutorial()) return;
+    EnterPause();
+}
+
+void GameplayComposer::EnterPause() {
     SetState(State::Pause);
     if (_musicShouldBeStarted) musicSystem->PauseMusic();
     engine::Engine::current().time().timeScale = 0.0;
     OnPause.Invoke();
+}
+
+void GameplayComposer::HoldPause() {
+    if (_state == State::Play) {
+        _pauseHeld = true;
+        EnterPause();
+    } else if (_state == State::Pause) {
+        _pauseHeld = true;  // a tutorial pause the window left: it too resumes through the countdown
+    }
+}
+
+void GameplayComposer::OnApplicationPause(bool paused) {
+    if (paused) HoldPause();
 }
 
 void GameplayComposer::UnPauseIfNeeded() {

@@ -100,6 +100,12 @@ public:
     void PlayIfNeeded();
     void PauseIfNeeded();
     void UnPauseIfNeeded();
+    /// Pauses play whatever the tutorial says (the window went away, or the player asked): the
+    /// music, the track and the clock hold still. A touch then does not resume at once: it starts
+    /// the pause overlay's countdown, whose end resumes play.
+    void HoldPause();
+    /// True while a held pause waits for its touch or counts down.
+    bool pauseHeld() const { return _pauseHeld; }
     void OnPlayerEnterTrigger(TriggerType triggerType, engine::BoxCollider& collider);
     void OnPlayerDeath(PlayerDeath::Type type);
     void Revive();
@@ -114,11 +120,14 @@ protected:
     void Start() override;
     void FixedUpdate() override;
     void OnDestroy() override;
+    /// The window was hidden, minimised or lost the focus: a level in play holds its pause.
+    void OnApplicationPause(bool paused) override;
     void Fields(engine::FieldVisitor& v) override;
 
 private:
     void Compose();
     void SetState(State state);
+    void EnterPause();
     bool InTutorial() const;
     engine::Routine StopAfter(float delay);
     std::int64_t ElapsedPlayTime() const;
@@ -138,6 +147,7 @@ private:
     State _state = State::Ready;
     bool _musicShouldBeStarted = false;
     bool _composed = false;
+    bool _pauseHeld = false;  // resumed by the overlay's countdown, not by a touch
 };
 
 /// "Ready", "Play", "Pause", "Dead", "EndSong".

@@ -9,6 +9,7 @@
 #include "game/ui/gameplay/PausePresenter.h"
 #include "game/ui/gameplay/ProgressPresenter.h"
 #include "game/ui/gameplay/RevivePresenter.h"
+#include "game/ui/gameplay/StartPromptPresenter.h"
 
 namespace rr {
 
@@ -21,6 +22,7 @@ void RegisterGameplayScreenComponents(engine::ComponentRegistry& registry) {
     registry.Register<GachaPresenter>();
     registry.Register<EndGamePresenter>();
     registry.Register<LevelCompleteBanner>();
+    registry.Register<StartPromptPresenter>();
 }
 
 }  // namespace rr
