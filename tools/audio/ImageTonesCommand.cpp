@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <unistd.h>
+
 namespace rr::tool {
 namespace {
 
@@ -30,7 +32,7 @@ struct Options {
 // The tone through SDL's disk driver: the float stereo the driver wrote while it played.
 std::vector<float> PlayToneToDisk(double toneHz, bool resample) {
     const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / fmt::format("rr-image-tone-{}.raw", static_cast<int>(toneHz));
+        std::filesystem::temp_directory_path() / fmt::format("rr-image-tone-{}-{}.raw", ::getpid(), static_cast<int>(toneHz));
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     auto clip = ToneClip(toneHz, kClipRate);
