@@ -36,6 +36,8 @@ endif()
 
 # Ogg Vorbis decoding in the engine: libvorbisfile, the reference decoder.
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+# Resampling a clip whose rate is not the output's, once, with a proper filter.
+pkg_check_modules(SOXR REQUIRED IMPORTED_TARGET soxr)
 
 # Song audio: MIDI rendered offline through FluidSynth, encoded with libvorbis's encoder.
 pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)

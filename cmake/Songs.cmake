@@ -9,6 +9,8 @@
 set(RR_SONGS_DIR "${CMAKE_SOURCE_DIR}/songs")
 set(RR_SAMPLE_CONTENT_SONG "OdeToJoy")
 # Renders are slow and every preset makes the same MIDI, so they share one cache beside the builds.
+# The rate songs are rendered at: the game's output rate, so the music plays without resampling.
+set(RR_SONG_AUDIO_RATE 48000)
 set(RR_SONG_AUDIO_CACHE "${CMAKE_SOURCE_DIR}/build/song-audio-cache" CACHE PATH "Folder of cached song renders")
 
 file(GLOB RR_SONG_SOURCES CONFIGURE_DEPENDS "${RR_SONGS_DIR}/*/*.arr")
@@ -39,7 +41,7 @@ foreach(source IN LISTS RR_SONG_SOURCES)
     DEPENDS "${chart}" rr-tool
     COMMENT "Encrypting the content file of ${name}" VERBATIM)
   add_custom_command(OUTPUT "${music}"
-    COMMAND "${CMAKE_COMMAND}" -DTOOL=$<TARGET_FILE:rr-tool> -DMIDI=${midi} -DOUT=${music}
+    COMMAND "${CMAKE_COMMAND}" -DTOOL=$<TARGET_FILE:rr-tool> -DMIDI=${midi} -DOUT=${music} -DRATE=${RR_SONG_AUDIO_RATE}
             -DCACHE=${RR_SONG_AUDIO_CACHE} "-DKEY_FILES=${CMAKE_SOURCE_DIR}/tools/audio/MidiRenderer.cpp|${CMAKE_SOURCE_DIR}/tools/audio/OggVorbisEncoder.cpp"
             -P "${CMAKE_SOURCE_DIR}/cmake/RenderCached.cmake"
     DEPENDS "${midi}" rr-tool "${CMAKE_SOURCE_DIR}/cmake/RenderCached.cmake"

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (float sample : clip->data())
             if (!std::isfinite(sample)) std::abort();
         // Its stated length may differ from what decodes, so only the format is compared.
-        const auto lazy = engine::AudioClip::DecodeOnDemand("fuzz", std::vector<std::uint8_t>(data, data + size));
+        const auto lazy = engine::AudioClip::DecodeOnDemand("fuzz", std::vector<std::uint8_t>(data, data + size), 0);
         if (lazy->channels() != clip->channels() || lazy->frequency() != clip->frequency()) std::abort();
     } catch (const engine::AudioError&) {
     }

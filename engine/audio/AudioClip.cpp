@@ -1,9 +1,12 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/audio/AudioDecoders.h"
+#include "engine/audio/ClipStream.h"
+#include "engine/audio/Resampler.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileBytes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -29,34 +32,71 @@ AudioClip::AudioClip(Key, std::string name, std::vector<float> interleaved, int 
       frequency_(frequency),
       frames_(static_cast<int>(samples_.size() / static_cast<std::size_t>(channels))) {}
 
-AudioClip::AudioClip(Key, std::string name, std::vector<std::uint8_t> encoded, int channels, int frequency, int frames)
-    : name_(std::move(name)), encoded_(std::move(encoded)), channels_(channels), frequency_(frequency), frames_(frames) {}
+AudioClip::AudioClip(Key, std::string name, std::unique_ptr<ClipStream> stream, int channels, int frequency,
+                     int frames)
+    : name_(std::move(name)), stream_(std::move(stream)), channels_(channels), frequency_(frequency), frames_(frames) {}
+
+AudioClip::~AudioClip() = default;
+
+std::span<const float> AudioClip::data() const {
+    if (stream_) throw std::logic_error("audio clip '" + name_ + "' is decoded as it plays: it has no float samples");
+    return samples_;
+}
 
 void AudioClip::Prepare() const {
-    if (encoded_.empty()) return;
-    std::call_once(decodeOnce_, [this] { DecodeDeferred(); });
+    if (stream_) stream_->Start();
 }
 
-void AudioClip::DecodeDeferred() const {
-    const auto wanted = static_cast<std::size_t>(frames_) * static_cast<std::size_t>(channels_);
-    try {
-        samples_ = audio_detail::DecodeVorbis(name_, encoded_).samples;
-    } catch (const AudioError& e) {
-        Log::Error(std::string(e.what()) + "; it plays as silence");
-        samples_.clear();
+bool AudioClip::decoded() const { return !stream_ || stream_->complete(); }
+
+void AudioClip::ReadFrames(std::int64_t firstFrame, std::span<float> out) const {
+    const auto channels = static_cast<std::size_t>(channels_);
+    const auto frames = static_cast<std::int64_t>(out.size() / channels);
+    std::fill(out.begin(), out.end(), 0.0f);
+    const std::int64_t from = std::clamp<std::int64_t>(firstFrame, 0, frames_);
+    const std::int64_t to = std::clamp<std::int64_t>(firstFrame + frames, 0, frames_);
+    if (to <= from) return;
+    float* at = out.data() + static_cast<std::size_t>(from - firstFrame) * channels;
+    const std::size_t count = static_cast<std::size_t>(to - from) * channels;
+    const std::size_t first = static_cast<std::size_t>(from) * channels;
+    if (!stream_) {
+        std::copy_n(samples_.data() + first, count, at);
+        return;
     }
-    // The headers promised this length; sources and the mixer rely on it.
-    samples_.resize(wanted, 0.0f);
-    decodedFlag_.store(true, std::memory_order_release);
+    stream_->WaitFor(from, to - from);
+    const std::int16_t* samples = stream_->samples() + first;
+    for (std::size_t i = 0; i < count; ++i) at[i] = static_cast<float>(samples[i]) * ClipStream::kScale;
 }
 
-std::shared_ptr<const AudioClip> AudioClip::DecodeOnDemand(std::string name, std::vector<std::uint8_t> bytes) {
-    if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) return Decode(std::move(name), bytes);
+std::shared_ptr<const AudioClip> AudioClip::DecodeOnDemand(std::string name, std::vector<std::uint8_t> bytes,
+                                                           int frequency) {
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0)
+        return Resampled(Decode(std::move(name), bytes), frequency);
     const audio_detail::VorbisInfo info = audio_detail::ProbeVorbis(name, bytes);
     if (info.frames == 0 || info.frames > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        return Decode(std::move(name), bytes);
-    return std::make_shared<const AudioClip>(Key{}, std::move(name), std::move(bytes), info.channels, info.frequency,
-                                             static_cast<int>(info.frames));
+        return Resampled(Decode(std::move(name), bytes), frequency);
+    const int rate = frequency > 0 ? frequency : info.frequency;
+    const std::size_t frames = Resampler::OutputFrames(info.frames, info.frequency, rate);
+    if (frames > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
+        frames > audio_detail::kMaxDecodedSamples / static_cast<std::size_t>(info.channels))
+        throw AudioError(ClipError(name, std::string("is too long to load at ") + std::to_string(rate) + " Hz"));
+    auto stream = std::make_unique<ClipStream>(name, std::move(bytes), info.channels, info.frequency,
+                                               static_cast<std::int64_t>(info.frames), rate,
+                                               static_cast<std::int64_t>(frames));
+    return std::make_shared<const AudioClip>(Key{}, std::move(name), std::move(stream), info.channels, rate,
+                                             static_cast<int>(frames));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Resampled(std::shared_ptr<const AudioClip> clip, int frequency) {
+    if (!clip || frequency <= 0 || clip->frequency() == frequency) return clip;
+    std::vector<float> samples;
+    if (clip->streamed()) {
+        samples.resize(static_cast<std::size_t>(clip->samples()) * static_cast<std::size_t>(clip->channels()));
+        clip->ReadFrames(0, samples);
+    }
+    const std::span<const float> source = clip->streamed() ? std::span<const float>(samples) : clip->data();
+    return FromPcm(clip->name(), Resampler::Resample(source, clip->channels(), clip->frequency(), frequency),
+                   clip->channels(), frequency);
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromPcm(std::string name, std::vector<float> interleaved, int channels,
@@ -90,7 +130,7 @@ std::shared_ptr<const AudioClip> AudioClip::Decode(std::string name, std::span<c
     return FromPcm(std::move(name), std::move(pcm.samples), pcm.channels, pcm.frequency);
 }
 
-std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& path) {
+std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& path, int frequency) {
     const std::string name = path.stem().string();
     std::string bytes;
     try {
@@ -98,7 +138,8 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& pa
     } catch (const FileReadError& e) {
         throw AudioError(ClipError(name, path.string() + ": " + e.what()));
     }
-    return Decode(name, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    return Resampled(Decode(name, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())),
+                     frequency);
 }
 
 }  // namespace engine

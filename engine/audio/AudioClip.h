@@ -1,22 +1,29 @@
 #pragma once
-// AudioClip: a sound decoded whole into memory, immutable once made, shared by every source that
-// plays it. Samples are floats in [-1, 1], interleaved by channel.
-// A clip made by DecodeOnDemand knows its format and length from the file's headers at once and
-// decodes its samples the first time they are asked for (Prepare, data()), exactly once, on any
-// thread: songs load in a moment and decode when a level puts them on a source.
+// AudioClip: a sound, immutable once made, shared by every source that plays it. Samples are in
+// [-1, 1], interleaved by channel.
+// Most clips are decoded whole into memory as floats (data()). A clip made by DecodeOnDemand is
+// streamed: it knows its format and length from the file's headers at once, and a worker thread
+// decodes it into 16-bit samples (ClipStream) from when it is first prepared, ahead of where it
+// plays, each part once for the clip's life: a level opens at once whatever the song's length.
+// A clip at another rate than the output's is resampled once (on load, or as it decodes) by the
+// factories that take an output rate.
 // AudioError: what the decoders and FromPcm throw; the message names the clip.
 
 #include <cstdint>
 #include <filesystem>
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+class ClipStream;
+
+/// The rate the engine's audio devices play at, Hz: what songs are rendered at and clips are
+/// resampled to.
+inline constexpr int kOutputFrequency = 48000;
 
 class AudioError : public std::runtime_error {
 public:
@@ -35,12 +42,18 @@ public:
                                                     int frequency);
     /// Decodes an OGG Vorbis or RIFF/WAVE file held in memory; throws AudioError on anything else.
     static std::shared_ptr<const AudioClip> Decode(std::string name, std::span<const std::uint8_t> bytes);
-    /// An OGG Vorbis file checked (page checksums, headers) now and decoded on first use; a WAV file
-    /// or a Vorbis stream that does not state its length is decoded now, as by Decode. Samples that
-    /// fail to decode later play as silence, with an error line.
-    static std::shared_ptr<const AudioClip> DecodeOnDemand(std::string name, std::vector<std::uint8_t> bytes);
+    /// An OGG Vorbis file checked (page checksums, headers) now and streamed: decoded as it plays,
+    /// at `frequency` (resampled once as it decodes when the file's rate differs; 0 keeps the
+    /// file's). A WAV file or a Vorbis stream that does not state its length is decoded now, as by
+    /// Decode, and resampled. Samples that fail to decode later play as silence, with an error line.
+    static std::shared_ptr<const AudioClip> DecodeOnDemand(std::string name, std::vector<std::uint8_t> bytes,
+                                                           int frequency = kOutputFrequency);
     /// Reads (up to kMaxFileBytes) and decodes a file; the clip is named after the file's stem.
-    static std::shared_ptr<const AudioClip> Load(const std::filesystem::path& path);
+    /// With a `frequency` above 0 it is resampled to that rate if its own differs.
+    static std::shared_ptr<const AudioClip> Load(const std::filesystem::path& path, int frequency = 0);
+    /// This clip at `frequency` Hz, resampled through a proper filter; this clip itself when it is
+    /// at that rate already. A streamed clip is decoded whole first.
+    static std::shared_ptr<const AudioClip> Resampled(std::shared_ptr<const AudioClip> clip, int frequency);
 
     /// Only the factories make clips.
     class Key {
@@ -48,7 +61,8 @@ public:
         Key() = default;
     };
     AudioClip(Key, std::string name, std::vector<float> interleaved, int channels, int frequency);
-    AudioClip(Key, std::string name, std::vector<std::uint8_t> encoded, int channels, int frequency, int frames);
+    AudioClip(Key, std::string name, std::unique_ptr<ClipStream> stream, int channels, int frequency, int frames);
+    ~AudioClip();
 
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
@@ -59,25 +73,25 @@ public:
     /// Seconds.
     float length() const { return static_cast<float>(lengthSeconds()); }
     double lengthSeconds() const { return static_cast<double>(frames_) / frequency_; }
-    /// Every sample, interleaved: frame f, channel c is data()[f * channels() + c].
-    /// Decodes first, for a clip made by DecodeOnDemand.
-    std::span<const float> data() const {
-        Prepare();
-        return samples_;
-    }
-    /// Decodes now if the clip has not been yet (a no-op for clips decoded when made).
+    /// Every sample of a clip held in memory, interleaved: frame f, channel c is
+    /// data()[f * channels() + c]. A streamed clip has none: throws std::logic_error (see ReadFrames).
+    std::span<const float> data() const;
+    /// Starts a streamed clip's decoding on its worker and returns at once (a no-op for others).
     void Prepare() const;
-    /// True once the samples are in memory.
-    bool decoded() const { return encoded_.empty() || decodedFlag_.load(std::memory_order_acquire); }
+    /// True once every sample is in memory.
+    bool decoded() const;
+    /// True for a clip decoded as it plays (DecodeOnDemand of an Ogg Vorbis file).
+    bool streamed() const { return stream_ != nullptr; }
+    /// The samples of a streamed clip; null for others.
+    const ClipStream* stream() const { return stream_.get(); }
+    /// Copies frames from `firstFrame` on into `out` (interleaved, whole frames; frames past the
+    /// end are 0), waiting for a streamed clip to decode them. Off the audio thread only.
+    void ReadFrames(std::int64_t firstFrame, std::span<float> out) const;
 
 private:
-    void DecodeDeferred() const;
-
     std::string name_;
-    mutable std::vector<float> samples_;  // filled once, under decodeOnce_, for a deferred clip
-    std::vector<std::uint8_t> encoded_;   // the file of a deferred clip; empty otherwise
-    mutable std::once_flag decodeOnce_;
-    mutable std::atomic<bool> decodedFlag_{false};
+    std::vector<float> samples_;          // a clip held in memory
+    std::unique_ptr<ClipStream> stream_;  // a streamed clip
     int channels_;
     int frequency_;
     int frames_;

@@ -3,6 +3,7 @@
 // was given and throws AudioError naming the clip on anything it cannot read.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,6 +41,29 @@ struct VorbisInfo {
 /// Checks every page and reads the headers; throws AudioError as DecodeVorbis does, also when the
 /// stated length is more than kMaxDecodedSamples.
 VorbisInfo ProbeVorbis(std::string_view clipName, std::span<const std::uint8_t> bytes);
+
+/// Reads an Ogg Vorbis file a piece at a time, for a clip decoded as it plays. The file must have
+/// been checked by ProbeVorbis already (its pages are not checked again); `bytes` must outlive it.
+struct VorbisStream;
+class VorbisReader {
+public:
+    VorbisReader(std::string_view clipName, std::span<const std::uint8_t> bytes);
+    ~VorbisReader();
+    VorbisReader(const VorbisReader&) = delete;
+    VorbisReader& operator=(const VorbisReader&) = delete;
+
+    int channels() const;
+    int frequency() const;
+    /// Decodes up to `maxFrames` frames into `out` (interleaved); fewer only at the end of the stream.
+    /// Throws AudioError on a damaged stream or samples that are not numbers.
+    std::size_t Read(float* out, std::size_t maxFrames);
+    /// The next Read starts at `frame`, exactly (libvorbisfile decodes the overlap before it).
+    void Seek(std::size_t frame);
+
+private:
+    std::string name_;
+    std::unique_ptr<VorbisStream> stream_;
+};
 
 /// "audio clip 'name': why"
 std::string ClipError(std::string_view clipName, std::string_view why);

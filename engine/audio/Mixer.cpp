@@ -1,6 +1,7 @@
 #include "engine/audio/Mixer.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipStream.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,6 +108,8 @@ void Mixer::SetPosition(VoiceId id, double seconds) {
     if (!(frames > 0.0)) frames = 0.0;  // NaN too
     v.position = v.clip ? std::min(frames, static_cast<double>(v.clip->samples())) : 0.0;
     ForgetBlock(v);
+    // A start from later on: the decoder goes there first.
+    if (const ClipStream* stream = v.clip ? v.clip->stream() : nullptr) stream->Want(static_cast<std::int64_t>(v.position));
 }
 
 void Mixer::SetVolume(VoiceId id, float volume) {
@@ -169,12 +172,62 @@ void Mixer::Render(float* out, int frames) {
             else if (startCapacity_ > 0)
                 ++droppedStarts_;
         }
-        if (out) Mix(v, out, frames);
-        Advance(v, frames);
+        // A streamed voice plays only what is decoded: where decoding is behind it holds, and the
+        // silence after is not counted as music played. A device that only moves positions plays
+        // nothing, so it waits for nothing.
+        int playable = frames;
+        if (const ClipStream* stream = v.clip->stream()) {
+            stream->Want(static_cast<std::int64_t>(v.position));
+            if (out) playable = Playable(v, *stream, frames);
+        }
+        if (out) Mix(v, out, playable);
+        Advance(v, playable);
     }
     framesRendered_ += frames;
     if (out)
         for (std::size_t i = 0; i < count; ++i) out[i] = std::isnan(out[i]) ? 0.0f : std::clamp(out[i], -1.0f, 1.0f);
+}
+
+void Mixer::AwaitDecoded(int frames) const {
+    for (const Voice& v : voices_) {
+        if (!v.used || v.state != VoiceState::Playing || !v.clip) continue;
+        const ClipStream* stream = v.clip->stream();
+        if (!stream || stream->complete()) continue;
+        const double step = static_cast<double>(v.clip->frequency()) / frequency_;
+        const std::int64_t length = v.clip->samples();
+        const auto first = static_cast<std::int64_t>(v.position);
+        const std::int64_t last = static_cast<std::int64_t>(v.position + frames * step) + 2;  // the interpolation's next
+        if (last > length && v.loop)
+            stream->WaitFor(0, length);
+        else
+            stream->WaitFor(first, last - first);
+    }
+}
+
+// Output frames from the voice's position whose clip frames (both ends of the interpolation) are
+// decoded, up to `frames`.
+int Mixer::Playable(const Voice& v, const ClipStream& stream, int frames) const {
+    if (stream.complete()) return frames;
+    const double step = static_cast<double>(v.clip->frequency()) / frequency_;
+    const std::int64_t length = v.clip->samples();
+    const double lengthFrames = static_cast<double>(length);
+    const double last = v.position + static_cast<double>(frames - 1) * step;
+    if (last < lengthFrames) {  // the usual case: one run of frames, a chunk or two
+        const auto first = static_cast<std::int64_t>(v.position);
+        const std::int64_t end = std::min(static_cast<std::int64_t>(last) + 2, length);
+        if (stream.ReadyRun(first, end - first) == end - first) return frames;
+    }
+    for (int i = 0; i < frames; ++i) {
+        double position = v.position + static_cast<double>(i) * step;
+        if (position >= lengthFrames) {
+            if (!v.loop) return frames;  // past the end: Advance stops the voice
+            position = std::fmod(position, lengthFrames);
+        }
+        const auto i0 = static_cast<std::int64_t>(position);
+        const std::int64_t i1 = i0 + 1 < length ? i0 + 1 : (v.loop ? 0 : i0);
+        if (!stream.Ready(i0) || !stream.Ready(i1)) return i;
+    }
+    return frames;
 }
 
 // Moves the voice on by `frames` output frames. The mixing loop finds the same end, so a device
@@ -198,46 +251,63 @@ void Mixer::Advance(Voice& v, int frames) const {
     v.position = position;
 }
 
-// Adds the voice's next `frames` output frames to `out`, reading the clip by linear interpolation
-// at clip position + i * (clip rate / output rate). Channels: mono goes to every output channel;
-// otherwise channel c goes to output c, extra clip channels are dropped, and a mono output gets
-// the average of all clip channels.
-void Mixer::Mix(const Voice& v, float* out, int frames) const {
-    const AudioClip& clip = *v.clip;
-    const std::int64_t length = clip.samples();
-    if (length == 0 || v.volume <= 0.0f) return;
-    const float* data = clip.data().data();
-    const int in = clip.channels();
-    const int outChannels = channels_;
-    const double step = static_cast<double>(clip.frequency()) / frequency_;
-    const float gain = v.volume;
+namespace {
+
+// Adds `frames` output frames of a clip's samples to `out`, reading them by linear interpolation
+// at position + i * step. Channels: mono goes to every output channel; otherwise channel c goes
+// to output c, extra clip channels are dropped, and a mono output gets the average of all clip
+// channels. `gain` includes the samples' own scale (16-bit samples are scaled to [-1, 1]).
+template <class Sample>
+void MixSamples(const Sample* data, std::int64_t length, int in, double position0, double step, bool loop,
+                float gain, float* out, int outChannels, int frames) {
     const float averageGain = gain / static_cast<float>(in);
     const int shared = std::min(in, outChannels);
     const auto lengthFrames = static_cast<double>(length);
-
     for (int i = 0; i < frames; ++i) {
-        double position = v.position + static_cast<double>(i) * step;
+        double position = position0 + static_cast<double>(i) * step;
         if (position >= lengthFrames) {
-            if (!v.loop) break;
+            if (!loop) break;
             position = std::fmod(position, lengthFrames);
         }
         const auto i0 = static_cast<std::int64_t>(position);
         const auto frac = static_cast<float>(position - static_cast<double>(i0));
-        const std::int64_t i1 = i0 + 1 < length ? i0 + 1 : (v.loop ? 0 : i0);
-        const float* a = data + i0 * in;
-        const float* b = data + i1 * in;
+        const std::int64_t i1 = i0 + 1 < length ? i0 + 1 : (loop ? 0 : i0);
+        const Sample* a = data + i0 * in;
+        const Sample* b = data + i1 * in;
         float* o = out + static_cast<std::ptrdiff_t>(i) * outChannels;
+        auto at = [frac](Sample x, Sample y) {
+            const auto fx = static_cast<float>(x);
+            return fx + (static_cast<float>(y) - fx) * frac;
+        };
         if (in == 1) {
-            const float s = (a[0] + (b[0] - a[0]) * frac) * gain;
+            const float s = at(a[0], b[0]) * gain;
             for (int c = 0; c < outChannels; ++c) o[c] += s;
         } else if (outChannels == 1) {
             float sum = 0.0f;
-            for (int c = 0; c < in; ++c) sum += a[c] + (b[c] - a[c]) * frac;
+            for (int c = 0; c < in; ++c) sum += at(a[c], b[c]);
             o[0] += sum * averageGain;
         } else {
-            for (int c = 0; c < shared; ++c) o[c] += (a[c] + (b[c] - a[c]) * frac) * gain;
+            for (int c = 0; c < shared; ++c) o[c] += at(a[c], b[c]) * gain;
         }
     }
+}
+
+}  // namespace
+
+// Adds the voice's next `frames` output frames to `out`. A clip at the output's rate reads its
+// samples as they are (step 1); one at another rate falls back to linear interpolation, which
+// leaves audible images: the factories resample clips to the output rate beforehand.
+void Mixer::Mix(const Voice& v, float* out, int frames) const {
+    const AudioClip& clip = *v.clip;
+    const std::int64_t length = clip.samples();
+    if (length == 0 || v.volume <= 0.0f || frames <= 0) return;
+    const double step = static_cast<double>(clip.frequency()) / frequency_;
+    if (const ClipStream* stream = clip.stream())
+        MixSamples(stream->samples(), length, clip.channels(), v.position, step, v.loop, v.volume * ClipStream::kScale,
+                   out, channels_, frames);
+    else
+        MixSamples(clip.data().data(), length, clip.channels(), v.position, step, v.loop, v.volume, out, channels_,
+                   frames);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 // voice that reaches the end of its clip wraps when looping, else stops and goes back to 0.
 // For a device that is read between blocks, Position() can report part of the last block: the voice
 // as it was when the block began plus what has been heard of it, never more than the block itself.
+// A streamed clip (ClipStream) is read only where decoded: the voice holds where decoding is behind.
 // On request it keeps a log of where sounds began in the output (VoiceStart), for checking a
 // recording of the output against what the game played; off until RecordStarts.
 
@@ -17,6 +18,7 @@
 namespace engine {
 
 class AudioClip;
+class ClipStream;
 
 enum class VoiceState : std::uint8_t { Stopped, Playing, Paused };
 
@@ -84,8 +86,12 @@ public:
 
     /// Mixes `frames` output frames of every playing voice into `out` (interleaved, overwritten,
     /// each sample clamped to [-1, 1]) and moves the voices on. With `out` null only moves them.
-    /// Never allocates, never frees a clip.
+    /// Never allocates, never frees a clip, never waits: a streamed voice whose next samples are not
+    /// decoded yet holds its position and is silent (not with `out` null: nothing is heard then).
     void Render(float* out, int frames);
+    /// Blocks until every playing streamed voice has decoded what the next `frames` output frames
+    /// read: a device whose clock may wait calls it before Render, so it never holds a voice.
+    void AwaitDecoded(int frames) const;
 
 private:
     struct Voice {
@@ -109,6 +115,7 @@ private:
     }
     void Mix(const Voice& v, float* out, int frames) const;
     void Advance(Voice& v, int frames) const;
+    int Playable(const Voice& v, const ClipStream& stream, int frames) const;
 
     int frequency_;
     int channels_;

@@ -18,24 +18,40 @@
 namespace engine::audio_detail {
 namespace {
 
-constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
-    std::array<std::uint32_t, 256> table{};
+// Four tables: the CRC of a byte followed by 0 to 3 zero bytes, so four bytes go in one step (a
+// long song's pages are all checked when it loads, and a byte at a time was most of that).
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 4>;
+constexpr CrcTables MakeCrcTables() {
+    CrcTables tables{};
     for (std::uint32_t i = 0; i < 256; ++i) {
         std::uint32_t r = i << 24;
         for (int bit = 0; bit < 8; ++bit) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
-        table[i] = r;
+        tables[0][i] = r;
     }
-    return table;
+    for (std::size_t k = 1; k < 4; ++k)
+        for (std::uint32_t i = 0; i < 256; ++i)
+            tables[k][i] = (tables[k - 1][i] << 8) ^ tables[0][tables[k - 1][i] >> 24];
+    return tables;
 }
-constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
+constexpr CrcTables kCrc = MakeCrcTables();
+
+std::uint32_t Crc(std::uint32_t crc, const std::uint8_t* data, std::size_t length) {
+    std::size_t i = 0;
+    for (; i + 4 <= length; i += 4) {
+        crc ^= std::uint32_t{data[i]} << 24 | std::uint32_t{data[i + 1]} << 16 | std::uint32_t{data[i + 2]} << 8 |
+               std::uint32_t{data[i + 3]};
+        crc = kCrc[3][crc >> 24] ^ kCrc[2][(crc >> 16) & 0xFF] ^ kCrc[1][(crc >> 8) & 0xFF] ^ kCrc[0][crc & 0xFF];
+    }
+    for (; i < length; ++i) crc = (crc << 8) ^ kCrc[0][((crc >> 24) ^ data[i]) & 0xFF];
+    return crc;
+}
 
 std::uint32_t PageCrc(const std::uint8_t* page, std::size_t length) {
-    std::uint32_t crc = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        const std::uint8_t byte = i >= 22 && i < 26 ? 0 : page[i];  // the checksum field counts as zero
-        crc = (crc << 8) ^ kCrcTable[((crc >> 24) ^ byte) & 0xFF];
-    }
-    return crc;
+    // The checksum field (bytes 22 to 25) counts as zero; a page is never shorter than its header.
+    static constexpr std::uint8_t kZeros[4] = {};
+    std::uint32_t crc = Crc(0, page, 22);
+    crc = Crc(crc, kZeros, 4);
+    return Crc(crc, page + 26, length - 26);
 }
 
 std::uint32_t U32(const std::uint8_t* p) {

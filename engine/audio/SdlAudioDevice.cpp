@@ -1,5 +1,6 @@
 #include "engine/audio/SdlAudioDevice.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
@@ -9,7 +10,7 @@
 
 namespace engine {
 
-SdlAudioDevice::SdlAudioDevice(Key) : AudioDevice(48000, 2) {}
+SdlAudioDevice::SdlAudioDevice(Key) : AudioDevice(kOutputFrequency, 2) {}
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (deviceId_ != 0) SDL_CloseAudioDevice(deviceId_);
@@ -32,9 +33,9 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error, const S
     want.callback = &SdlAudioDevice::Callback;
     want.userdata = device.get();
     SDL_AudioSpec have{};
-    // SDL converts to whatever the hardware takes; only the rate and buffer size may differ.
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                                     SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    // SDL converts to whatever the hardware takes; only the buffer size may differ. The rate stays
+    // the one asked for: clips are made at it, so the mixer reads them as they are.
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (id == 0) {
         error = std::string("no SDL audio output could be opened: ") + SDL_GetError();
         return nullptr;

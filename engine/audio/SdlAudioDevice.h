@@ -17,7 +17,7 @@
 namespace engine {
 
 struct SdlAudioSettings {
-    int frequency = 48000;   ///< Hz asked for; the device may give another (see frequency())
+    int frequency = 48000;   ///< Hz; SDL converts if the hardware runs at another rate
     int bufferFrames = 512;  ///< frames per callback asked for, about 11 ms at 48 kHz
 };
 

@@ -27,6 +27,9 @@ void VirtualAudioDevice::BeginFrame(double unscaledDeltaSeconds) {
     while (frames > 0) {
         const auto piece = static_cast<int>(std::min(frames, kPiece));
         if (capture_) {
+            // What is captured is heard: the clock waits for the decoder rather than hold a voice,
+            // so a capture is the same on every run however fast decoding goes.
+            mixer_.AwaitDecoded(piece);
             const std::size_t at = captured_.size();
             captured_.resize(at + static_cast<std::size_t>(piece) * channels);
             mixer_.Render(captured_.data() + at, piece);

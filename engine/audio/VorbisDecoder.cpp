@@ -74,6 +74,8 @@ const char* ReadErrorText(long error) {
     }
 }
 
+}  // namespace
+
 // An open stream and the memory it reads; address-stable, as libvorbisfile keeps a pointer to
 // the MemoryFile.
 struct VorbisStream {
@@ -92,10 +94,13 @@ struct VorbisStream {
     }
 };
 
+namespace {
+
 // Checks every page, opens the stream and checks its format and stated length.
-std::unique_ptr<VorbisStream> OpenVorbis(std::string_view clipName, std::span<const std::uint8_t> bytes) {
+std::unique_ptr<VorbisStream> OpenVorbis(std::string_view clipName, std::span<const std::uint8_t> bytes,
+                                         bool checkPages = true) {
     auto fail = [&](const std::string& why) { return AudioError(ClipError(clipName, "Ogg Vorbis " + why)); };
-    CheckOggPages(clipName, bytes);
+    if (checkPages) CheckOggPages(clipName, bytes);
     auto stream = std::make_unique<VorbisStream>();
     stream->source.bytes = bytes;
     const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
@@ -130,6 +135,42 @@ std::unique_ptr<VorbisStream> OpenVorbis(std::string_view clipName, std::span<co
 }
 
 }  // namespace
+
+VorbisReader::VorbisReader(std::string_view clipName, std::span<const std::uint8_t> bytes)
+    : name_(clipName), stream_(OpenVorbis(clipName, bytes, false)) {}
+
+VorbisReader::~VorbisReader() = default;
+
+int VorbisReader::channels() const { return stream_->channels; }
+int VorbisReader::frequency() const { return stream_->frequency; }
+
+std::size_t VorbisReader::Read(float* out, std::size_t maxFrames) {
+    const auto channels = static_cast<std::size_t>(stream_->channels);
+    std::size_t done = 0;
+    while (done < maxFrames) {
+        float** planes = nullptr;
+        int link = 0;
+        const int want = static_cast<int>(std::min<std::size_t>(maxFrames - done, 4096));
+        const long frames = ov_read_float(&stream_->file, &planes, want, &link);
+        if (frames == 0) break;
+        if (frames < 0) throw AudioError(ClipError(name_, std::string("Ogg Vorbis stream ") + ReadErrorText(frames)));
+        for (std::size_t c = 0; c < channels; ++c) {
+            const float* plane = planes[c];
+            for (std::size_t f = 0; f < static_cast<std::size_t>(frames); ++f) {
+                if (!std::isfinite(plane[f]))
+                    throw AudioError(ClipError(name_, "Ogg Vorbis stream decodes to samples that are not numbers"));
+                out[(done + f) * channels + c] = plane[f];
+            }
+        }
+        done += static_cast<std::size_t>(frames);
+    }
+    return done;
+}
+
+void VorbisReader::Seek(std::size_t frame) {
+    if (ov_pcm_seek(&stream_->file, static_cast<ogg_int64_t>(frame)) != 0)
+        throw AudioError(ClipError(name_, "Ogg Vorbis stream cannot seek to frame " + std::to_string(frame)));
+}
 
 VorbisInfo ProbeVorbis(std::string_view clipName, std::span<const std::uint8_t> bytes) {
     const auto stream = OpenVorbis(clipName, bytes);

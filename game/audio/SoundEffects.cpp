@@ -19,7 +19,7 @@ std::shared_ptr<const engine::AudioClip> SoundEffect(std::string_view name) {
     if (auto it = loaded.find(file); it != loaded.end()) return it->second;
     std::shared_ptr<const engine::AudioClip> clip;
     try {
-        clip = engine::AudioClip::Load(file);
+        clip = engine::AudioClip::Load(file, engine::kOutputFrequency);  // resampled once if made at another rate
     } catch (const std::exception& e) {
         engine::Log::Warning("The sound \"" + std::string(name) + "\" cannot be played: " + e.what());
     }

@@ -1,6 +1,7 @@
 #include "tools/audio/AudioCommands.h"
 
 #include "tools/audio/FindOnsetsCommand.h"
+#include "tools/audio/ImageTonesCommand.h"
 #include "tools/audio/RenderCommand.h"
 #include "tools/audio/SfxCommand.h"
 #include "tools/OptionChecks.h"
@@ -87,6 +88,7 @@ void AddAudioCommands(CLI::App& app, std::function<void()>& command, Streams str
     AddRenderCommand(*audio, command, streams);
     AddSfxCommand(*audio, command, streams);
     AddFindOnsetsCommand(*audio, command, streams);
+    AddImageTonesCommand(*audio, command, streams);
 }
 
 }  // namespace rr::tool

@@ -22,7 +22,7 @@ public:
 
 struct RenderOptions {
     std::filesystem::path soundFont;  ///< empty: Debian's General MIDI font (see DefaultSoundFont)
-    int sampleRate = 44100;           ///< Hz
+    int sampleRate = 48000;           ///< Hz
     double tailSeconds = 3.0;         ///< most sound kept after the last MIDI event
     double maxSeconds = 1800.0;       ///< a file that plays longer is refused
 };

@@ -22,7 +22,7 @@ struct Options {
     std::string midi;
     std::string out;
     std::string soundFont;
-    int sampleRate = 44100;
+    int sampleRate = 48000;  // the game's output rate: played without resampling
     float quality = 0.5f;
 };
 
@@ -83,7 +83,7 @@ void AddRenderCommand(CLI::App& audio, std::function<void()>& command, Streams s
     render->add_option("OUT", options->out, "The Ogg Vorbis file to write")->required();
     render->add_option("--soundfont", options->soundFont,
                        "General MIDI sound font (default: /usr/share/sounds/sf2/FluidR3_GM.sf2, else default-GM.sf2)");
-    render->add_option("--sample-rate", options->sampleRate, "Samples a second (default 44100)")
+    render->add_option("--sample-rate", options->sampleRate, "Samples a second (default 48000, the game's output rate)")
         ->check(WholeNumber(8000, 96000, "samples a second"));
     render->add_option("--quality", options->quality, "Vorbis quality from -0.1 to 1 (default 0.5)")
         ->check(FiniteNumber(-0.1, 1.0));

@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSampleRate = 44100;
+constexpr int kSampleRate = 48000;  // the game's output rate: played without resampling
 constexpr float kQuality = 0.5f;
 
 struct Options {

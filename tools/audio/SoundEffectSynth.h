@@ -30,6 +30,6 @@ struct SynthesisedSound {
 };
 
 /// The sounds, in the order above, at `sampleRate` Hz.
-std::vector<SynthesisedSound> SynthesiseSoundEffects(int sampleRate = 44100);
+std::vector<SynthesisedSound> SynthesiseSoundEffects(int sampleRate = 48000);
 
 }  // namespace rr::tool

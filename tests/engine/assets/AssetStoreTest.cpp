@@ -230,9 +230,9 @@ TEST_F(AssetStoreTest, TextsClipsSpritesAndAudioLoadWithTheirContents) {
     const auto click = sounds->Find("Click");
     ASSERT_NE(click, nullptr);
     EXPECT_EQ(click->channels(), 1);
-    EXPECT_EQ(click->frequency(), 8000);
-    EXPECT_EQ(click->samples(), 400);
-    EXPECT_FLOAT_EQ(click->data()[1], 0.5f);
+    // Loaded at the output rate: the 8 kHz file is resampled once, its length kept.
+    EXPECT_EQ(click->frequency(), engine::kOutputFrequency);
+    EXPECT_EQ(click->samples(), 400 * engine::kOutputFrequency / 8000);
 }
 
 TEST_F(AssetStoreTest, AnArchiveWithoutAssetsOfAKindGivesAnEmptyResultInTheNextFrame) {

@@ -202,8 +202,8 @@ TEST(AudioClipVorbis, RefusesDamagedFiles) {
 // A stated length up to the limit makes a clip of that length at once, without decoding it.
 TEST(AudioClipOnDemand, TakesAStatedLengthUpToTheLimit) {
     const Bytes good = ReadFile(kTone);
-    EXPECT_EQ(AudioClip::DecodeOnDemand("tone", WithStatedLength(good, 11025))->samples(), 11025);
-    const auto longest = AudioClip::DecodeOnDemand("long", WithStatedLength(good, kMaxFrames));
+    EXPECT_EQ(AudioClip::DecodeOnDemand("tone", WithStatedLength(good, 11025), 0)->samples(), 11025);
+    const auto longest = AudioClip::DecodeOnDemand("long", WithStatedLength(good, kMaxFrames), 0);
     EXPECT_EQ(longest->samples(), static_cast<int>(kMaxFrames));
     EXPECT_FALSE(longest->decoded());
 }
@@ -224,7 +224,7 @@ TEST(AudioClipVorbis, ChainedLinksPlayInTurnWhenTheyShareAFormat) {
     const auto a = one->data(), b = two->data();
     EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin()));
     EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin() + static_cast<std::ptrdiff_t>(a.size())));
-    EXPECT_EQ(AudioClip::DecodeOnDemand("two", chain)->samples(), two->samples());
+    EXPECT_EQ(AudioClip::DecodeOnDemand("two", chain, 0)->samples(), two->samples());
 
     const Bytes faster = Edited(second, 0, kPageBody[0] + 12, 44100, 4);
     Bytes mixed = good;
@@ -267,27 +267,59 @@ TEST(AudioClipVorbis, EveryDamageIsRefusedOrDecodedSafely) {
 
 namespace {
 
-TEST(AudioClipOnDemand, KnowsItsFormatAtOnceAndDecodesTheSameSamplesOnFirstUse) {
+// Streamed at the file's rate: the same samples as decoding whole, to 16-bit precision, whichever
+// order the decoder is asked for them in (a start from the middle seeks there first).
+TEST(AudioClipOnDemand, KnowsItsFormatAtOnceAndStreamsTheSameSamplesInAnyOrder) {
     const Bytes file = ReadFile(kTone);
     const auto eager = AudioClip::Decode("tone", file);
-    const auto lazy = AudioClip::DecodeOnDemand("tone", file);
-    EXPECT_FALSE(lazy->decoded());
-    EXPECT_EQ(lazy->channels(), eager->channels());
-    EXPECT_EQ(lazy->frequency(), eager->frequency());
-    EXPECT_EQ(lazy->samples(), eager->samples());
-    const auto samples = lazy->data();
-    EXPECT_TRUE(lazy->decoded());
-    ASSERT_EQ(samples.size(), eager->data().size());
-    EXPECT_TRUE(std::equal(samples.begin(), samples.end(), eager->data().begin()));
+    const auto whole = eager->data();
+    const auto channels = static_cast<std::size_t>(eager->channels());
+    for (const std::int64_t firstAsked : {std::int64_t{0}, std::int64_t{eager->samples() / 2}, std::int64_t{eager->samples() - 3}}) {
+        SCOPED_TRACE(firstAsked);
+        const auto lazy = AudioClip::DecodeOnDemand("tone", file, 0);
+        EXPECT_TRUE(lazy->streamed());
+        EXPECT_FALSE(lazy->decoded());
+        EXPECT_EQ(lazy->channels(), eager->channels());
+        EXPECT_EQ(lazy->frequency(), eager->frequency());
+        EXPECT_EQ(lazy->samples(), eager->samples());
+        std::vector<float> part(4 * channels);
+        lazy->ReadFrames(firstAsked, part);  // past the end reads as silence
+        std::vector<float> all(whole.size());
+        lazy->ReadFrames(0, all);
+        EXPECT_TRUE(lazy->decoded());
+        for (std::size_t i = 0; i < whole.size(); ++i)
+            ASSERT_NEAR(all[i], whole[i], 0.6f / 32767.0f) << "sample " << i;
+        for (std::size_t i = 0; i < part.size(); ++i) {
+            const std::size_t at = static_cast<std::size_t>(firstAsked) * channels + i;
+            EXPECT_EQ(part[i], at < all.size() ? all[at] : 0.0f) << "sample " << at;
+        }
+    }
 }
 
-TEST(AudioClipOnDemand, DecodesOnceWhenManyThreadsAskAtOnce) {
-    const auto lazy = AudioClip::DecodeOnDemand("tone", ReadFile(kTone));
+TEST(AudioClipOnDemand, ReadersOnManyThreadsAtOnceSeeOneDecoding) {
+    const auto lazy = AudioClip::DecodeOnDemand("tone", ReadFile(kTone), 0);
+    const std::size_t size = static_cast<std::size_t>(lazy->samples()) * 2;
+    std::vector<std::vector<float>> seen(4, std::vector<float>(size));
     std::vector<std::thread> threads;
-    std::vector<const float*> seen(4);
-    for (std::size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = lazy->data().data(); });
+    for (std::size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { lazy->ReadFrames(0, seen[i]); });
     for (auto& t : threads) t.join();
-    for (const float* p : seen) EXPECT_EQ(p, seen[0]);
+    for (const auto& s : seen) EXPECT_EQ(s, seen[0]);
+    EXPECT_THROW((void)lazy->data(), std::logic_error);
+}
+
+// At another output rate the stream is resampled as it decodes, to the same samples as resampling
+// the whole decoded clip, and to the length the rates make.
+TEST(AudioClipOnDemand, ResamplesToTheOutputRateAsItDecodes) {
+    const Bytes file = ReadFile(kTone);
+    const auto eager = AudioClip::Resampled(AudioClip::Decode("tone", file), 48000);
+    const auto lazy = AudioClip::DecodeOnDemand("tone", file);
+    EXPECT_EQ(lazy->frequency(), 48000);
+    EXPECT_EQ(eager->frequency(), 48000);
+    ASSERT_EQ(lazy->samples(), eager->samples());
+    EXPECT_NEAR(lazy->lengthSeconds(), AudioClip::Decode("tone", file)->lengthSeconds(), 1.0 / 22050);
+    std::vector<float> all(eager->data().size());
+    lazy->ReadFrames(0, all);
+    for (std::size_t i = 0; i < all.size(); ++i) ASSERT_NEAR(all[i], eager->data()[i], 0.6f / 32767.0f) << i;
 }
 
 TEST(AudioClipOnDemand, ADamagedOrEmptyFileIsRefusedWhenMade) {

@@ -63,7 +63,7 @@ TEST_F(RenderCommand, TwoBarsDecodeWithTheEngineAndAreHeardFromStartToEnd) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("Rendered"));
     const auto clip = engine::AudioClip::Load(Path("two.ogg"));
-    EXPECT_EQ(clip->frequency(), 44100);
+    EXPECT_EQ(clip->frequency(), 48000);
     EXPECT_EQ(clip->channels(), 2);
     EXPECT_GE(clip->lengthSeconds(), 4.0);  // two bars at 120 BPM, then the ring-out (at most 3 s)
     EXPECT_LE(clip->lengthSeconds(), 7.1);

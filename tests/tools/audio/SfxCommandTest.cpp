@@ -129,7 +129,7 @@ TEST_F(SfxCommand, EachSoundIsAboutItsLengthBelowFullScaleAndFadesToSilence) {
         SCOPED_TRACE(s.name);
         const engine::AudioClip& clip = *clips_.at(s.name);
         EXPECT_EQ(clip.channels(), 2);
-        EXPECT_EQ(clip.frequency(), 44100);
+        EXPECT_EQ(clip.frequency(), 48000);
         EXPECT_NEAR(clip.lengthSeconds(), s.seconds, 0.1 * s.seconds);
         const Levels whole = Measure(clip, 0.0, s.seconds);
         EXPECT_LT(whole.peak, 0.95) << "below 0 dBFS, with room";
