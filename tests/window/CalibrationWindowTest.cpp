@@ -69,7 +69,9 @@ TEST(CalibrationWindowTest, MidTestTheScreenShowsTheTapsAndTheOffset) {
     }
     engine.RemoveFrameHook(pump);
     EXPECT_EQ(screen.estimate().kept, 6);
-    EXPECT_NEAR(screen.estimate().offsetMs, 83.0, 20.0);
+    // The median of the taps above, seen up to two frames later (the wait's frame, the tap's).
+    EXPECT_GE(screen.estimate().offsetMs, 80.0);
+    EXPECT_LE(screen.estimate().offsetMs, 80.0 + 2000.0 / 60.0 + 1.0);
     EXPECT_FALSE(screen.estimate().trusted()) << "six taps are too few to trust";
 }
 

@@ -197,7 +197,12 @@ void CalibrationPresenter::Show() {
         _spread->text = fmt::format("Spread: {:.0f} ms ({} of {} taps kept)", _estimate.spreadMs, _estimate.kept, _estimate.taps);
         _verdict->text = VerdictWords(_estimate);
     }
-    if (engine::Button* use = _use.get()) use->interactable = _estimate.trusted();
+    if (engine::Button* use = _use.get()) {
+        use->interactable = _estimate.trusted();
+        // Greyed until the offset can be trusted: the button shows whether it takes a tap.
+        if (auto* image = use->gameObject().GetComponent<engine::Image>())
+            image->color = use->interactable ? glm::vec4{0.45f, 0.85f, 0.5f, 1.0f} : glm::vec4{0.35f, 0.38f, 0.42f, 1.0f};
+    }
 }
 
 }  // namespace rr

@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         SeriesCase{"HalfABeat", 0.6, 16, 0.300, 0.010, 310.0, 0.0, 20.0, Verdict::HalfABeatOff},
         // A Bluetooth-like delay near the edge of the beat, shaky enough that some taps lie
         // nearer the next beat: they still count for the beat they belong to.
-        SeriesCase{"LateNearTheEdge", 0.5, 32, 0.180, 0.075, 15.0, 30.0, 80.0, Verdict::TooSpread}),
+        // (a naive median of the nearest-beat differences lands near 170 ms here).
+        SeriesCase{"LateNearTheEdge", 0.6, 64, 0.230, 0.130, 25.0, 60.0, 150.0, Verdict::TooSpread}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OffsetEstimator, DropsStrayTapsAndKeepsTheOffset) {
