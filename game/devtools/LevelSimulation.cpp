@@ -179,6 +179,7 @@ void LevelSimulation::Attach(GameplayComposer& c) {
     w.connections.clear();
     w.composer = &c;
     w.deathPending = false;
+    if (options_.audioOffset != 0.0) c.SetAudioOffset(options_.audioOffset);
     w.nextSyncNote = c.startNoteIndex();
     result_.startNoteIndices.push_back(c.startNoteIndex());
     PlayerEntity& runner = *c.existingPlayerEntity();

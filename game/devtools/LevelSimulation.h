@@ -44,6 +44,9 @@ struct SimulationOptions {
     bool ownedSongOnly = false;
     std::optional<int> fromNote;         ///< start the level at this note (as a developer jump does)
     int reviveOnDeath = 0;               ///< revives allowed; a death beyond them gives up
+    /// Seconds the player hears the music late (GameplayComposer::SetAudioOffset), given to the
+    /// level's composer before the first touch.
+    double audioOffset = 0.0;
     bool collectEvents = false;          ///< note every gameplay event
     /// Stop as the reward wheel opens after a win (outcome Win) and leave the wheel to the caller.
     bool stopAtTheWheel = false;

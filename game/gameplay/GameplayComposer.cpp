@@ -89,7 +89,8 @@ GameplayComposer::GameplayComposer(const GameplayComposer& other)
       gamePresenter(other.gamePresenter),
       playerScoreSystem(other.playerScoreSystem),
       inputNoteIndex(other.inputNoteIndex),
-      cameraFollow(other.cameraFollow) {}
+      cameraFollow(other.cameraFollow),
+      _audioOffset(other._audioOffset) {}
 
 void GameplayComposer::Fields(engine::FieldVisitor& v) {
     v.Reference("mainCamera", mainCamera);
@@ -322,12 +323,24 @@ void GameplayComposer::OnPlayerEnterTrigger(TriggerType triggerType, engine::Box
     // that first reaches it, when the track may already have run a little past it, and the audio
     // counts from the start of the frame, which lies ahead of the step's time: the music starts at
     // the song time the track is at, so that every note reaches the runner within a step of its
-    // time in the music.
+    // time in the music. Music heard late is started that much ahead: what the player hears is
+    // then where the track is.
     const engine::TimeState& clock = engine::Engine::current().time();
     const float past = -collider.transform().position().z / mapSetting->kLengthFactor;
     const auto frameAhead = static_cast<float>(clock.frameLeadOverStep());
     const NoteData& start = SongData::Instance()->notes[static_cast<std::size_t>(_startNoteIndex)];
-    musicSystem->SetTime(start.time + past + std::max(0.0f, frameAhead));
+    const float at = start.time + past + std::max(0.0f, frameAhead) + static_cast<float>(_audioOffset);
+    if (at < 0.0f) {
+        // Music heard early, at the very start of the song: it cannot start before its first
+        // sample, so it waits for the step at which the track is that far into the song.
+        _musicStartPending = true;
+        return;
+    }
+    StartMusicAt(at);
+}
+
+void GameplayComposer::StartMusicAt(float time) {
+    musicSystem->SetTime(time);
     musicSystem->PlayMusic();
     _musicShouldBeStarted = true;
 }
@@ -338,10 +351,20 @@ void GameplayComposer::FixedUpdate() {
     const double step = clock.fixedDeltaTime;
     if (_musicShouldBeStarted && musicSystem->IsPlaying()) {
         // The device's position counts from the start of the frame; this step's moment lies behind
-        // it by the frame's lead over the physics clock (the music was started on the same terms).
-        _trackClock.Step(step, musicSystem->GetPreciseTime() - clock.frameLeadOverStep());
+        // it by the frame's lead over the physics clock (the music was started on the same terms),
+        // and the player hears it the audio offset later.
+        _trackClock.Step(step, musicSystem->GetPreciseTime() - clock.frameLeadOverStep() - _audioOffset);
     } else {
         _trackClock.Step(step);  // before the music starts, and after it ran out
+    }
+    if (_musicStartPending) {
+        // The song time the music must be at, as the trigger works it out: the step's, heard
+        // early by the offset, and the frame's lead.
+        const double at = _trackClock.songTime() + _audioOffset + std::max(0.0, clock.frameLeadOverStep());
+        if (at >= 0.0) {
+            _musicStartPending = false;
+            StartMusicAt(static_cast<float>(at));
+        }
     }
     PlaceTrack();
 }

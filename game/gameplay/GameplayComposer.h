@@ -6,6 +6,8 @@
 // the song, slides the track toward the runner on every physics step while playing (placed from a
 // track clock in double that follows the music as the device plays it, see TrackClock), keeps the
 // level's counters in the scene storage and reports the level's analytics events.
+// The audio offset (the player's, from calibration) says how long after the device plays a sound
+// the player hears it: the track follows the music as heard, music clock minus the offset.
 // Revive rebuilds the gameplay object (through GameplayReloader) at the note of the death; restart
 // reloads the scene.
 // Does not: decide jumps, deaths or scores (the runner's components do), or draw anything.
@@ -90,6 +92,11 @@ public:
     bool composed() const { return _composed; }
     /// Where the track is in the song, seconds of music, and how fast it follows the music.
     const TrackClock& trackClock() const { return _trackClock; }
+    /// Seconds the player hears the music after the device reports it played (> 0: heard late);
+    /// the track's song time is the music clock minus this. 0 by default; kept by a revive's copy.
+    /// Changed while the music plays, the track leans to the new time at its bounded rate.
+    void SetAudioOffset(double seconds) { _audioOffset = seconds; }
+    double audioOffset() const { return _audioOffset; }
     /// Raised on every change of state with the new state (for tools and the autopilot).
     engine::Event<State> OnStateChanged;
 
@@ -136,16 +143,19 @@ private:
     const std::string& SongTitle() const;
 
     void PlaceTrack();
+    void StartMusicAt(float time);
 
     std::shared_ptr<SongPlayData> _songPlayData;
     TrackClock _trackClock;
     double _trackStartZ = 0.0;       // the track's depth when the clock read _trackStartTime
     double _trackStartTime = 0.0;
+    double _audioOffset = 0.0;       // seconds, see SetAudioOffset
     PlayerEntity* _playerEntity = nullptr;
     std::int32_t _playedNoteIndex = -1;
     std::int32_t _startNoteIndex = 0;
     State _state = State::Ready;
     bool _musicShouldBeStarted = false;
+    bool _musicStartPending = false;  // a negative offset before the song's start: see FixedUpdate
     bool _composed = false;
     bool _pauseHeld = false;  // resumed by the overlay's countdown, not by a touch
 };

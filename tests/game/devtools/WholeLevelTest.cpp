@@ -423,3 +423,48 @@ TEST(LongLevel, ThePerfectRunMeetsTheMusicAtEveryNote) {
 
 }  // namespace
 }  // namespace rr
+
+namespace rr {
+namespace {
+
+// The player hears the music late (or, with a negative offset, early): every note lands that much
+// later on the music clock, so that it lands on the beat the player hears, and the run is as good.
+class AnAudioOffset : public ::testing::TestWithParam<std::tuple<int, double>> {};
+
+TEST_P(AnAudioOffset, MovesEveryLandingAgainstTheMusicClockByIt) {
+    const auto& [song, offset] = GetParam();
+    SimulationOptions options;
+    options.songID = song;
+    options.audioOffset = offset;
+    LevelTestRig rig(LevelTestRig::Pilot(AutoPilotMode::Perfect), options);
+    const SimulationResult& r = rig.Play();
+    ASSERT_EQ(r.outcome, Outcome::Win) << r.error << (r.deathType ? ToString(*r.deathType) : "") << " at note "
+                                       << r.deathNoteIndex;
+    EXPECT_EQ(r.stars, 3);
+    GameplayComposer* composer = rig.simulation().composer();
+    ASSERT_NE(composer, nullptr);
+    EXPECT_EQ(composer->audioOffset(), offset);
+    EXPECT_EQ(r.score, LevelTestRig::ImpliedPerfectScore(*composer->mapSetting));
+    EXPECT_EQ(r.notesCaught, LevelTestRig::CatchableNotes());
+    ASSERT_EQ(static_cast<int>(r.syncErrors.size()), r.noteCount);
+    // The music is where it was at each landing, moved by the offset, to well within a physics step.
+    float worst = 0.0f;
+    for (std::size_t i = 0; i < r.syncErrors.size(); ++i) {
+        const float apart = std::abs(r.syncErrors[i] - static_cast<float>(offset));
+        EXPECT_LE(apart, 0.001f) << "note " << i << ": the music was " << r.syncErrors[i] * 1000.0f << " ms on";
+        worst = std::max(worst, apart);
+    }
+    std::cout << "offset " << offset * 1000.0 << " ms: the landings sit within " << worst * 1000.0f
+              << " ms of it\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedSongs, AnAudioOffset,
+                         ::testing::Combine(::testing::ValuesIn(test::kShippedSongs), ::testing::Values(0.080, -0.080)),
+                         [](const auto& info) {
+                             const double ms = std::get<1>(info.param) * 1000.0;
+                             return "Song" + std::to_string(std::get<0>(info.param)) + (ms < 0 ? "_Early" : "_Late") +
+                                    std::to_string(static_cast<int>(std::abs(ms))) + "ms";
+                         });
+
+}  // namespace
+}  // namespace rr
