@@ -11,6 +11,8 @@ set(RR_SAMPLE_CONTENT_SONG "OdeToJoy")
 # Renders are slow and every preset makes the same MIDI, so they share one cache beside the builds.
 # The rate songs are rendered at: the game's output rate, so the music plays without resampling.
 set(RR_SONG_AUDIO_RATE 48000)
+# The renderer's code: a change to it renders every song afresh.
+set(RR_SONG_RENDER_KEY_FILES "${CMAKE_SOURCE_DIR}/tools/audio/MidiRenderer.cpp|${CMAKE_SOURCE_DIR}/tools/audio/OggVorbisEncoder.cpp")
 set(RR_SONG_AUDIO_CACHE "${CMAKE_SOURCE_DIR}/build/song-audio-cache" CACHE PATH "Folder of cached song renders")
 
 file(GLOB RR_SONG_SOURCES CONFIGURE_DEPENDS "${RR_SONGS_DIR}/*/*.arr")
@@ -42,7 +44,7 @@ foreach(source IN LISTS RR_SONG_SOURCES)
     COMMENT "Encrypting the content file of ${name}" VERBATIM)
   add_custom_command(OUTPUT "${music}"
     COMMAND "${CMAKE_COMMAND}" -DTOOL=$<TARGET_FILE:rr-tool> -DMIDI=${midi} -DOUT=${music} -DRATE=${RR_SONG_AUDIO_RATE}
-            -DCACHE=${RR_SONG_AUDIO_CACHE} "-DKEY_FILES=${CMAKE_SOURCE_DIR}/tools/audio/MidiRenderer.cpp|${CMAKE_SOURCE_DIR}/tools/audio/OggVorbisEncoder.cpp"
+            -DCACHE=${RR_SONG_AUDIO_CACHE} "-DKEY_FILES=${RR_SONG_RENDER_KEY_FILES}"
             -P "${CMAKE_SOURCE_DIR}/cmake/RenderCached.cmake"
     DEPENDS "${midi}" rr-tool "${CMAKE_SOURCE_DIR}/cmake/RenderCached.cmake"
     COMMENT "Rendering the audio of ${name}" VERBATIM)

@@ -93,8 +93,8 @@ GameplaySceneObjects BuildGameplayScene() {
     GameplaySceneObjects built;
 
     // The song's notes, for this scene (the composer loads them).
-    // The song's audio is decoded with the scene (once: the clip keeps its samples), so that making
-    // the level, and making it again on a revive, does not wait for it.
+    // The song's audio starts decoding with the scene, on the clip's worker, ahead of the play
+    // position; the clip keeps what it decoded, so a revive or a restart never decodes again.
     if (playerData->currentSongPlayData && playerData->currentSongPlayData->songSetting &&
         playerData->currentSongPlayData->songSetting->music)
         playerData->currentSongPlayData->songSetting->music->Prepare();

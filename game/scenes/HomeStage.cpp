@@ -57,7 +57,7 @@ HomeStage BuildHomeStage() {
     AnimationDatabase& clips = Loaded<AnimationDatabase>("animations");
     HomeStage built;
 
-    // The music is decoded with the scene, not when it first plays.
+    // The music starts decoding with the scene (on the clip's worker), not when it first plays.
     if (playerData.currentSongPlayData && playerData.currentSongPlayData->songSetting &&
         playerData.currentSongPlayData->songSetting->music)
         playerData.currentSongPlayData->songSetting->music->Prepare();
