@@ -130,7 +130,7 @@ void Simulate(const SimulateOptions& options, Streams streams) {
         }
     } else {
         const auto mode = ParseAutoPilotMode(options.bot);
-        if (!mode) throw ToolError("--bot must be perfect, idle or sloppy, not \"" + options.bot + "\"");
+        if (!mode) throw ToolError("--bot must be perfect, idle, sloppy or keyboard, not \"" + options.bot + "\"");
         AutoPilotSettings settings;
         settings.mode = *mode;
         settings.seed = options.seed;
