@@ -44,8 +44,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
         ->check(CLI::ExistingDirectory);
     std::string song;
     auto* songOption = cli.add_option("--song", song, "Play this catalogue song (its ID), making it the current song");
-    cli.add_option("--autopilot", out.autopilot, "Let the autopilot play: perfect, idle or sloppy (headless: perfect)")
-        ->check(CLI::IsMember({"perfect", "idle", "sloppy"}));
+    cli.add_option("--autopilot", out.autopilot, "Let the autopilot play: perfect, idle, sloppy or keyboard (headless: perfect)")
+        ->check(CLI::IsMember({"perfect", "idle", "sloppy", "keyboard"}));
     std::string record;
     auto* recordOption = cli.add_option("--record", record, "Record the input of the run to this file (replay it with rr-tool simulate --replay)");
     cli.add_option("--scene", out.scene, "Open a developer scene instead of the game: SampleReadContents")

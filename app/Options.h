@@ -16,7 +16,7 @@ struct Options {
     std::filesystem::path dataDir;          // --data-dir DIR: where player data is kept
     std::filesystem::path assetsDir;        // --assets-dir DIR: the shipped data
     std::optional<int> song;                // --song ID: make this catalogue song the current one
-    std::string autopilot;                  // --autopilot MODE: perfect, idle or sloppy ("" = the default)
+    std::string autopilot;                  // --autopilot MODE: perfect, idle, sloppy or keyboard ("" = the default)
     std::filesystem::path record;           // --record FILE: record the run's input
     std::string scene;                      // --scene NAME: a developer scene instead of the game
     std::optional<std::string> backendUrl;  // --backend URL: the local back end, over the start-up settings' one

@@ -12,6 +12,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlBackend.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiInput.h"
 #include "engine/window/SdlWindow.h"
 #include "game/devtools/InputRecording.h"
@@ -173,6 +174,7 @@ std::optional<int> RunWindowedGame(const Options& options, std::uint32_t seed, s
         if (pausesWhenAway) awayPause.Update(window->away());
     });
     engine::UiInput uiInput(engine);
+    engine::UiFocus uiFocus(engine);  // the buttons on keys and a pad
     engine::Renderer renderer(engine, *backend);
     renderer.SetSpriteSource(rr::scenes::GameSpriteSource(engine.streamingAssetsPath()));
     renderer.onFrameDrawn.AddListener([&](engine::RenderBackend& b) {

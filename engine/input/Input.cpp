@@ -22,8 +22,43 @@ std::string_view ToString(Key key) {
         case Key::End: return "End";
         case Key::PageUp: return "PageUp";
         case Key::PageDown: return "PageDown";
+        case Key::Space: return "Space";
+        case Key::A: return "A";
+        case Key::D: return "D";
+        case Key::Count: break;
     }
     return "?";
+}
+
+std::string_view ToString(PadButton button) {
+    switch (button) {
+        case PadButton::A: return "A";
+        case PadButton::B: return "B";
+        case PadButton::Start: return "Start";
+        case PadButton::DpadUp: return "DpadUp";
+        case PadButton::DpadDown: return "DpadDown";
+        case PadButton::DpadLeft: return "DpadLeft";
+        case PadButton::DpadRight: return "DpadRight";
+        case PadButton::Count: break;
+    }
+    return "?";
+}
+
+bool Input::GetKeyDown(Key key) const {
+    if (keyboardClaimed_) return false;
+    const std::size_t i = Index(key);
+    if (raw_.keysHeld.test(i) && !previousKeysHeld_.test(i)) return true;
+    return std::find(raw_.keys.begin(), raw_.keys.end(), key) != raw_.keys.end();
+}
+
+bool Input::GetKeyUp(Key key) const {
+    const std::size_t i = Index(key);
+    return !keyboardClaimed_ && !raw_.keysHeld.test(i) && previousKeysHeld_.test(i);
+}
+
+bool Input::GetPadButtonDown(PadButton button) const {
+    const std::size_t i = Index(button);
+    return raw_.pad.pressed.test(i) || (raw_.pad.held.test(i) && !previousPadHeld_.test(i));
 }
 
 void Input::SetSource(std::shared_ptr<InputSource> source) { source_ = std::move(source); }
@@ -31,9 +66,12 @@ void Input::SetSource(std::shared_ptr<InputSource> source) { source_ = std::move
 void Input::BeginFrame(const TimeState&) {
     previousFingers_.assign(raw_.fingers.begin(), raw_.fingers.end());
     previousMouseHeld_ = raw_.mouseHeld;
+    previousKeysHeld_ = raw_.keysHeld;
+    previousPadHeld_ = raw_.pad.held;
     raw_.wheel = glm::vec2(0.0f);  // a turn, a key or a character counts in the frame it came in only
     raw_.keys.clear();
     raw_.text.clear();
+    raw_.pad.pressed.reset();
     if (source_) source_->Poll(raw_);
 
     mouseDown_ = raw_.mouseHeld && !previousMouseHeld_;

@@ -1,18 +1,22 @@
 #pragma once
-// Input: touches, mouse button 0, the mouse wheel, the keys pressed and the text typed as the game
-// sees them in the current frame, and the screen size.
+// Input: touches, mouse button 0, the mouse wheel, the keys pressed and held, a gamepad and the text
+// typed as the game sees them in the current frame, and the screen size.
 //
 // Each frame the engine asks an InputSource for the raw state (fingers down and where, mouse button
-// held and where) and works out the rest: touch phases Began / Moved / Stationary / Ended / Canceled,
-// the mouse button's pressed and released edges, position deltas. Keys and text count in the frame
-// they came in only (a key held down repeats as the system repeats it).
-// Does not: map gestures or several mouse buttons, or tell a key held from one let go.
+// held and where, keys and pad buttons held, the pad's stick) and works out the rest: touch phases
+// Began / Moved / Stationary / Ended / Canceled, the mouse button's, keys' and pad buttons' pressed and
+// released edges, position deltas. Key presses and text count in the frame they came in only (a key
+// held down repeats as the system repeats it).
+// While the keyboard is claimed (the developer console is open) the game's key queries answer as if
+// no key were down; keysDown() and inputString() still report everything, for the claimer.
+// Does not: map gestures, several mouse buttons or several pads (a source merges its pads into one).
 
 #include "engine/input/Keys.h"
 
 #include <glm/glm.hpp>
 
 #include <algorithm>
+#include <bitset>
 #include <string>
 
 #include <memory>
@@ -48,6 +52,16 @@ struct RawInput {
     /// (UTF-8). Empty on entry to Poll, as the wheel is.
     std::vector<Key> keys;
     std::string text;
+    /// Keys held now. Kept from poll to poll: a source changes it when a key goes down or up.
+    std::bitset<kKeyCount> keysHeld;
+    struct Pad {
+        bool connected = false;
+        /// The left stick, dead zone taken off: length at most 1, x > 0 right, y > 0 up.
+        glm::vec2 stick{0.0f};
+        std::bitset<kPadButtonCount> held;     ///< kept from poll to poll, as keysHeld
+        std::bitset<kPadButtonCount> pressed;  ///< went down since the last poll; empty on entry
+    };
+    Pad pad;
     glm::ivec2 screenSize{540, 960};
 };
 
@@ -79,19 +93,42 @@ public:
     /// The wheel's turn this frame, in notches (RawInput::wheel).
     glm::vec2 mouseScrollDelta() const { return raw_.wheel; }
 
-    /// The key was pressed this frame (once or more).
-    bool GetKeyDown(Key key) const { return std::find(raw_.keys.begin(), raw_.keys.end(), key) != raw_.keys.end(); }
+    /// The key was pressed this frame (once or more, system repeats included, or it went down).
+    bool GetKeyDown(Key key) const;
+    /// The key is held now.
+    bool GetKey(Key key) const { return !keyboardClaimed_ && raw_.keysHeld.test(Index(key)); }
+    /// The key was let go this frame.
+    bool GetKeyUp(Key key) const;
     /// Every key pressed this frame, in order, repeats included.
     const std::vector<Key>& keysDown() const { return raw_.keys; }
     /// The text typed this frame (UTF-8), empty when none.
     const std::string& inputString() const { return raw_.text; }
 
+    /// Someone reads the keyboard for themselves (the developer console while open): the game's
+    /// GetKey* queries answer false meanwhile. Keys held when it is claimed count as let go.
+    void SetKeyboardClaimed(bool claimed) { keyboardClaimed_ = claimed; }
+    bool keyboardClaimed() const { return keyboardClaimed_; }
+
+    /// A gamepad is plugged in.
+    bool padConnected() const { return raw_.pad.connected; }
+    bool GetPadButton(PadButton button) const { return raw_.pad.held.test(Index(button)); }
+    /// The pad button was pressed this frame.
+    bool GetPadButtonDown(PadButton button) const;
+    /// The left stick, dead zone taken off (RawInput::Pad::stick).
+    glm::vec2 padStick() const { return raw_.pad.stick; }
+
     int screenWidth() const { return raw_.screenSize.x; }
     int screenHeight() const { return raw_.screenSize.y; }
 
 private:
+    static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
+    static std::size_t Index(PadButton button) { return static_cast<std::size_t>(button); }
+
     std::shared_ptr<InputSource> source_;
     RawInput raw_;
+    std::bitset<kKeyCount> previousKeysHeld_;
+    std::bitset<kPadButtonCount> previousPadHeld_;
+    bool keyboardClaimed_ = false;
     std::vector<RawInput::Finger> previousFingers_;
     std::vector<Touch> touches_;
     bool previousMouseHeld_ = false;

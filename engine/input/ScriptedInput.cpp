@@ -40,6 +40,45 @@ void ScriptedInput::MouseMove(glm::vec2 position) { state_.mousePosition = posit
 
 void ScriptedInput::MouseUp() { state_.mouseHeld = false; }
 
+void ScriptedInput::KeyDown(Key key) {
+    keys_.push_back(key);
+    state_.keysHeld.set(static_cast<std::size_t>(key));
+    tapped_.reset(static_cast<std::size_t>(key));
+}
+
+void ScriptedInput::KeyUp(Key key) {
+    state_.keysHeld.reset(static_cast<std::size_t>(key));
+    tapped_.reset(static_cast<std::size_t>(key));
+}
+
+void ScriptedInput::TapKey(Key key) {
+    KeyDown(key);
+    tapped_.set(static_cast<std::size_t>(key));
+}
+
+void ScriptedInput::ConnectPad(bool connected) {
+    state_.pad.connected = connected;
+    if (connected) return;
+    state_.pad = RawInput::Pad{};
+    padPressed_.reset();
+}
+
+void ScriptedInput::PadDown(PadButton button) {
+    state_.pad.connected = true;
+    state_.pad.held.set(static_cast<std::size_t>(button));
+    padPressed_.set(static_cast<std::size_t>(button));
+}
+
+void ScriptedInput::PadUp(PadButton button) {
+    state_.pad.connected = true;
+    state_.pad.held.reset(static_cast<std::size_t>(button));
+}
+
+void ScriptedInput::SetStick(glm::vec2 stick) {
+    state_.pad.connected = true;
+    state_.pad.stick = stick;
+}
+
 void ScriptedInput::Poll(RawInput& raw) {
     if (driver_) driver_(*this, frame_);
     ++frame_;
@@ -49,6 +88,16 @@ void ScriptedInput::Poll(RawInput& raw) {
     raw.wheel = wheel_;
     wheel_ = glm::vec2(0.0f);
     raw.screenSize = state_.screenSize;
+    raw.keys.insert(raw.keys.end(), keys_.begin(), keys_.end());
+    keys_.clear();
+    raw.keysHeld = state_.keysHeld;
+    state_.keysHeld &= ~tapped_;
+    tapped_.reset();
+    raw.pad.connected = state_.pad.connected;
+    raw.pad.stick = state_.pad.stick;
+    raw.pad.held = state_.pad.held;
+    raw.pad.pressed |= padPressed_;
+    padPressed_.reset();
     // A canceled finger is reported once, then it is gone.
     std::erase_if(state_.fingers, [](const RawInput::Finger& f) { return f.canceled; });
 }

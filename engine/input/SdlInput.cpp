@@ -4,7 +4,10 @@
 
 namespace engine {
 
-SdlInput::SdlInput() { fingers_.reserve(16); }
+SdlInput::SdlInput() {
+    fingers_.reserve(16);
+    keys_.reserve(32);
+}
 
 void SdlInput::SetSizes(glm::ivec2 windowSize, glm::ivec2 drawableSize) {
     window_ = glm::max(windowSize, glm::ivec2(1));
@@ -41,7 +44,69 @@ void SdlInput::MouseWheel(std::uint32_t mouseId, glm::vec2 notches) {
     wheel_ += notches;
 }
 
-void SdlInput::KeyDown(Key key) { keys_.push_back(key); }
+void SdlInput::KeyDown(Key key) {
+    keys_.push_back(key);
+    const auto i = static_cast<std::size_t>(key);
+    keysHeld_.set(i);
+    keysPressed_.set(i);
+    keysReleasePending_.reset(i);
+}
+
+void SdlInput::KeyUp(Key key) {
+    const auto i = static_cast<std::size_t>(key);
+    if (keysPressed_.test(i))
+        keysReleasePending_.set(i);  // seen held for one poll, then let go
+    else
+        keysHeld_.reset(i);
+}
+
+SdlInput::Pad* SdlInput::FindPad(std::int32_t instance) {
+    for (Pad& pad : pads_)
+        if (pad.used && pad.instance == instance) return &pad;
+    return nullptr;
+}
+
+void SdlInput::PadAdded(std::int32_t instance) {
+    if (FindPad(instance)) return;
+    for (Pad& pad : pads_) {
+        if (pad.used) continue;
+        pad = Pad{};
+        pad.used = true;
+        pad.instance = instance;
+        return;
+    }
+}
+
+void SdlInput::PadRemoved(std::int32_t instance) {
+    if (Pad* pad = FindPad(instance)) *pad = Pad{};
+}
+
+void SdlInput::PadButton(std::int32_t instance, engine::PadButton button, bool down) {
+    Pad* pad = FindPad(instance);
+    if (!pad || button == engine::PadButton::Count) return;
+    const auto i = static_cast<std::size_t>(button);
+    if (down) {
+        pad->held.set(i);
+        pad->pressed.set(i);
+        pad->releasePending.reset(i);
+    } else if (pad->pressed.test(i)) {
+        pad->releasePending.set(i);
+    } else {
+        pad->held.reset(i);
+    }
+}
+
+void SdlInput::PadStick(std::int32_t instance, glm::vec2 sdlAxes) {
+    if (Pad* pad = FindPad(instance)) pad->stick = ShapeStick(sdlAxes);
+}
+
+glm::vec2 SdlInput::ShapeStick(glm::vec2 sdlAxes) {
+    const glm::vec2 up{sdlAxes.x, -sdlAxes.y};
+    const float length = glm::length(up);
+    if (!(length > kStickDeadZone)) return glm::vec2(0.0f);  // NaN rests too
+    const float shaped = std::min(1.0f, (length - kStickDeadZone) / (1.0f - kStickDeadZone));
+    return up * (shaped / length);
+}
 
 void SdlInput::TextInput(std::string_view utf8) { text_ += utf8; }
 
@@ -93,6 +158,13 @@ void SdlInput::FocusLost() {
         mouseHeld_ = false;
         mouseReleasedUnpolled_ = false;
     }
+    keysHeld_.reset();
+    keysReleasePending_.reset();
+    for (Pad& pad : pads_) {
+        pad.held.reset();
+        pad.releasePending.reset();
+        pad.stick = glm::vec2(0.0f);
+    }
 }
 
 void SdlInput::Poll(RawInput& raw) {
@@ -109,6 +181,21 @@ void SdlInput::Poll(RawInput& raw) {
     raw.text.swap(text_);
     text_.clear();
     raw.screenSize = drawable_;
+    raw.keysHeld = keysHeld_;
+    keysHeld_ &= ~keysReleasePending_;
+    keysReleasePending_.reset();
+    keysPressed_.reset();
+    raw.pad = RawInput::Pad{};
+    for (Pad& pad : pads_) {
+        if (!pad.used) continue;
+        raw.pad.connected = true;
+        raw.pad.held |= pad.held;
+        raw.pad.pressed |= pad.pressed;
+        if (glm::length(pad.stick) > glm::length(raw.pad.stick)) raw.pad.stick = pad.stick;
+        pad.held &= ~pad.releasePending;
+        pad.releasePending.reset();
+        pad.pressed.reset();
+    }
 
     mousePolled_ = mouseHeld_;
     mouseReleasedUnpolled_ = false;

@@ -14,6 +14,9 @@ namespace {
 
 // A pressed button's image keeps this much of its colour.
 constexpr float kPressedShade = 0.8f;
+// The focus outline round a focused button's image: canvas pixels wide, and its colour.
+constexpr float kFocusWidth = 8.0f;
+constexpr glm::vec4 kFocusColor{1.0f, 0.84f, 0.2f, 1.0f};
 // The text shadow: its offset as a share of the line height (at least kShadowMinOffset canvas
 // pixels) and its opacity as a share of the text's.
 constexpr float kShadowOffset = 0.05f;
@@ -91,6 +94,23 @@ void CanvasRenderer::AddImage(const UiElement& element, const Image& image, std:
     }
     for (glm::vec2& uv : quad.uvs) uv = glm::vec2(image.uvRect.x, image.uvRect.y) + uv * glm::vec2(image.uvRect.z, image.uvRect.w);
     Emit(quad, out);
+    if (const auto* button = element.object->GetComponent<Button>(); button && button->focused)
+        AddFocusOutline(element, out);
+}
+
+void CanvasRenderer::AddFocusOutline(const UiElement& element, std::vector<UiQuad>& out) {
+    glm::vec4 color = kFocusColor;
+    color.w *= element.alpha;
+    const UiRect& r = element.rect;
+    const float w = kFocusWidth;
+    // Four bars just outside the rectangle, the top and bottom ones covering the corners.
+    const UiRect bars[] = {
+        {{r.min.x - w, r.max.y}, {r.max.x + w, r.max.y + w}},
+        {{r.min.x - w, r.min.y - w}, {r.max.x + w, r.min.y}},
+        {{r.min.x - w, r.min.y}, {r.min.x, r.max.y}},
+        {{r.max.x, r.min.y}, {r.max.x + w, r.max.y}},
+    };
+    for (const UiRect& bar : bars) Emit(QuadOver(element, bar, color, nullptr), out);
 }
 
 void CanvasRenderer::AddSlider(const UiElement& element, const Slider& slider, std::vector<UiQuad>& out) {

@@ -39,6 +39,7 @@ public:
 
 private:
     void AddImage(const UiElement& element, const Image& image, std::vector<UiQuad>& out);
+    void AddFocusOutline(const UiElement& element, std::vector<UiQuad>& out);
     void AddSlider(const UiElement& element, const Slider& slider, std::vector<UiQuad>& out);
     void AddText(const UiElement& element, const Text& text, std::vector<UiQuad>& out);
     void AddGlyphs(const UiElement& element, const Font& font, glm::vec2 offset, glm::vec4 color, const Text& text,

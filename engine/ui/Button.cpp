@@ -7,7 +7,12 @@
 
 namespace engine {
 
-Button::Button(const Button& other) : Component(other), interactable(other.interactable) {}
+Button::Button(const Button& other)
+    : Component(other),
+      interactable(other.interactable),
+      focusable(other.focusable),
+      focusOrder(other.focusOrder),
+      cancel(other.cancel) {}
 
 bool Button::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;

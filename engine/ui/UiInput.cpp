@@ -17,12 +17,12 @@ UiInput::~UiInput() {
     if (Button* button = held_.get()) button->pressed = false;
 }
 
-Button* UiInput::ButtonAt(glm::vec2 pixel) {
-    const glm::vec2 point = CanvasMapping::Current(*engine_).ToCanvas(pixel);
-    FindCanvasRoots(*engine_, roots_);
+Button* TopButtonAt(Engine& engine, glm::vec2 point, std::vector<GameObject*>& roots) {
+    FindCanvasRoots(engine, roots);
+    if (roots.empty()) return nullptr;
     // Drawing order, so the last element hit is the topmost.
     GameObject* top = nullptr;
-    WalkCanvas(roots_, [&](const UiElement& element) {
+    WalkCanvas(roots, [&](const UiElement& element) {
         if (!element.blocksRaycasts) return false;
         const auto* image = element.object->GetComponent<Image>();
         if (image && image->enabled() && image->raycastTarget && element.Covers(point)) top = element.object;
@@ -31,6 +31,10 @@ Button* UiInput::ButtonAt(glm::vec2 pixel) {
     if (!top) return nullptr;
     Button* button = top->GetComponentInParent<Button>();
     return button && button->IsInteractable() ? button : nullptr;
+}
+
+Button* UiInput::ButtonAt(glm::vec2 pixel) {
+    return TopButtonAt(*engine_, CanvasMapping::Current(*engine_).ToCanvas(pixel), roots_);
 }
 
 void UiInput::Poll() {

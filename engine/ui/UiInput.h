@@ -29,6 +29,11 @@ namespace engine {
 class Engine;
 class GameObject;
 
+/// The interactable button a tap at this canvas point would press, or null: the topmost element
+/// under it whose enabled Image is a raycast target, and the Button on it or its nearest parent.
+/// `roots` is scratch space, reused to spare allocations.
+Button* TopButtonAt(Engine& engine, glm::vec2 canvasPoint, std::vector<GameObject*>& roots);
+
 class UiInput {
 public:
     explicit UiInput(Engine& engine);

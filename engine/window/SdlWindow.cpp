@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct SdlWindow::Handles {
     SDL_GLContext context = nullptr;
     Uint32 windowId = 0;
     bool mouseCaptured = false;
+    bool padsStarted = false;
+    std::array<SDL_GameController*, SdlInput::kMaxPads> pads{};
 };
 
 namespace {
@@ -65,9 +68,28 @@ std::optional<engine::Key> KeyOf(SDL_Scancode code) {
         case SDL_SCANCODE_END: return Key::End;
         case SDL_SCANCODE_PAGEUP: return Key::PageUp;
         case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
+        case SDL_SCANCODE_SPACE: return Key::Space;
+        case SDL_SCANCODE_A: return Key::A;
+        case SDL_SCANCODE_D: return Key::D;
         default: return std::nullopt;
     }
 }
+
+std::optional<engine::PadButton> PadButtonOf(Uint8 button) {
+    using engine::PadButton;
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+        default: return std::nullopt;
+    }
+}
+
+float AxisShare(Sint16 value) { return std::max(-1.0f, static_cast<float>(value) / 32767.0f); }
 
 }  // namespace
 
@@ -75,6 +97,9 @@ SdlWindow::SdlWindow(Key) : sdl_(std::make_unique<Handles>()), input_(std::make_
 
 SdlWindow::~SdlWindow() {
     if (sdl_->mouseCaptured) SDL_CaptureMouse(SDL_FALSE);
+    for (SDL_GameController* pad : sdl_->pads)
+        if (pad) SDL_GameControllerClose(pad);
+    if (sdl_->padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (sdl_->context) SDL_GL_DeleteContext(sdl_->context);
     if (sdl_->window) SDL_DestroyWindow(sdl_->window);
     if (sdl_->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -150,6 +175,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowSettings& settings, st
     window->glDescription_ = GlString(GL_VERSION) + ", " + GlString(GL_RENDERER) + " (SDL video: " + driver + ")";
     window->SetVSync(settings.vsync);
     window->UpdateSizes();
+    // Pads are a bonus: without the subsystem the game is played by keys and mouse. SDL reports
+    // every pad already plugged in as added, on the first pump.
+    sdl.padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     return window;
 }
 
@@ -256,6 +284,32 @@ void SdlWindow::PumpEvents() {
                 if (!mine(e.key.windowID)) break;
                 if (const std::optional<engine::Key> key = KeyOf(e.key.keysym.scancode)) input.KeyDown(*key);
                 break;
+            case SDL_KEYUP:
+                // Let go wherever the focus is, so that no key stays held.
+                if (const std::optional<engine::Key> key = KeyOf(e.key.keysym.scancode)) input.KeyUp(*key);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                OpenPad(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                for (SDL_GameController*& pad : sdl_->pads) {
+                    if (!pad || SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != e.cdevice.which) continue;
+                    SDL_GameControllerClose(pad);
+                    pad = nullptr;
+                }
+                input.PadRemoved(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (const std::optional<engine::PadButton> button = PadButtonOf(e.cbutton.button))
+                    input.PadButton(e.cbutton.which, *button, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
+                if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.caxis.which))
+                    input.PadStick(e.caxis.which, {AxisShare(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX)),
+                                                   AxisShare(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY))});
+                break;
             case SDL_TEXTINPUT:
                 if (mine(e.text.windowID)) input.TextInput(e.text.text);
                 break;
@@ -274,6 +328,19 @@ void SdlWindow::PumpEvents() {
             default:
                 break;
         }
+    }
+}
+
+void SdlWindow::OpenPad(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    for (SDL_GameController* pad : sdl_->pads)
+        if (pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == instance) return;  // known
+    for (SDL_GameController*& pad : sdl_->pads) {
+        if (pad) continue;
+        pad = SDL_GameControllerOpen(deviceIndex);
+        if (pad) input_->PadAdded(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)));
+        return;
     }
 }
 

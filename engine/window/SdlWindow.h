@@ -4,6 +4,8 @@
 // focus) and feeds the mouse, touches, keys and typed text to its SdlInput (SDL's text input is on
 // on desktops, so characters arrive composed as the keyboard layout makes them). Multisampling is asked for and dropped
 // when no context can be made with it; vsync is on unless turned off.
+// Gamepads are opened through SDL's game controller layer as they are plugged in (up to
+// SdlInput::kMaxPads) and closed as they are pulled out.
 // SDL stays inside the source file. SDL's video subsystem is started and stopped by reference
 // count, so the audio device (which starts the audio subsystem) and several windows get along.
 // Does not: draw (GlBackend does) or go full screen.
@@ -45,7 +47,7 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    /// Reads every waiting event: close requests, size and focus changes, mouse and touches.
+    /// Reads every waiting event: close requests, size and focus changes, mouse, touches, keys, pads.
     void PumpEvents();
     /// Shows the frame drawn into the back buffer.
     void SwapBuffers();
@@ -76,6 +78,7 @@ public:
 
 private:
     void UpdateSizes();
+    void OpenPad(int deviceIndex);
 
     struct Handles;
     std::unique_ptr<Handles> sdl_;

@@ -39,6 +39,7 @@ std::optional<AutoPilotMode> ParseAutoPilotMode(std::string_view name) {
     if (name == "perfect") return AutoPilotMode::Perfect;
     if (name == "idle") return AutoPilotMode::Idle;
     if (name == "sloppy") return AutoPilotMode::Sloppy;
+    if (name == "keyboard") return AutoPilotMode::Keyboard;
     return std::nullopt;
 }
 
@@ -47,6 +48,7 @@ const char* ToString(AutoPilotMode mode) {
         case AutoPilotMode::Perfect: return "perfect";
         case AutoPilotMode::Idle: return "idle";
         case AutoPilotMode::Sloppy: return "sloppy";
+        case AutoPilotMode::Keyboard: return "keyboard";
     }
     return "unknown";
 }
@@ -59,7 +61,7 @@ void AutoPilot::Poll(engine::RawInput& raw) {
     if (composer != composer_.get()) {
         // A new level (the first, or one rebuilt by a revive): a fresh touch starts it.
         if (fingerDown_ && !liftedForRevive_) {
-            raw.fingers.clear();
+            Hold(raw, false);
             fingerDown_ = false;
             liftedForRevive_ = true;
             return;
@@ -68,8 +70,9 @@ void AutoPilot::Poll(engine::RawInput& raw) {
         liftedForRevive_ = false;
         target_ = nullptr;
         aimedX_.reset();
+        lineX_.reset();
         finger_ = {raw.screenSize.x * 0.5f, raw.screenSize.y * 0.3f};
-        raw.fingers.assign(1, engine::RawInput::Finger{0, finger_, false});
+        Hold(raw, true);
         fingerDown_ = true;
         ++touches_;
         return;
@@ -80,20 +83,55 @@ void AutoPilot::Poll(engine::RawInput& raw) {
     Steer(*composer, raw);
 }
 
+void AutoPilot::Hold(engine::RawInput& raw, bool down) {
+    if (settings_.mode != AutoPilotMode::Keyboard) {
+        if (down)
+            raw.fingers.assign(1, engine::RawInput::Finger{0, finger_, false});
+        else
+            raw.fingers.clear();
+        return;
+    }
+    raw.keysHeld.set(static_cast<std::size_t>(engine::Key::Space), down);
+    if (down) return;
+    raw.keysHeld.reset(static_cast<std::size_t>(engine::Key::Left));
+    raw.keysHeld.reset(static_cast<std::size_t>(engine::Key::Right));
+}
+
+void AutoPilot::SteerByKeys(float wantedX, float runnerX, float keySpeed, float dt, engine::RawInput& raw) {
+    const auto left = static_cast<std::size_t>(engine::Key::Left);
+    const auto right = static_cast<std::size_t>(engine::Key::Right);
+    raw.keysHeld.reset(left);
+    raw.keysHeld.reset(right);
+    const float lag = wantedX - runnerX;
+    if (std::abs(lag) <= 0.5f * keySpeed * dt) return;  // a frame's hold would overshoot more than it gains
+    raw.keysHeld.set(lag > 0.0f ? right : left);
+}
+
 void AutoPilot::Steer(GameplayComposer& composer, engine::RawInput& raw) {
     PlayerEntity* runner = composer.existingPlayerEntity();
     const engine::Camera* camera = composer.mainCamera;
     const float dt = engine::Time::deltaTime();
-    if (!runner || !camera || dt <= 0.0f || raw.fingers.empty()) return;
+    const bool keyboard = settings_.mode == AutoPilotMode::Keyboard;
+    if (!runner || !camera || dt <= 0.0f || (!keyboard && raw.fingers.empty())) return;
 
     const float runnerX = runner->transform().position().x;
     float secondsToTarget = 0.0f;
     const std::optional<float> target = TargetX(composer, runnerX, secondsToTarget);
-    if (!target) return;
+    if (!target) {
+        if (keyboard) SteerByKeys(runnerX, runnerX, 0.0f, dt, raw);  // nothing ahead: let go
+        return;
+    }
 
     // The share of the remaining way to cover this frame so as to arrive kArriveEarly before the note.
     const float timeLeft = secondsToTarget - kArriveEarly;
     const float share = timeLeft <= dt ? 1.0f : dt / timeLeft;
+    if (keyboard) {
+        // The perfect line moves toward the target as the finger would; the keys follow it.
+        const float lineX = lineX_.value_or(runnerX);
+        lineX_ = lineX + (*target - lineX) * share;
+        SteerByKeys(*lineX_, runnerX, runner->playerController()->keySpeed(), dt, raw);
+        return;
+    }
     const float move = (*target - runnerX) * share;
 
     // The controller moves the runner by swipeSensitive × finger world move × frame seconds × 100.

@@ -9,6 +9,8 @@
 //   idle     touches once to start and never steers
 //   sloppy   perfect, but aims beside each target by up to `sidewaysError` units and turns toward a
 //            new target only `reactionDelay` seconds after it comes up
+//   keyboard perfect, but played on keys alone: Space held for the finger, Left / Right held to
+//            follow the perfect line (never a touch), at the runner's key speed
 // A replay of recorded input is InputReplay (game/devtools/InputRecording.h), not a mode of this class.
 // After a revive (a new composer) it lifts the finger for a frame and touches again.
 // Does not: press buttons of the screens (the simulation answers the revive and result screens, and
@@ -28,9 +30,9 @@ namespace rr {
 class GameplayComposer;
 class MusicNote;
 
-enum class AutoPilotMode { Perfect, Idle, Sloppy };
+enum class AutoPilotMode { Perfect, Idle, Sloppy, Keyboard };
 
-/// "perfect", "idle", "sloppy"; empty for another name.
+/// "perfect", "idle", "sloppy", "keyboard"; empty for another name.
 std::optional<AutoPilotMode> ParseAutoPilotMode(std::string_view name);
 const char* ToString(AutoPilotMode mode);
 
@@ -53,6 +55,10 @@ public:
 
 private:
     void Steer(GameplayComposer& composer, engine::RawInput& raw);
+    /// Puts the finger (or, on keys, Space) down or lifts it.
+    void Hold(engine::RawInput& raw, bool down);
+    /// Keyboard: holds Left or Right while the runner lags the perfect line by half a frame's move.
+    void SteerByKeys(float wantedX, float runnerX, float keySpeed, float dt, engine::RawInput& raw);
     /// The world x the runner should be at now, or nothing when nothing lies ahead.
     std::optional<float> TargetX(GameplayComposer& composer, float runnerX, float& secondsToTarget);
 
@@ -70,6 +76,8 @@ private:
     float targetError_ = 0.0f;
     double targetSince_ = 0.0;
     std::optional<float> aimedX_;
+    // keyboard: where the perfect line has the runner now (followed by key holds)
+    std::optional<float> lineX_;
 };
 
 }  // namespace rr

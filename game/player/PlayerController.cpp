@@ -6,6 +6,10 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "game/data/GameSetting.h"
+#include "game/player/KeySteering.h"
+#include "game/song/SongData.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -26,6 +30,15 @@ void PlayerController::OnPlayerDeath(PlayerDeath::Type) { LockController(); }
 void PlayerController::Update() {
     if (isControlLocked) return;
     const engine::Input& input = gameObject().engine().input();
+    // Keys and the pad first: a held touch key goes down or up like a finger.
+    const bool keyTouch = KeySteering::TouchHeld(input);
+    if (keyTouch != _keyTouching) {
+        _keyTouching = keyTouch;
+        (keyTouch ? OnTouchBegin : OnTouchEnded).Invoke();
+        if (isControlLocked) return;
+    }
+    if (const float direction = KeySteering::Direction(input); direction != 0.0f) SteerByKeys(direction);
+    if (KeySteering::PausePressed(input)) OnPauseRequested.Invoke();
     if (input.touchCount() > 0) {
         const engine::Touch& touch = input.GetTouch(0);
         HandleTouch(touch.fingerId, touch.position, touch.phase);
@@ -66,6 +79,24 @@ void PlayerController::MoveRunnerX(float xMouse) {
     glm::vec3 position = runner.position();
     position.x = swipeSensitive * xMouse * engine::Time::deltaTime() * 100.0f + position.x;
     runner.setPosition(position);
+}
+
+float PlayerController::keySpeed() {
+    if (_keySpeed <= 0.0f) {
+        const SongData* song = SongData::IsNull() ? nullptr : SongData::Instance();
+        _keySpeed = KeySteering::SpeedFor(song ? song->notes : NoteList{});
+    }
+    return _keySpeed;
+}
+
+void PlayerController::SteerByKeys(float direction) {
+    // MoveRunnerX scales a drag by the sensitivity and the frame time; give it the drag that comes
+    // out at keySpeed(), so that keys hold the line whatever the swipe sensitivity is.
+    static const GameSetting kDefaults;
+    const GameSetting* settings = GameSetting::Instance();
+    const float sensitivity = (settings ? settings : &kDefaults)->swipeSensitive;
+    if (!(sensitivity > 0.0f)) return;
+    MoveRunnerX(std::clamp(direction, -1.0f, 1.0f) * keySpeed() / (sensitivity * 100.0f));
 }
 
 glm::vec3 PlayerController::TouchWorldPoint(glm::vec2 touchPosition) const {

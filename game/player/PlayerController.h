@@ -3,6 +3,9 @@
 // sideways position, and tells the game when a touch begins and ends (which starts, pauses and
 // resumes play). Only the first listed touch steers. A death or a win locks it for good: no touch
 // is handled and neither event is raised any more.
+// Keys and a gamepad play as a finger does (KeySteering): a held Space / Return / pad A is a touch
+// held down, and a held steering key moves the runner through the same drag path at keySpeed().
+// Escape or pad Start raises OnPauseRequested.
 // Does not: move the runner up or forward, or limit how far it is steered.
 
 #include "engine/core/Component.h"
@@ -28,6 +31,8 @@ public:
     /// A touch or mouse press began / ended. Listeners run in the order they were added.
     engine::Event<> OnTouchBegin;
     engine::Event<> OnTouchEnded;
+    /// Escape or pad Start in the level (the pause button's path listens here).
+    engine::Event<> OnPauseRequested;
     bool isControlLocked = false;
 
     void LockController();
@@ -39,6 +44,12 @@ public:
     void MoveRunnerX(float xMouse);
     /// One touch sample; the finger id is not used.
     void HandleTouch(int fingerId, glm::vec2 touchPosition, engine::TouchPhase touchPhase);
+
+    /// Runner speed of a held steering key, world units a second: KeySteering::SpeedFor the song
+    /// loaded, worked out on first use.
+    float keySpeed();
+    /// One frame of key steering: `direction` from -1 (left) to 1 (right), as a drag would move it.
+    void SteerByKeys(float direction);
 
     glm::vec3 prevTouchScreenPos() const { return _prevTouchScreenPos; }
     glm::vec3 prevTouchWorldPos() const { return _prevTouchWorldPos; }
@@ -52,6 +63,8 @@ private:
 
     glm::vec3 _prevTouchScreenPos{0.0f};
     glm::vec3 _prevTouchWorldPos{0.0f};
+    bool _keyTouching = false;  // a key or pad button stands for a finger held down
+    float _keySpeed = 0.0f;     // 0 until worked out
 };
 
 }  // namespace rr

@@ -49,6 +49,9 @@ GameplayScreens BuildGameplayScreens(engine::GameObject& gameplay, glm::vec4 acc
     // The developers' jump to a note shows only in developer mode.
     DeveloperMode::ShowAids(&ScreenPart<engine::RectTransform>(canvas, "Developer").gameObject());
     screens.goHomeButton = &ScreenPart<engine::Button>(canvas, "HomeButton").gameObject();
+    // The level is played on keys too (Space is the touch): its own buttons stay out of the focus.
+    for (const char* part : {"HomeButton", "Developer/JumpButton", "Developer/ConsoleButton"})
+        ScreenPart<engine::Button>(canvas, part).focusable = false;
     BuildOnScreenMessages(canvas.transform());  // last: the messages show over the other screens
     return screens;
 }

@@ -60,7 +60,7 @@ TEST(OptionChecks, BadValuesInEveryCommandAreUsageErrorsNamingTheOption) {
         {play, "--from", "1e39", seconds},
         {render, "--sample-rate", "100", "must be a whole number of samples a second, from 8000 to 96000"},
         {render, "--quality", "nan", "must be a finite number from -0.1 to 1"},
-        {simulate, "--bot", "clever", "clever not in {perfect,idle,sloppy}"},
+        {simulate, "--bot", "clever", "clever not in {perfect,idle,sloppy,keyboard}"},
         {generate, "--difficulty", "Bogus", "Bogus not in {SuperEasy,Easy,Normal,Advanced,SuperHard}"},
         {{"content", "notes", file}, "--difficulty", "hard", "hard not in {SuperEasy,Easy,Normal,Advanced,SuperHard}"},
     };

@@ -130,7 +130,7 @@ void Simulate(const SimulateOptions& options, Streams streams) {
         }
     } else {
         const auto mode = ParseAutoPilotMode(options.bot);
-        if (!mode) throw ToolError("--bot must be perfect, idle or sloppy, not \"" + options.bot + "\"");
+        if (!mode) throw ToolError("--bot must be perfect, idle, sloppy or keyboard, not \"" + options.bot + "\"");
         AutoPilotSettings settings;
         settings.mode = *mode;
         settings.seed = options.seed;
@@ -191,8 +191,8 @@ void AddSimulateCommand(CLI::App& app, std::function<void()>& command, Streams s
     auto options = std::make_shared<SimulateOptions>();
     CLI::App* sim = app.add_subcommand("simulate", "Play a level headless with the autopilot and print what happened");
     sim->add_option("--song", options->song, "The catalogue ID of the song; any song, owned or not (a developer tool: the game itself plays only the songs the player owns)")->required()->check(WholeNumberOf<int>(0));
-    sim->add_option("--bot", options->bot, "The autopilot: perfect, idle or sloppy (default perfect)")
-        ->check(CLI::IsMember({"perfect", "idle", "sloppy"}));
+    sim->add_option("--bot", options->bot, "The autopilot: perfect, idle, sloppy or keyboard (default perfect)")
+        ->check(CLI::IsMember({"perfect", "idle", "sloppy", "keyboard"}));
     sim->add_option("--seed", options->seed, "Seed of the game's and the autopilot's random generators (default 1)")
         ->check(WholeNumberOf<std::uint32_t>());
     sim->add_option("--from", options->from, "Start the level at this note index")->check(WholeNumberOf<int>(0));

@@ -78,11 +78,13 @@ void DeveloperConsole::Awake() {
 
 void DeveloperConsole::OnEnable() {
     Awake();  // a console made inactive has not woken yet
+    gameObject().engine().input().SetKeyboardClaimed(true);  // typing steers nothing meanwhile
     MakeOverlay();
     Refresh();
 }
 
 void DeveloperConsole::OnDisable() {
+    gameObject().engine().input().SetKeyboardClaimed(false);
     if (engine::GameObject* overlay = _overlay.get()) engine::Destroy(*overlay);
     _overlay = nullptr;
     _rows.clear();

@@ -98,6 +98,7 @@ void AdCardPresenter::ShowCard(const SimAdNetwork::Presentation& presentation) {
     button.onClick.AddListener([this] {
         if (SimAdNetwork* sdk = _sdk.get()) sdk->PlayerClosed();
     });
+    button.cancel = true;  // Escape or pad B closes the card, once it may be closed
     _close = button;
     // A rewarded video can be closed once it has played; an interstitial at once.
     close.SetActive(!_rewarded);

@@ -27,6 +27,7 @@ void SelectCharacterViewController::Awake() {
     _canvasGroupController.value = std::make_shared<CanvasGroupController>(*this);
     if (collectionView) collectionView->SetDelegates(this, this);
     if (btnClose) _close = btnClose->onClick.AddListener([this] { Hide(); });
+    if (btnClose) btnClose->cancel = true;  // Escape or pad B closes the screen
     if (btnDebug) _debug = btnDebug->onClick.AddListener([this] { ActionBtnActiveDebugMode(); });
     Hide();
 }

@@ -141,6 +141,7 @@ void CrossPromotionPresenter::ShowCard(const CrossPromotionAd& ad) {
                                                HideCard();
                                                if (helper) helper->PlayerClosed(kind);
                                            });
+    close.cancel = true;
     _close = close;
     // A rewarded promotion can be closed once its countdown is over; a full-screen one at once.
     close.gameObject().SetActive(_countdownLeft <= 0.0);

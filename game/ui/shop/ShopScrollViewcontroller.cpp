@@ -39,6 +39,7 @@ void ShopScrollViewcontroller::Fields(engine::FieldVisitor& v) {
 void ShopScrollViewcontroller::Awake() {
     if (scroller) scroller->SetDataSource(this);
     if (btnClose) _close = btnClose->onClick.AddListener([this] { ActionBtnClose(); });
+    if (btnClose) btnClose->cancel = true;  // Escape or pad B closes the shop
     Hide();
 }
 

@@ -73,6 +73,43 @@ TEST_P(PerfectRun, WinsWithThreeStarsAndTheImpliedScore) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedSongs, PerfectRun, ::testing::ValuesIn(test::kShippedSongs));
 
+// Played on the keyboard alone (Space held, Left / Right held at the runner's key speed, never a
+// touch), every shipped song is won with three stars: the key speed lets the perfect line be held.
+class KeyboardRun : public ::testing::TestWithParam<int> {};
+
+// Passes the pilot's input on, noting whether a finger or the mouse was ever down.
+class PointerWatch final : public engine::InputSource {
+public:
+    explicit PointerWatch(std::shared_ptr<engine::InputSource> inner) : inner_(std::move(inner)) {}
+    void Poll(engine::RawInput& raw) override {
+        inner_->Poll(raw);
+        pointerUsed = pointerUsed || !raw.fingers.empty() || raw.mouseHeld;
+        steeredRight = steeredRight || raw.keysHeld.test(static_cast<std::size_t>(engine::Key::Right));
+        steeredLeft = steeredLeft || raw.keysHeld.test(static_cast<std::size_t>(engine::Key::Left));
+    }
+    bool pointerUsed = false, steeredLeft = false, steeredRight = false;
+
+private:
+    std::shared_ptr<engine::InputSource> inner_;
+};
+
+TEST_P(KeyboardRun, WinsWithThreeStarsWithoutATouch) {
+    SimulationOptions options;
+    options.songID = GetParam();
+    auto watch = std::make_shared<PointerWatch>(LevelTestRig::Pilot(AutoPilotMode::Keyboard));
+    LevelTestRig rig(watch, options);
+    const SimulationResult& r = rig.Play();
+    ASSERT_EQ(r.outcome, Outcome::Win) << r.error << (r.deathType ? ToString(*r.deathType) : "")
+                                       << " at note " << r.deathNoteIndex;
+    EXPECT_EQ(r.stars, 3);
+    EXPECT_EQ(r.notesCaught, LevelTestRig::CatchableNotes());
+    EXPECT_EQ(r.revives, 0);
+    EXPECT_FALSE(watch->pointerUsed);
+    EXPECT_TRUE(watch->steeredLeft && watch->steeredRight);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedSongs, KeyboardRun, ::testing::ValuesIn(test::kShippedSongs));
+
 // The first note of the first platform that a runner which never steers cannot land on: one that
 // lies beside the start line by at least the runner's and the platform volume's half widths.
 int FirstUnreachablePlatformNote() {

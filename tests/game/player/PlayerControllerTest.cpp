@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -161,6 +162,99 @@ TEST_F(PlayerControllerTest, ADeathLocksTheControllerSoNoTouchIsHandled) {
     input_->TouchDown(0, {270, 480});
     Frames(1);
     EXPECT_EQ(begins_, 2);
+}
+
+
+// Keys and the pad steer through the drag path at the key speed whatever the swipe sensitivity:
+// one frame's hold moves the runner by direction × keySpeed × frame seconds.
+TEST_F(PlayerControllerTest, HeldKeysAndThePadSteerAtTheKeySpeed) {
+    using engine::Key;
+    using engine::PadButton;
+    Frames(1);  // the frame time is 1/60 s from here on
+    const float step = controller_->keySpeed() / 60.0f;
+    ASSERT_GT(step, 0.0f);
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;
+        std::vector<PadButton> buttons;
+        glm::vec2 stick;
+        float direction;
+    };
+    const std::vector<Case> cases{
+        {"Right", {Key::Right}, {}, {}, 1.0f},
+        {"D", {Key::D}, {}, {}, 1.0f},
+        {"Left", {Key::Left}, {}, {}, -1.0f},
+        {"A", {Key::A}, {}, {}, -1.0f},
+        {"both ways", {Key::Left, Key::Right}, {}, {}, 0.0f},
+        {"d-pad", {}, {PadButton::DpadLeft}, {}, -1.0f},
+        {"half a stick", {}, {}, {0.5f, 0.9f}, 0.5f},
+        {"a key over the stick", {Key::Right}, {}, {-1.0f, 0.0f}, 1.0f},
+    };
+    for (const float sensitivity : {1.0f, 2.5f}) {
+        LoadSwipeSensitivity(sensitivity);
+        for (const Case& c : cases) {
+            for (Key k : c.keys) input_->KeyDown(k);
+            for (PadButton b : c.buttons) input_->PadDown(b);
+            input_->SetStick(c.stick);
+            const float before = RunnerX();
+            Frames(1);
+            EXPECT_NEAR(RunnerX() - before, c.direction * step, 1e-4f) << c.what << " at sensitivity " << sensitivity;
+            for (Key k : c.keys) input_->KeyUp(k);
+            for (PadButton b : c.buttons) input_->PadUp(b);
+            input_->SetStick({});
+        }
+    }
+    EXPECT_EQ(begins_, 0) << "steering keys are no touch";
+}
+
+// Space, Return and pad A are a finger held down: the touch begins when the first goes down and
+// ends when the last is let go. Escape and pad Start ask for a pause.
+TEST_F(PlayerControllerTest, TouchKeysBeginAndEndATouchAndEscapeAsksForAPause) {
+    using engine::Key;
+    int pauses = 0;
+    controller_->OnPauseRequested.AddListener([&pauses] { ++pauses; });
+    input_->KeyDown(Key::Space);
+    Frames(1);
+    EXPECT_EQ(begins_, 1);
+    input_->PadDown(engine::PadButton::A);
+    input_->KeyDown(Key::Space);  // a system repeat
+    Frames(2);
+    input_->KeyUp(Key::Space);
+    Frames(1);
+    EXPECT_EQ(begins_, 1);
+    EXPECT_EQ(ends_, 0) << "pad A still holds the touch";
+    input_->PadUp(engine::PadButton::A);
+    Frames(1);
+    EXPECT_EQ(ends_, 1);
+
+    input_->TapKey(Key::Escape);
+    Frames(1);
+    input_->PadDown(engine::PadButton::Start);
+    Frames(2);
+    EXPECT_EQ(pauses, 2);
+}
+
+// With the keyboard claimed (the console open) keys neither steer nor touch, and a touch key held
+// when it opens counts as let go.
+TEST_F(PlayerControllerTest, AClaimedKeyboardNeitherSteersNorTouches) {
+    using engine::Key;
+    input_->KeyDown(Key::Return);
+    Frames(1);
+    ASSERT_EQ(begins_, 1);
+    engine_.input().SetKeyboardClaimed(true);
+    input_->KeyDown(Key::Right);
+    Frames(2);
+    EXPECT_EQ(ends_, 1);
+    EXPECT_EQ(RunnerX(), 0.0f);
+}
+
+TEST_F(PlayerControllerTest, ALockedControllerIgnoresKeys) {
+    controller_->LockController();
+    input_->KeyDown(engine::Key::Space);
+    input_->KeyDown(engine::Key::Left);
+    Frames(2);
+    EXPECT_EQ(begins_, 0);
+    EXPECT_EQ(RunnerX(), 0.0f);
 }
 
 }  // namespace
