@@ -14,6 +14,7 @@
 #include "engine/window/SdlWindow.h"
 #include "game/devtools/InputRecording.h"
 #include "game/app/GameStartup.h"
+#include "game/settings/FullscreenSync.h"
 #include "game/ui/ads/AdCardPresenter.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SongContent.h"
@@ -142,9 +143,15 @@ std::optional<int> RunWindowedGame(const Options& options, std::uint32_t seed, s
 
     // Each frame: the window's events first (the next frame's input reads them), then taps on the
     // screens' buttons, then the drawing.
-    const int pumpHook = engine.AddFrameHook(engine::FramePhase::Render, [&window, &engine] {
+    // Full screen follows the player's setting, and F11 or Alt+Enter flips it; a screenshot keeps
+    // the window's size, so the same options give the same picture.
+    FullscreenSync fullscreen([&window](bool on) { return window->SetFullscreen(on); });
+    const bool followFullscreen = !screenshot.wanted();
+    const int pumpHook = engine.AddFrameHook(engine::FramePhase::Render, [&window, &engine, &fullscreen, followFullscreen] {
         window->PumpEvents();
         if (window->closeRequested() && !engine.quitRequested()) engine.Quit();
+        const bool toggle = window->TakeFullscreenToggle();
+        if (followFullscreen) fullscreen.Frame(toggle);
     });
     engine::UiInput uiInput(engine);
     engine::Renderer renderer(engine, *backend);

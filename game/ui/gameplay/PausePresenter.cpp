@@ -3,8 +3,38 @@
 #include "engine/core/Fields.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/ui/settings/SettingsScreen.h"
 
 namespace rr {
+
+void PausePresenter::Awake() {
+    // The Settings button: opens the settings screen, which holds the game as the pause left it.
+    if (!canvasPause || _settings) return;
+    engine::GameObject& object = engine::GameObject::Create("SettingsButton", &canvasPause->transform());
+    auto& rect = object.AddComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
+    rect.anchoredPosition = {0, -160};
+    rect.sizeDelta = {520, 150};
+    object.AddComponent<engine::Image>().color = {0.92f, 0.92f, 0.96f, 1.0f};
+    engine::GameObject& text = engine::GameObject::Create("Label", &object.transform());
+    auto& textRect = text.AddComponent<engine::RectTransform>();
+    textRect.anchorMin = {0, 0};
+    textRect.anchorMax = {1, 1};
+    auto& label = text.AddComponent<engine::Text>();
+    label.text = "Settings";
+    label.fontSize = 70;
+    label.color = {0.1f, 0.1f, 0.14f, 1.0f};
+    label.shadow = false;
+    auto& button = object.AddComponent<engine::Button>();
+    button.onClick.AddListener([] {
+        if (SettingsScreen* screen = SettingsScreen::Instance()) screen->Open();
+    });
+    _settings = button;
+}
 
 void PausePresenter::ShowIfNeeded() {
     if (canvasPause && !canvasPause->activeSelf()) canvasPause->SetActive(true);

@@ -1,8 +1,13 @@
 #pragma once
-// PausePresenter: the pause overlay, shown while the composer holds the game paused.
+// PausePresenter: the pause overlay, shown while the composer holds the game paused. The overlay
+// has a Settings button (added when the presenter wakes) that opens the settings screen over it.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+
+namespace engine {
+class Button;
+}
 
 namespace rr {
 
@@ -17,8 +22,15 @@ public:
     void ShowIfNeeded();
     void HideIfNeeded();
 
+    /// The overlay's Settings button; null without an overlay.
+    engine::Button* settingsButton() const { return _settings.get(); }
+
 protected:
+    void Awake() override;
     void Fields(engine::FieldVisitor& v) override;
+
+private:
+    engine::Ref<engine::Button> _settings;
 };
 
 }  // namespace rr
