@@ -17,12 +17,14 @@ UiInput::~UiInput() {
     if (Button* button = held_.get()) button->pressed = false;
 }
 
-Button* UiInput::ButtonAt(glm::vec2 pixel) {
-    const glm::vec2 point = CanvasMapping::Current(*engine_).ToCanvas(pixel);
-    FindCanvasRoots(*engine_, roots_);
+Button* UiInput::ButtonAt(glm::vec2 pixel) { return ButtonAt(*engine_, pixel, roots_); }
+
+Button* UiInput::ButtonAt(Engine& engine, glm::vec2 pixel, std::vector<GameObject*>& roots) {
+    const glm::vec2 point = CanvasMapping::Current(engine).ToCanvas(pixel);
+    FindCanvasRoots(engine, roots);
     // Drawing order, so the last element hit is the topmost.
     GameObject* top = nullptr;
-    WalkCanvas(roots_, [&](const UiElement& element) {
+    WalkCanvas(roots, [&](const UiElement& element) {
         if (!element.blocksRaycasts) return false;
         const auto* image = element.object->GetComponent<Image>();
         if (image && image->enabled() && image->raycastTarget && element.Covers(point)) top = element.object;

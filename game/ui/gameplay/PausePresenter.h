@@ -1,9 +1,12 @@
 #pragma once
 // PausePresenter: the pause overlay, shown while the composer holds the game paused. The overlay
-// has a Settings button (added when the presenter wakes) that opens the settings screen over it.
+// has a Settings button (added when the presenter wakes) that opens the settings screen over it as
+// soon as a finger goes down on it, before the level sees the touch (a touch resumes the level).
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+
+#include <vector>
 
 namespace engine {
 class Button;
@@ -27,10 +30,15 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
     void Fields(engine::FieldVisitor& v) override;
 
 private:
+    void OpenSettingsIfPressed();
+
     engine::Ref<engine::Button> _settings;
+    int _pressHook = 0;
+    std::vector<engine::GameObject*> _roots;  // reused by the press test
 };
 
 }  // namespace rr

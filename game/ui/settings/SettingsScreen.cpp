@@ -6,7 +6,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/GameplayComposer.h"
 #include "game/player/PlayerController.h"
+#include "game/player/PlayerEntity.h"
 #include "game/settings/SettingsService.h"
 
 #include <fmt/format.h>
@@ -60,10 +62,12 @@ void SettingsScreen::Open() {
     engine::Engine& engine = gameObject().engine();
     // Over a level the game holds still, and the runner's controller would take the card's taps
     // as touches on the level.
-    const std::vector<PlayerController*> controllers = engine.FindObjectsOfType<PlayerController>();
-    if (!controllers.empty()) _paused.Pause(engine);
-    for (PlayerController* controller : controllers) {
-        if (controller->isControlLocked) continue;
+    const std::vector<GameplayComposer*> levels = engine.FindObjectsOfType<GameplayComposer>();
+    if (!levels.empty()) _paused.Pause(engine);
+    for (GameplayComposer* level : levels) {
+        PlayerEntity* runner = level->playerEntity();
+        PlayerController* controller = runner ? runner->playerController() : nullptr;
+        if (!controller || controller->isControlLocked) continue;
         controller->isControlLocked = true;
         _locked.emplace_back(controller);
     }
@@ -109,7 +113,9 @@ void SettingsScreen::Build() {
     cover.anchorMin = {0, 0};
     cover.anchorMax = {1, 1};
     cover.sortingOrder = kSortingOrder;
-    card.AddComponent<engine::Image>().color = kCover;  // also takes every tap off the screens below
+    auto& coverImage = card.AddComponent<engine::Image>();
+    coverImage.color = kCover;
+    coverImage.raycastTarget = true;  // takes every tap off the screens below
     engine::DontDestroyOnLoad(card);
     _card = card;
 
@@ -148,7 +154,9 @@ void SettingsScreen::Build() {
 engine::Button& SettingsScreen::AddButton(engine::GameObject& parent, const std::string& name, const std::string& label,
                                           glm::vec2 position, glm::vec2 size, std::function<void()> press) {
     engine::GameObject& object = Element(name, &parent.transform(), {0.5f, 0.5f}, position, size);
-    object.AddComponent<engine::Image>().color = kButton;
+    auto& image = object.AddComponent<engine::Image>();
+    image.color = kButton;
+    image.raycastTarget = true;
     auto& button = object.AddComponent<engine::Button>();
     engine::GameObject& text = Element("Label", &object.transform(), {0.5f, 0.5f}, {0, 0}, size);
     engine::Text& caption = Label(text, label, 64);
