@@ -74,23 +74,11 @@ void SettingsService::Store() {
     if (PlayerPrefsStorage* storage = Storage()) storage->SaveString(kPreferenceKey, _settings.ToJson().dump());
 }
 
-bool SettingsService::SetMusicVolume(float volume) {
-    PlayerSettings next = _settings;
-    next.musicVolume = volume;
-    return Change(next);
-}
+bool SettingsService::SetMusicVolume(float volume) { return ChangeOne(&PlayerSettings::musicVolume, volume); }
 
-bool SettingsService::SetEffectsVolume(float volume) {
-    PlayerSettings next = _settings;
-    next.effectsVolume = volume;
-    return Change(next);
-}
+bool SettingsService::SetEffectsVolume(float volume) { return ChangeOne(&PlayerSettings::effectsVolume, volume); }
 
-bool SettingsService::SetAudioOffsetMs(std::int32_t ms) {
-    PlayerSettings next = _settings;
-    next.audioOffsetMs = ms;
-    return Change(next);
-}
+bool SettingsService::SetAudioOffsetMs(std::int32_t ms) { return ChangeOne(&PlayerSettings::audioOffsetMs, ms); }
 
 bool SettingsService::StepAudioOffset(std::int32_t steps) {
     // In 64 bits: a large step count saturates at the bound instead of wrapping.
@@ -99,22 +87,10 @@ bool SettingsService::StepAudioOffset(std::int32_t steps) {
     return SetAudioOffsetMs(static_cast<std::int32_t>(bounded));
 }
 
-bool SettingsService::SetFullscreen(bool on) {
-    PlayerSettings next = _settings;
-    next.fullscreen = on;
-    return Change(next);
-}
+bool SettingsService::SetFullscreen(bool on) { return ChangeOne(&PlayerSettings::fullscreen, on); }
 
-bool SettingsService::SetReducedMotion(bool on) {
-    PlayerSettings next = _settings;
-    next.reducedMotion = on;
-    return Change(next);
-}
+bool SettingsService::SetReducedMotion(bool on) { return ChangeOne(&PlayerSettings::reducedMotion, on); }
 
-bool SettingsService::SetShowFrameRate(bool on) {
-    PlayerSettings next = _settings;
-    next.showFrameRate = on;
-    return Change(next);
-}
+bool SettingsService::SetShowFrameRate(bool on) { return ChangeOne(&PlayerSettings::showFrameRate, on); }
 
 }  // namespace rr

@@ -64,6 +64,12 @@ protected:
 
 private:
     void Store();
+    template <class T>
+    bool ChangeOne(T PlayerSettings::*member, T value) {
+        PlayerSettings next = _settings;
+        next.*member = value;
+        return Change(next);
+    }
 
     PlayerSettings _settings;
 };

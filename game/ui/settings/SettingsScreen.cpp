@@ -10,6 +10,7 @@
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerEntity.h"
 #include "game/settings/SettingsService.h"
+#include "game/ui/shared/CodeBuiltUi.h"
 
 #include <fmt/format.h>
 
@@ -27,23 +28,13 @@ constexpr glm::vec4 kOn{0.35f, 0.80f, 0.45f, 1.0f};
 constexpr glm::vec4 kButtonText{0.10f, 0.10f, 0.14f, 1.0f};
 constexpr float kRowHeight = 170.0f;
 
+// An element anchored at one point of its parent.
 engine::GameObject& Element(const std::string& name, engine::Transform* parent, glm::vec2 anchor, glm::vec2 position,
                             glm::vec2 size) {
-    engine::GameObject& object = engine::GameObject::Create(name, parent);
-    auto& rect = object.AddComponent<engine::RectTransform>();
-    rect.anchorMin = anchor;
-    rect.anchorMax = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return object;
+    return ui::Element(name, parent, anchor, anchor, position, size);
 }
 
-engine::Text& Label(engine::GameObject& object, const std::string& text, float size) {
-    auto& label = object.AddComponent<engine::Text>();
-    label.text = text;
-    label.fontSize = size;
-    return label;
-}
+using ui::Label;
 
 std::string Percent(float volume) { return fmt::format("{}%", static_cast<int>(std::lround(volume * 100.0f))); }
 
