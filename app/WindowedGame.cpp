@@ -17,6 +17,7 @@
 #include "engine/window/SdlWindow.h"
 #include "game/devtools/InputRecording.h"
 #include "game/app/GameStartup.h"
+#include "game/settings/FullscreenSync.h"
 #include "game/ui/ads/AdCardPresenter.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SongContent.h"
@@ -165,13 +166,19 @@ std::optional<int> RunWindowedGame(const Options& options, std::uint32_t seed, s
     // screens' buttons, then the drawing.
     // A player's game pauses while the window is hidden, minimised or out of focus (a level holds
     // still until the player touches again and the countdown ends); the autopilot and a screenshot
-    // run play on.
+    // run play on. Full screen follows the player's setting, and F11 or Alt+Enter flips it; a
+    // screenshot keeps the window's size, so the same options give the same picture.
     const bool pausesWhenAway = !made.autopilot;
     AwayPause awayPause(engine);
-    const int pumpHook = engine.AddFrameHook(engine::FramePhase::Render, [&window, &engine, &awayPause, pausesWhenAway] {
+    FullscreenSync fullscreen([&window](bool on) { return window->SetFullscreen(on); });
+    const bool followFullscreen = !screenshot.wanted();
+    const int pumpHook = engine.AddFrameHook(engine::FramePhase::Render, [&window, &engine, &awayPause, pausesWhenAway,
+                                                                          &fullscreen, followFullscreen] {
         window->PumpEvents();
         if (window->closeRequested() && !engine.quitRequested()) engine.Quit();
         if (pausesWhenAway) awayPause.Update(window->away());
+        const bool toggle = window->TakeFullscreenToggle();
+        if (followFullscreen) fullscreen.Frame(toggle);
     });
     engine::UiInput uiInput(engine);
     engine::UiFocus uiFocus(engine);  // the buttons on keys and a pad

@@ -33,8 +33,10 @@ Button* TopButtonAt(Engine& engine, glm::vec2 point, std::vector<GameObject*>& r
     return button && button->IsInteractable() ? button : nullptr;
 }
 
-Button* UiInput::ButtonAt(glm::vec2 pixel) {
-    return TopButtonAt(*engine_, CanvasMapping::Current(*engine_).ToCanvas(pixel), roots_);
+Button* UiInput::ButtonAt(glm::vec2 pixel) { return ButtonAt(*engine_, pixel, roots_); }
+
+Button* UiInput::ButtonAt(Engine& engine, glm::vec2 pixel, std::vector<GameObject*>& roots) {
+    return TopButtonAt(engine, CanvasMapping::Current(engine).ToCanvas(pixel), roots);
 }
 
 void UiInput::Poll() {

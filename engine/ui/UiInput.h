@@ -45,6 +45,9 @@ public:
     Button* heldButton() const { return held_.get(); }
     /// The interactable button a tap at this window pixel would press, or null.
     Button* ButtonAt(glm::vec2 pixel);
+    /// The same for any engine, with `roots` as scratch space (for code that must know before the
+    /// Render phase what a tap would press).
+    static Button* ButtonAt(Engine& engine, glm::vec2 pixel, std::vector<GameObject*>& roots);
 
 private:
     enum class Tracking { None, Finger, Mouse };

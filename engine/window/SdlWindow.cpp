@@ -198,6 +198,13 @@ bool SdlWindow::SetVSync(bool on) {
     return true;
 }
 
+bool SdlWindow::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(sdl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+    fullscreen_ = on;
+    UpdateSizes();
+    return true;
+}
+
 void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(sdl_->window); }
 
 void SdlWindow::MakeCurrent() {
@@ -282,6 +289,11 @@ void SdlWindow::PumpEvents() {
             }
             case SDL_KEYDOWN:
                 if (!mine(e.key.windowID)) break;
+                if (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
+                    (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0)) {
+                    if (e.key.repeat == 0) fullscreenToggle_ = true;  // held down, it toggles once
+                    break;
+                }
                 if (const std::optional<engine::Key> key = KeyOf(e.key.keysym.scancode)) input.KeyDown(*key);
                 break;
             case SDL_KEYUP:

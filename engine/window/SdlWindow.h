@@ -8,7 +8,9 @@
 // SdlInput::kMaxPads) and closed as they are pulled out.
 // SDL stays inside the source file. SDL's video subsystem is started and stopped by reference
 // count, so the audio device (which starts the audio subsystem) and several windows get along.
-// Does not: draw (GlBackend does) or go full screen.
+// Full screen is the desktop's mode (SetFullscreen); F11 and Alt+Enter are noted for the game to
+// toggle it (TakeFullscreenToggle), not acted on here.
+// Does not: draw (GlBackend does).
 
 #include "engine/window/WindowPresence.h"
 
@@ -16,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -73,6 +76,12 @@ public:
     /// (SDL video: x11)".
     const std::string& glDescription() const { return glDescription_; }
 
+    /// Full screen at the desktop's resolution, or back to the window; false when SDL refused.
+    bool SetFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    /// Whether F11 or Alt+Enter was pressed since the last call (a press each, at most once a call).
+    bool TakeFullscreenToggle() { return std::exchange(fullscreenToggle_, false); }
+
     /// The window's input source; give it to the engine (Engine::SetInputSource).
     const std::shared_ptr<SdlInput>& input() const { return input_; }
 
@@ -89,6 +98,8 @@ private:
     bool vsync_ = false;
     bool closeRequested_ = false;
     WindowPresence presence_;
+    bool fullscreen_ = false;
+    bool fullscreenToggle_ = false;
     std::string glDescription_;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "game/audio/SoundEffects.h"
+#include "game/settings/SettingsVolume.h"
 
 namespace rr {
 
@@ -14,6 +15,7 @@ void ButtonSounds::Awake() {
     if (!source_) source_ = &gameObject().AddComponent<engine::AudioSource>();
     tap_ = sounds::SoundEffect(sounds::kButtonTap);
     source_->setClip(tap_);
+    if (!gameObject().GetComponent<SettingsVolume>()) gameObject().AddComponent<SettingsVolume>();  // the effects volume
     listening_ = engine::Button::anyClicked().AddListener([this](const engine::Button&) { Play(); });
 }
 

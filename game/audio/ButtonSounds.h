@@ -3,8 +3,8 @@
 // keeps it across scene switches) that listens to engine::Button::anyClicked and plays the
 // ButtonTap sound from the start on an AudioSource of its own object, cutting off a tap still
 // sounding. Without the sound file (SoundEffect gives null) buttons work as ever, silently.
-// Does not: decide which buttons sound (every click that is taken does) or set the sound's volume
-// from the player's settings.
+// The sound takes the player's effects volume (SettingsVolume on the same object).
+// Does not: decide which buttons sound (every click that is taken does).
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"

@@ -4,6 +4,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "game/audio/SoundEffects.h"
+#include "game/settings/SettingsVolume.h"
 #include "game/gameplay/GameplayComposer.h"
 #include "game/player/PlayerDeath.h"
 #include "game/player/PlayerEntity.h"
@@ -33,6 +34,7 @@ void LevelSounds::Awake() {
         voice.source->setClip(voice.clip);
         voices_.push_back(std::move(voice));
     }
+    gameObject().AddComponent<SettingsVolume>();  // every voice at the player's effects volume
     if (scoreSystem) {
         stars_ = scoreSystem->Stars();
         listening_.emplace_back(scoreSystem->OnStarChanged.AddListener([this](std::int32_t s) { OnStarChanged(s); }));

@@ -5,7 +5,8 @@
 // sound cuts off only an earlier play of itself. The sources are plain voices of the engine's
 // mixer: they never touch the music's source, so the music clock does not move for them.
 // A sound whose file is missing (SoundEffect gives null) is left out silently.
-// Does not: set volumes from the player's settings, or play the closing screens' sounds.
+// Its sources take the player's effects volume (SettingsVolume).
+// Does not: play the closing screens' sounds.
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"

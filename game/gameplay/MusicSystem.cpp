@@ -68,7 +68,9 @@ void MusicSystem::OnPlayerWin() {
         if (auto* source = music.get()) source->setVolume(0.0f);
         return;
     }
-    _fadeOutSpeed = 1.0f / endTimePadding;
+    // From the volume the music plays at (the player's setting) to silence over the padding.
+    const auto* source = music.get();
+    _fadeOutSpeed = (source ? source->volume() : 1.0f) / endTimePadding;
 }
 
 void MusicSystem::UpdateNoteIndex(bool force) {

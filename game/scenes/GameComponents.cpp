@@ -8,6 +8,8 @@
 #include "game/player/PlayerComponents.h"
 #include "game/scenes/GameplaySceneBindings.h"
 #include "game/scenes/SceneTheme.h"
+#include "game/settings/SettingsService.h"
+#include "game/settings/SettingsVolume.h"
 #include "game/ui/character/CharacterShopComponents.h"
 #include "game/ui/gameplay/GameplayScreenComponents.h"
 #include "game/ui/gems/GemComponents.h"
@@ -26,6 +28,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameplaySceneBindings>();
     registry.Register<SceneTheme>();
     registry.Register<LevelSounds>();
+    registry.Register<SettingsService>();
+    registry.Register<SettingsVolume>();
     RegisterSharedUiComponents(registry);
     RegisterGemComponents(registry);
     RegisterHomeStageComponents(registry);

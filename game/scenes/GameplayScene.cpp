@@ -23,6 +23,7 @@
 #include "game/gameplay/MapSetting.h"
 #include "game/gameplay/MapSettingLoader.h"
 #include "game/gameplay/MusicSystem.h"
+#include "game/settings/SettingsVolume.h"
 #include "game/gameplay/PubSubManager.h"
 #include "game/player/NoteCatcher.h"
 #include "game/player/PlayerScoreSystem.h"
@@ -123,6 +124,7 @@ GameplaySceneObjects BuildGameplayScene() {
     engine::GameObject& musicObject = engine::GameObject::CreateTemplate("MusicSystem", &gameplay.transform());
     MusicSystem& music = musicObject.AddComponent<MusicSystem>();
     music.music = &musicObject.AddComponent<engine::AudioSource>();
+    musicObject.AddComponent<SettingsVolume>().channel = SettingsVolume::Channel::Music;  // the player's music volume
 
     engine::GameObject& scoreObject = engine::GameObject::CreateTemplate("PlayerScoreSystem", &gameplay.transform());
     PlayerScoreSystem& score = scoreObject.AddComponent<PlayerScoreSystem>();

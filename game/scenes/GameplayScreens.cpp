@@ -8,6 +8,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundEffects.h"
+#include "game/settings/SettingsVolume.h"
 #include "game/core/SingletonMono.h"
 #include "game/data/AnimationDatabase.h"
 #include "game/devtools/DeveloperMode.h"
@@ -40,7 +41,10 @@ GameplayScreens BuildGameplayScreens(engine::GameObject& gameplay, glm::vec4 acc
 
     // The wheel's spin sound (its length is a spin's duration; none while the file is missing).
     GachaPresenter& gacha = ScreenPart<GachaPresenter>(canvas, "GachaPresenter");
-    if (gacha.audioSpin) gacha.audioSpin->setClip(sounds::SoundEffect(sounds::kWheelSpin));
+    if (gacha.audioSpin) {
+        gacha.audioSpin->setClip(sounds::SoundEffect(sounds::kWheelSpin));
+        gacha.audioSpin->gameObject().AddComponent<SettingsVolume>();  // the player's effects volume
+    }
 
     screens.inputNoteIndex = &ScreenPart<engine::Text>(canvas, "Developer/NoteIndex");
     screens.fastForwardButton = &ScreenPart<engine::Button>(canvas, "Developer/JumpButton").gameObject();

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/audio/SoundEffects.h"
+#include "game/settings/SettingsVolume.h"
 #include "game/gameplay/map/GemObject.h"
 #include "game/ui/gems/VFXGemSplitter.h"
 
@@ -81,6 +82,7 @@ VFXGemSplitter& BuildGemSplitter(engine::Transform* parent) {
     volume.isTrigger = true;
     volume.size = {0.8f, 0.8f, 2.0f};
     object.AddComponent<engine::AudioSource>();
+    object.AddComponent<SettingsVolume>();  // the player's effects volume
     auto& splitter = object.AddComponent<VFXGemSplitter>();
     splitter.gemTemplate = gemTemplate;
     splitter.spliterPosition = start;

@@ -42,6 +42,7 @@
 #include "game/ui/ads/AdCardPresenter.h"
 #include "game/scenes/GameComponents.h"
 #include "game/scenes/ScreenTemplates.h"
+#include "game/settings/SettingsService.h"
 
 #include <string>
 #include <utility>
@@ -91,6 +92,7 @@ LoadingSceneObjects BuildLoadingScene() {
     // Storage first: the data holders look it up when they are made.
     Persistent<PlayerPrefsStorage>();
     Persistent<MemoryStorage>();
+    Persistent<SettingsService>();  // the player's settings, read now so the first screen has them
     Persistent<UserPropertiesTracker>();
     Persistent<AnalyticService>();
     // The start-up services, before the loaders: the remote services' check is under way when

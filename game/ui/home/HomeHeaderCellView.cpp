@@ -14,6 +14,7 @@
 #include "game/ui/character/SelectCharacterViewController.h"
 #include "game/ui/gems/AccountGemPresenter.h"
 #include "game/ui/home/HomeSongCellView.h"
+#include "game/ui/settings/SettingsScreen.h"
 
 #include <string>
 
@@ -100,6 +101,11 @@ void HomeHeaderCellView::ActionBtnWatchAdsClicked() {
             playerData->playerRecord.AddGem(static_cast<float>(GemsPerVideo()), kFreeGemSource);
         if (HomeHeaderCellView* header = self.get()) header->RefreshCellView();
     });
+}
+
+void HomeHeaderCellView::ActionBtnSettingClicked() {
+    LogEvent("settings");
+    if (SettingsScreen* screen = SettingsScreen::Instance()) screen->Open();
 }
 
 void HomeHeaderCellView::ActionBtnCharacterClicked() {

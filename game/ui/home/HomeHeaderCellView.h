@@ -2,6 +2,7 @@
 // HomeHeaderCellView: the first cell of the home list: the gem counter, the free-gems video button
 // ("+N", N = GameSetting::gemPerRewardAds), the character, shop and settings buttons, and the
 // current song's cell, which plays it. It redraws the gem counter whenever a content is bought.
+// The settings button opens the settings screen (SettingsScreen).
 // Does not: open the shop itself: its button raises OnShopClicked, which the scene binds to the
 // shop screen.
 
@@ -46,7 +47,8 @@ public:
     void RefreshCellView();
     void ActionBtnWatchAdsClicked();
     void ActionBtnCharacterClicked();
-    void ActionBtnSettingClicked() {}
+    /// Opens the settings screen.
+    void ActionBtnSettingClicked();
     void ActionBtnShopClicked() { OnShopClicked.Invoke(); }
     void RefreshGemView();
     void OnContentPurchased(const AContent& content);
