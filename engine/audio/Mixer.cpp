@@ -131,13 +131,16 @@ double Mixer::Position(VoiceId id, double heardFrames) const {
     const double rate = v.clip->frequency();
     double frames = v.position;
     if (v.state == VoiceState::Playing && v.blockAdvance > 0.0) {
-        const double heard = std::max(heardFrames, 0.0) * rate / frequency_;
+        const double heard = heardFrames * rate / frequency_;
         if (heard < v.blockAdvance) {
             frames = v.blockStart + heard;
             // Only a looping voice can be inside a block that crossed the clip's end: a voice
             // that is not looping stopped with that block.
             const double length = v.clip->samples();
             if (frames >= length && length > 0.0) frames = std::fmod(frames, length);
+            // Before the block (a device whose output lags its mixing): the end of the clip for a
+            // looping voice, else nothing heard yet.
+            if (frames < 0.0) frames = v.loop && length > 0.0 ? std::fmod(frames, length) + length : 0.0;
         }
     }
     return frames / rate;

@@ -70,7 +70,8 @@ public:
     void SetLoop(VoiceId id, bool loop);
 
     VoiceState state(VoiceId id) const;
-    /// Seconds into the clip once `heardFrames` output frames of the last block have been heard.
+    /// Seconds into the clip once `heardFrames` output frames of the last block have been heard;
+    /// negative for a device whose output lags its mixing: back into the block before.
     double Position(VoiceId id, double heardFrames) const;
     /// Seconds into the clip, all of the last block heard.
     double Position(VoiceId id) const;

@@ -46,7 +46,10 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error, const S
         device->mixer_.SetFormat(have.freq, have.channels);
     }
     device->bufferFrames_ = have.samples;
-    if (const char* driver = SDL_GetCurrentAudioDriver()) device->name_ = std::string("SDL ") + driver;
+    const std::string driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
+    if (!driver.empty()) device->name_ = "SDL " + driver;
+    const bool handsOnAtOnce = driver == "disk" || driver == "dummy";
+    device->latencyFrames_ = std::max(0, settings.outputLatencyFrames.value_or(handsOnAtOnce ? 0 : have.samples));
     SDL_PauseAudioDevice(id, 0);
     return device;
 }
@@ -67,7 +70,7 @@ void SdlAudioDevice::Callback(void* self, std::uint8_t* stream, int bytes) {
 double SdlAudioDevice::HeardFramesOfLastBlock() const {
     if (lastBlockFrames_ == 0) return 0.0;
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - lastBlockTime_).count();
-    return std::min(std::max(elapsed, 0.0) * mixer_.frequency(), static_cast<double>(lastBlockFrames_));
+    return std::min(std::max(elapsed, 0.0) * mixer_.frequency(), static_cast<double>(lastBlockFrames_)) - latencyFrames_;
 }
 
 void SdlAudioDevice::BeginFrame(double) {

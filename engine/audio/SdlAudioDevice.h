@@ -3,7 +3,8 @@
 // callback thread. The callback moves the voices on as it mixes, under the device's lock, without
 // allocating. Between callbacks a voice's position moves on with the wall clock from the start of
 // the last block, never past the end of that block: the reading rises steadily while playing and
-// is never ahead of what the device has taken, so a music clock follows what the player hears.
+// is never ahead of what the device has taken, so a music clock follows what the player hears;
+// the output's latency (the block queued behind the one playing) is taken off.
 // SDL stays inside the source file.
 // Does not: pick an output by name, reopen a lost device, or record.
 
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -19,6 +21,10 @@ namespace engine {
 struct SdlAudioSettings {
     int frequency = 48000;   ///< Hz; SDL converts if the hardware runs at another rate
     int bufferFrames = 512;  ///< frames per callback asked for, about 11 ms at 48 kHz
+    /// Output frames between a block's mixing and its being heard. By default one block for a
+    /// driver that plays to hardware (SDL mixes the next block while the one before plays), none for
+    /// SDL's disk and dummy drivers, which hand each block on as it is mixed.
+    std::optional<int> outputLatencyFrames;
 };
 
 class SdlAudioDevice final : public AudioDevice {
@@ -43,6 +49,8 @@ public:
     void BeginFrame(double unscaledDeltaSeconds) override;
     /// Frames per callback the device settled on.
     int bufferFrames() const { return bufferFrames_; }
+    /// Output frames taken off the played position for the output's latency.
+    int outputLatencyFrames() const { return latencyFrames_; }
 
 protected:
     double HeardFramesOfLastBlock() const override;
@@ -55,6 +63,7 @@ private:
     bool reportedStop_ = false;
     std::string name_ = "SDL";
     int bufferFrames_ = 0;
+    int latencyFrames_ = 0;
     // Written by the callback under the lock.
     std::chrono::steady_clock::time_point lastBlockTime_;
     int lastBlockFrames_ = 0;

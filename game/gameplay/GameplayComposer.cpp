@@ -305,6 +305,11 @@ void GameplayComposer::HoldPause() {
     }
 }
 
+void GameplayComposer::OnPauseRequested() {
+    if (_state == State::Play) HoldPause();
+    else if (_pauseHeld) OnTouchBegin();
+}
+
 void GameplayComposer::OnApplicationPause(bool paused) {
     if (paused) HoldPause();
 }

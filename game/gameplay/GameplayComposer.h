@@ -111,6 +111,9 @@ public:
     /// music, the track and the clock hold still. A touch then does not resume at once: it starts
     /// the pause overlay's countdown, whose end resumes play.
     void HoldPause();
+    /// The player's pause key (Escape, a pad's Start): pauses play as HoldPause does, and on a held
+    /// pause resumes through the countdown as a touch would.
+    void OnPauseRequested();
     /// True while a held pause waits for its touch or counts down.
     bool pauseHeld() const { return _pauseHeld; }
     void OnPlayerEnterTrigger(TriggerType triggerType, engine::BoxCollider& collider);

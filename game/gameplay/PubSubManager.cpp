@@ -101,6 +101,7 @@ void PubSubManager::Connect() {
     // 26-27: the finger.
     controller.OnTouchBegin.AddListener([&composer] { composer.OnTouchBegin(); });
     controller.OnTouchEnded.AddListener([&composer] { composer.OnTouchEnded(); });
+    controller.OnPauseRequested.AddListener([&composer] { composer.OnPauseRequested(); });
     // 28-33: the death; the composer stores the resume index before the revive screen opens.
     using DeathType = PlayerDeath::Type;
     death.OnPlayerDeath.AddListener([&composer](DeathType t) { composer.OnPlayerDeath(t); });
@@ -175,6 +176,7 @@ void PubSubManager::Disconnect() {
         IfAlive(runner->playerController(), [](PlayerController& c) {
             c.OnTouchBegin.RemoveAllListeners();
             c.OnTouchEnded.RemoveAllListeners();
+            c.OnPauseRequested.RemoveAllListeners();
         });
         IfAlive(runner->playerDeath(), [](PlayerDeath& d) { d.OnPlayerDeath.RemoveAllListeners(); });
         IfAlive(runner->playerWin(), [](PlayerWin& w) {

@@ -23,6 +23,7 @@
 #include "game/gameplay/MapSetting.h"
 #include "game/gameplay/MapSettingLoader.h"
 #include "game/gameplay/MusicSystem.h"
+#include "game/settings/SettingsService.h"
 #include "game/settings/SettingsVolume.h"
 #include "game/gameplay/PubSubManager.h"
 #include "game/player/NoteCatcher.h"
@@ -113,6 +114,8 @@ GameplaySceneObjects BuildGameplayScene() {
     // ---- the gameplay object template ----
     engine::GameObject& gameplay = engine::GameObject::CreateTemplate("Gameplay");
     GameplayComposer& composer = gameplay.AddComponent<GameplayComposer>();
+    // The player's audio offset: the track follows the music as the player hears it.
+    composer.SetAudioOffset(SettingsService::Current().audioOffsetMs / 1000.0);
 
     engine::GameObject& generatorObject = engine::GameObject::CreateTemplate("MapGenerator", &gameplay.transform());
     MapGenerator& generator = generatorObject.AddComponent<MapGenerator>();

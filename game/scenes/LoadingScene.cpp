@@ -43,6 +43,10 @@
 #include "game/scenes/GameComponents.h"
 #include "game/scenes/ScreenTemplates.h"
 #include "game/settings/SettingsService.h"
+#include "game/ui/calibration/CalibrationPresenter.h"
+#include "game/ui/settings/SettingsScreen.h"
+#include "game/scenes/GameplayScene.h"
+#include "game/gameplay/GameplayComposer.h"
 
 #include <string>
 #include <utility>
@@ -92,7 +96,24 @@ LoadingSceneObjects BuildLoadingScene() {
     // Storage first: the data holders look it up when they are made.
     Persistent<PlayerPrefsStorage>();
     Persistent<MemoryStorage>();
-    Persistent<SettingsService>();  // the player's settings, read now so the first screen has them
+    // The player's settings, read now so the first screen has them (made once for the run). A
+    // change of the audio offset reaches a level in play too (its track then eases to the new
+    // time); the settings screen's Calibrate opens the calibration screen, whose chosen offset is
+    // stored at once.
+    if (SettingsService* settings = Persistent<SettingsService>()) {
+        settings->OnAudioOffsetChanged.AddListener([](std::int32_t ms) {
+            if (GameplayComposer* composer = CurrentComposer()) composer->SetAudioOffset(ms / 1000.0);
+        });
+        if (SettingsScreen* screen = SettingsScreen::Instance()) {
+            screen->calibrate = [] {
+                CalibrationPresenter::Open(
+                    [](int ms) {
+                        if (SettingsService* service = SettingsService::Find()) service->SetAudioOffsetMs(ms);
+                    },
+                    SettingsService::Current().audioOffsetMs);
+            };
+        }
+    }
     Persistent<UserPropertiesTracker>();
     Persistent<AnalyticService>();
     // The start-up services, before the loaders: the remote services' check is under way when

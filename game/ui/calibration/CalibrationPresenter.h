@@ -37,7 +37,7 @@ class CalibrationPresenter final : public engine::Component {
     RR_COMPONENT(CalibrationPresenter)
 
 public:
-    static constexpr int kSortingOrder = 900;  ///< over the screens it is opened from
+    static constexpr int kSortingOrder = 950;  ///< over the screens it is opened from, the settings too
     /// Canvas pixels from the bottom kept for the buttons: a touch there is not a tap on the beat.
     static constexpr float kButtonBand = 560.0f;
 

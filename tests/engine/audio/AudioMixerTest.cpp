@@ -181,6 +181,9 @@ TEST(AudioMixer, ReadingBetweenBlocksFollowsWhatWasHeard) {
     mixer.Render(nullptr, 480);
     EXPECT_DOUBLE_EQ(mixer.Position(id, 0.0), 0.01);  // picks up where the last reading could reach
     EXPECT_DOUBLE_EQ(mixer.Position(id, 240.0), 0.015);
+    // An output that lags its mixing reads back into the block before (never before the start).
+    EXPECT_DOUBLE_EQ(mixer.Position(id, -240.0), 0.005);
+    EXPECT_DOUBLE_EQ(mixer.Position(id, -2000.0), 0.0);
 
     // Pause and SetPosition report the voice as it stands: the end of what was taken, or the new place.
     mixer.Pause(id);
@@ -198,6 +201,8 @@ TEST(AudioMixer, ReadingBetweenBlocksFollowsWhatWasHeard) {
     EXPECT_DOUBLE_EQ(mixer.Position(id, 0.0), 0.0075);
     EXPECT_DOUBLE_EQ(mixer.Position(id, 240.0), 0.0025);
     EXPECT_DOUBLE_EQ(mixer.Position(id), 0.0075);
+    // Lagging behind a looping voice's block reads from the end of the clip.
+    EXPECT_DOUBLE_EQ(mixer.Position(id, -200.0), 80.0 / 24000.0);
 
     // One that ended inside the block is stopped at 0, however little of it was heard.
     mixer.SetLoop(id, false);

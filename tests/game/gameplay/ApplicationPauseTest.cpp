@@ -130,5 +130,64 @@ TEST(ApplicationPause, ALevelHoldsStillWhileAwayAndResumesInStepAfterTheCountdow
     EXPECT_LE(r.maxSyncError, 0.001f);
 }
 
+// The keyboard player's pause: Escape mid-song holds the level still as the window's going away
+// does, and a second Escape leads through the countdown back into play.
+TEST(ApplicationPause, EscapePausesALevelAndASecondEscapeResumesItAfterTheCountdown) {
+    class EscapeKey final : public engine::InputSource {
+    public:
+        explicit EscapeKey(std::shared_ptr<engine::InputSource> pilot) : pilot_(std::move(pilot)) {}
+        void Press() { press_ = true; }
+        void Poll(engine::RawInput& raw) override {
+            pilot_->Poll(raw);
+            if (press_) raw.keys.push_back(engine::Key::Escape);
+            press_ = false;
+        }
+
+    private:
+        std::shared_ptr<engine::InputSource> pilot_;
+        bool press_ = false;
+    };
+    auto input = std::make_shared<EscapeKey>(LevelTestRig::Pilot(AutoPilotMode::Keyboard));
+    SimulationOptions options;
+    options.songID = 2;
+    enum class Phase { Playing, Paused, CountingDown, Resumed } phase = Phase::Playing;
+    int pausedFrames = 0;
+    double musicAtPause = 0.0;
+    bool movedWhilePaused = false, overlayShown = false;
+    options.onFrame = [&](const LevelSimulation& simulation) {
+        GameplayComposer* c = simulation.composer();
+        if (!c || !c->composed()) return;
+        PausePresenter& pause = *c->gamePresenter->pausePresenter;
+        switch (phase) {
+            case Phase::Playing:
+                if (c->state() != State::Play || c->musicSystem->GetTime() < 6.0) return;
+                input->Press();
+                phase = Phase::Paused;
+                return;
+            case Phase::Paused:
+                if (pausedFrames == 1) musicAtPause = c->musicSystem->GetTime();
+                if (pausedFrames > 1)
+                    movedWhilePaused |= c->state() != State::Pause || c->musicSystem->GetTime() != musicAtPause;
+                overlayShown |= pause.canvasPause->activeSelf();
+                if (++pausedFrames < 60) return;
+                input->Press();
+                phase = Phase::CountingDown;
+                return;
+            case Phase::CountingDown:
+                if (c->state() == State::Play) phase = Phase::Resumed;
+                return;
+            case Phase::Resumed: return;
+        }
+    };
+    LevelTestRig rig(input, options);
+    const SimulationResult& r = rig.Play();
+    ASSERT_EQ(phase, Phase::Resumed) << "the level never came back into play";
+    EXPECT_TRUE(overlayShown);
+    EXPECT_FALSE(movedWhilePaused) << "the music or the track moved while paused";
+    ASSERT_EQ(r.outcome, SimulationResult::Outcome::Win) << r.error << " at note " << r.deathNoteIndex;
+    EXPECT_EQ(r.notesCaught, LevelTestRig::CatchableNotes());
+    EXPECT_LE(r.maxSyncError, 0.001f);
+}
+
 }  // namespace
 }  // namespace rr

@@ -14,6 +14,7 @@
 #include "game/scenes/HomeScene.h"
 #include "game/settings/SettingsService.h"
 #include "game/ui/gameplay/PausePresenter.h"
+#include "game/ui/calibration/CalibrationPresenter.h"
 #include "game/ui/settings/SettingsScreen.h"
 #include "tests/support/UiTaps.h"
 
@@ -76,6 +77,8 @@ TEST_F(SettingsScreenTest, FromThePauseOverlayTheScreenKeepsTheLevelPausedUntilI
     EXPECT_EQ(screen.shown("Music"), "90%");
     EXPECT_EQ(screen.shown("Offset"), "5 ms");
     EXPECT_EQ(screen.shown("ReducedMotion"), "On");
+    EXPECT_DOUBLE_EQ(composer->audioOffset(), SettingsService::kAudioOffsetStepMs / 1000.0)
+        << "the offset reaches the level in play";
     EXPECT_EQ(composer->state(), GameplayComposer::State::Pause) << "taps on the card never resume the level";
     EXPECT_EQ(engine_.time().timeScale, 0.0);
 
@@ -86,8 +89,23 @@ TEST_F(SettingsScreenTest, FromThePauseOverlayTheScreenKeepsTheLevelPausedUntilI
     EXPECT_FALSE(composer->playerEntity()->playerController()->isControlLocked);
 }
 
-TEST_F(SettingsScreenTest, TheCalibrateButtonCallsWhatTheGameSetsAndIsOffWithoutIt) {
+// The loading wires Calibrate to the calibration screen, whose chosen offset is stored; without
+// what the game sets the button is off.
+TEST_F(SettingsScreenTest, TheCalibrateButtonOpensTheCalibrationScreenAndIsOffWithoutIt) {
     SettingsScreen& screen = *SettingsScreen::Instance();
+    screen.Open();
+    engine_.RunFrame();
+    ASSERT_TRUE(taps_.Tap("SettingsScreen/Panel/Calibrate"));
+    const auto calibrations = engine_.FindObjectsOfType<CalibrationPresenter>();
+    ASSERT_EQ(calibrations.size(), 1u) << "Calibrate opened no calibration screen";
+    calibrations.front()->onOffsetChosen(-35);
+    EXPECT_EQ(SettingsService::Find()->audioOffsetMs(), -35);
+    EXPECT_EQ(screen.shown("Offset"), "-35 ms");
+    calibrations.front()->Close();
+    screen.Close();
+
+    const std::function<void()> wired = screen.calibrate;
+    screen.calibrate = nullptr;
     screen.Open();
     ASSERT_NE(screen.button("Calibrate"), nullptr);
     EXPECT_FALSE(screen.button("Calibrate")->IsInteractable());
@@ -98,7 +116,7 @@ TEST_F(SettingsScreenTest, TheCalibrateButtonCallsWhatTheGameSetsAndIsOffWithout
     engine_.RunFrame();
     ASSERT_TRUE(taps_.Tap("SettingsScreen/Panel/Calibrate"));
     EXPECT_EQ(calls, 1);
-    screen.calibrate = nullptr;
+    screen.calibrate = wired;
 }
 
 TEST_F(SettingsScreenTest, TheVolumeStepsStopAtTheirEnds) {
