@@ -133,27 +133,40 @@ void Transform::setLocalScale(const glm::vec3& s) {
 }
 
 void Transform::MarkDirty() {
-    ++version_;
+    if (worldDirty_ && rotationDirty_) return;
     worldDirty_ = true;
     rotationDirty_ = true;
     for (Transform* child : children_) child->MarkDirty();
 }
 
-std::uint64_t Transform::version() const { return version_; }
+std::uint64_t Transform::version() const {
+    std::uint64_t newest = ownChangeStamp_;
+    for (const Transform* at = parent_; at; at = at->parent_) newest = std::max(newest, at->ownChangeStamp_);
+    return newest;
+}
 
 namespace {
 // One clock for every engine in the process (tests run engines on several threads).
 std::atomic<std::uint64_t> latestChangeStamp{0};
+std::atomic<std::uint64_t> hierarchyChanges{0};
 }  // namespace
 
 std::uint64_t Transform::LatestChangeStamp() { return latestChangeStamp.load(std::memory_order_relaxed); }
 
+std::uint64_t Transform::HierarchyChangeCount() { return hierarchyChanges.load(std::memory_order_relaxed); }
+
+void Transform::StampAncestors(Transform* from, std::uint64_t stamp) {
+    for (Transform* at = from; at; at = at->parent_) at->descendantChangeStamp_ = stamp;
+}
+
 void Transform::OwnChange() {
     ownChangeStamp_ = latestChangeStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+    StampAncestors(parent_, ownChangeStamp_);
     MarkDirty();
 }
 
 void Transform::BumpHierarchyVersion() {
+    hierarchyChanges.fetch_add(1, std::memory_order_relaxed);
     ++hierarchyVersion_;
     for (Transform* child : children_) child->BumpHierarchyVersion();
 }
@@ -234,6 +247,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const glm::quat worldRot = rotation();
     const glm::vec3 worldScale = lossyScale();
 
+    Transform* const oldParent = parent_;
     DetachFromParent();
     if (newParent) {
         parent_ = newParent;
@@ -259,6 +273,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     BumpHierarchyVersion();
     OwnChange();
+    StampAncestors(oldParent, ownChangeStamp_);  // what was below the old parent has changed too
     go.engine().ActivationChanged(go, wasActive);
 }
 

@@ -90,23 +90,34 @@ public:
     bool IsChildOf(const Transform& other) const;
     int GetSiblingIndex() const;
 
-    /// Bumped whenever the world pose of this transform changes (physics uses it to skip work).
+    /// Grows whenever the world pose of this transform changes (physics uses it to skip work): the
+    /// newest own change stamp of this transform and its ancestors.
     std::uint64_t version() const;
     /// When this transform's own local pose or parent last changed, on one clock shared by every
     /// transform (a parent moving does not count). A box kept in an ancestor's space stays right
     /// while no transform between it and that ancestor has a stamp newer than the box.
     std::uint64_t ownChangeStamp() const { return ownChangeStamp_; }
+    /// The newest own change stamp of any transform below this one, or of one taken away from
+    /// under it: while it is not newer than a stamp, nothing below has moved since.
+    std::uint64_t descendantChangeStamp() const { return descendantChangeStamp_; }
     /// The shared clock's latest stamp.
     static std::uint64_t LatestChangeStamp();
     /// Bumped whenever this transform or one of its ancestors is given another parent.
     std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    /// Grows whenever any transform in the process is given another parent.
+    static std::uint64_t HierarchyChangeCount();
 
 private:
     friend class GameObject;
     friend class Engine;
+    /// Marks this transform and its descendants as needing their world pose worked out again. A
+    /// dirty transform's descendants are all dirty (a world pose is only worked out after its
+    /// parent's), so the marking stops at one that already is.
     void MarkDirty();
-    /// This transform's own pose or parent changed: stamps it, then marks it and its children dirty.
+    /// This transform's own pose or parent changed: stamps it and its ancestors' descendant stamps,
+    /// then marks it and its children dirty.
     void OwnChange();
+    static void StampAncestors(Transform* from, std::uint64_t stamp);
     void BumpHierarchyVersion();
     void DetachFromParent();
 
@@ -121,8 +132,8 @@ private:
     mutable bool worldDirty_ = true;
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool rotationDirty_ = true;
-    std::uint64_t version_ = 0;
     std::uint64_t ownChangeStamp_ = 0;
+    std::uint64_t descendantChangeStamp_ = 0;
     std::uint64_t hierarchyVersion_ = 0;
 };
 

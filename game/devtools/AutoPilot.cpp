@@ -53,7 +53,12 @@ const char* ToString(AutoPilotMode mode) {
     return "unknown";
 }
 
-AutoPilot::AutoPilot(AutoPilotSettings settings) : settings_(settings), random_(settings.seed) {}
+// Room for the notes of every platform a level has out at once, so that looks in play do not grow it.
+constexpr std::size_t kSeenNotesMadeInAdvance = 512;
+
+AutoPilot::AutoPilot(AutoPilotSettings settings) : settings_(settings), random_(settings.seed) {
+    seen_.reserve(kSeenNotesMadeInAdvance);
+}
 
 void AutoPilot::Poll(engine::RawInput& raw) {
     GameplayComposer* composer = scenes::CurrentComposer();
@@ -68,6 +73,7 @@ void AutoPilot::Poll(engine::RawInput& raw) {
         }
         composer_ = composer;
         liftedForRevive_ = false;
+        seenValid_ = false;
         target_ = nullptr;
         aimedX_.reset();
         lineX_.reset();
@@ -162,25 +168,60 @@ std::optional<float> AutoPilot::TargetX(GameplayComposer& composer, float runner
     const float runnerZ = composer.existingPlayerEntity()->transform().position().z;
 
     // The nearest note ahead that is there to be caught, and the nearest wall ahead.
+    const engine::Transform& track = generator->transform();
+    const glm::mat4& trackWorld = track.localToWorldMatrix();
+    const float trackZ = trackWorld[3].z;
+    const bool useSeen = seenValid_ && seenTrack_ == &track && track.descendantChangeStamp() <= seenStamp_ &&
+                         engine::Transform::HierarchyChangeCount() == seenHierarchy_ &&
+                         glm::mat3(trackWorld) == seenTrackLinear_;
+    if (!useSeen) seen_.clear();
+    std::size_t cursor = 0;
+    bool matched = useSeen;
     const MusicNote* next = nullptr;
     float nextZ = std::numeric_limits<float>::infinity();
     const MusicNote* wall = nullptr;
     float wallZ = std::numeric_limits<float>::infinity();
-    for (const engine::Transform* child : generator->transform().children()) {
+    for (const engine::Transform* child : track.children()) {
         const engine::GameObject& object = child->gameObject();
         if (!object.activeInHierarchy()) continue;
         const auto* platform = object.GetComponent<IMapPlatform>();
         if (!platform) continue;
         for (const MusicNote* note : platform->musicNotes) {
             if (!note) continue;
-            const float z = note->transform().position().z - runnerZ;
+            const bool isWall = IsWallNote(*note);
+            if (matched && cursor < seen_.size() && seen_[cursor].note == note) {
+                const SeenNote& seen = seen_[cursor++];
+                if (seen.followsTrack) {
+                    const float about = seen.relativeZ + trackZ - runnerZ;
+                    const float off =
+                        1e-4f * (1.0f + seen.magnitude + std::abs(trackZ) + std::abs(runnerZ) + std::abs(about));
+                    if (about < -kPassedDepth - off) continue;            // surely passed
+                    if (about - off > (isWall ? wallZ : nextZ)) continue;  // surely not the nearest
+                }
+            } else {
+                matched = false;
+            }
+            const float worldZ = note->transform().position().z;
+            if (!useSeen)
+                seen_.push_back({note, worldZ - trackZ, std::abs(worldZ) + std::abs(trackZ),
+                                 note->transform().IsChildOf(track)});
+            const float z = worldZ - runnerZ;
             if (z < -kPassedDepth) continue;
-            if (IsWallNote(*note)) {
+            if (isWall) {
                 if (z < wallZ) wall = note, wallZ = z;
             } else if (z < nextZ) {
                 next = note, nextZ = z;
             }
         }
+    }
+    if (!useSeen) {
+        seenValid_ = true;
+        seenTrack_ = &track;
+        seenStamp_ = engine::Transform::LatestChangeStamp();
+        seenHierarchy_ = engine::Transform::HierarchyChangeCount();
+        seenTrackLinear_ = glm::mat3(trackWorld);
+    } else if (!matched || cursor != seen_.size()) {
+        seenValid_ = false;  // the platforms or their notes changed: a full look next time
     }
     if (!next) return std::nullopt;
     secondsToTarget = std::max(0.0f, nextZ) / lengthFactor;

@@ -21,9 +21,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 #include <random>
 #include <string>
 #include <string_view>
+
+namespace engine {
+class Transform;
+}
 
 namespace rr {
 
@@ -78,6 +83,23 @@ private:
     std::optional<float> aimedX_;
     // keyboard: where the perfect line has the runner now (followed by key holds)
     std::optional<float> lineX_;
+
+    // The notes as the last full look found them, in the order it met them, with their depth
+    // relative to the track. While nothing below the track has moved and the track has only slid,
+    // they tell which notes cannot be the nearest (or are surely behind) without working out their
+    // world positions; the rest are looked at exactly, so the choice is the same.
+    struct SeenNote {
+        const MusicNote* note = nullptr;
+        float relativeZ = 0.0f;
+        float magnitude = 0.0f;  // of the values relativeZ came from, for its rounding
+        bool followsTrack = false;
+    };
+    std::vector<SeenNote> seen_;
+    bool seenValid_ = false;
+    const engine::Transform* seenTrack_ = nullptr;
+    std::uint64_t seenStamp_ = 0;
+    std::uint64_t seenHierarchy_ = 0;
+    glm::mat3 seenTrackLinear_{1.0f};
 };
 
 }  // namespace rr

@@ -9,7 +9,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -348,6 +350,54 @@ TEST_F(Transforms, MovingUnderAnInactiveParentDisablesAndBackEnables) {
     EXPECT_THAT(TakeJournal(), ::testing::ElementsAre("t:OnDisable"));
     t.SetParent(nullptr);
     EXPECT_THAT(TakeJournal(), ::testing::ElementsAre("t:OnEnable"));
+}
+
+// World poses are worked out lazily and marked stale only down to the first already stale
+// transform: a long run of moves and reads in any order must still read what the local poses
+// compose to from scratch, and the stamps must tell which subtrees moved.
+TEST_F(Transforms, LazyWorldPosesMatchTheirLocalPosesAfterAnyRunOfMovesAndReads) {
+    Transform& root = Make("root");
+    Transform& a = Make("a", &root);
+    Transform& b = Make("b", &a);
+    Transform& c = Make("c", &b);
+    Transform& side = Make("side", &root);
+    Transform* const all[] = {&root, &a, &b, &c, &side};
+    auto fromScratch = [](const Transform& t) {
+        glm::mat4 m(1.0f);
+        for (const Transform* at = &t; at; at = at->parent())
+            m = glm::translate(glm::mat4(1.0f), at->localPosition()) * glm::mat4_cast(at->localRotation()) *
+                glm::scale(glm::mat4(1.0f), at->localScale()) * m;
+        return m;
+    };
+    std::uint32_t state = 12345;
+    auto roll = [&state](std::uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    for (int i = 0; i < 2000; ++i) {
+        Transform& t = *all[roll(5)];
+        const std::uint64_t seen = root.descendantChangeStamp();
+        const std::uint64_t sideVersion = side.version();
+        switch (roll(4)) {
+            case 0: t.setLocalPosition({float(roll(7)), float(roll(5)) - 2.0f, float(roll(9))}); break;
+            case 1: t.setLocalEulerAngles({0.0f, float(roll(360)), float(roll(4) * 10)}); break;
+            case 2: t.setLocalScale(glm::vec3(1.0f + float(roll(3)))); break;
+            default: {  // read one, leaving the others as they are
+                const glm::mat4 expected = fromScratch(t);
+                EXPECT_TRUE(Near(t.position(), glm::vec3(expected[3]), 1e-3f)) << "step " << i;
+                EXPECT_TRUE(Near(t.TransformVector({1, 1, 1}), glm::vec3(expected * glm::vec4(1, 1, 1, 0)), 1e-3f))
+                    << "step " << i;
+                continue;
+            }
+        }
+        EXPECT_EQ(root.descendantChangeStamp() > seen, &t != &root) << "step " << i;
+        EXPECT_EQ(side.version() != sideVersion, &t == &root || &t == &side) << "step " << i;
+    }
+    // Taking a child away counts as a change below its old parent.
+    const std::uint64_t before = b.descendantChangeStamp();
+    c.SetParent(&side);
+    EXPECT_GT(b.descendantChangeStamp(), before);
+    EXPECT_GT(side.descendantChangeStamp(), before);
 }
 
 }  // namespace

@@ -479,3 +479,44 @@ TEST_F(TriggerPass, ZonesOnASlidingTrackMeetTheBodyExactlyWhenTheirBoxesDo) {
     }
     EXPECT_GT(contactsSeen, 40) << "the track passed the body";
 }
+
+// Two tracks slide past a still body in opposite directions at different speeds, each with its
+// colliders kept under it; midway a zone is taken from the first track to the second and the first
+// is destroyed. Every step the pass must report what boxes worked out from scratch say.
+TEST_F(TriggerPass, CollidersOfTracksSlidingApartMeetTheBodyExactlyWhenTheirBoxesDo) {
+    GameObject& near = GameObject::Create("near");
+    near.transform().setLocalPosition({0.0f, 0.0f, 60.0f});
+    GameObject& far = GameObject::Create("far");
+    far.transform().setLocalPosition({0.3f, 0.0f, -80.0f});
+    std::vector<BoxCollider*> zones;
+    for (int z = 0; z < 40; ++z) {
+        GameObject& track = z % 2 ? far : near;
+        zones.push_back(&Box("zone" + std::to_string(z), {0.1f * static_cast<float>(z % 5), 0.0f, 3.0f * static_cast<float>(z)},
+                             true, &track.transform(), {1.0f, 1.0f, 0.5f + 0.25f * static_cast<float>(z % 3)}));
+    }
+    BoxCollider& body = Body("body", {0.0f, 0.0f, 0.0f});
+
+    int contactsSeen = 0;
+    bool nearGone = false;
+    for (int step = 0; step < 600; ++step) {
+        if (!nearGone) near.transform().Translate({0.0f, 0.0f, -0.25f}, engine::Space::World);
+        far.transform().Translate({0.0f, 0.0f, 0.5f}, engine::Space::World);
+        if (step == 300) {
+            zones[2]->transform().SetParent(&far.transform());
+            std::erase_if(zones, [&](BoxCollider* zone) { return zone->transform().parent() == &near.transform(); });
+            engine::Destroy(near);
+            engine_.RunFrames(1);
+            nearGone = true;
+        }
+        const Lines heard = Step();
+        for (const BoxCollider* zone : zones) {
+            const std::string name = zone->gameObject().name();
+            const bool reported = std::any_of(heard.begin(), heard.end(), [&](const std::string& line) {
+                return line == "body enter " + name || line == "body stay " + name;
+            });
+            ASSERT_EQ(reported, TouchesFromScratch(body, *zone)) << "step " << step << ", " << name;
+            contactsSeen += reported ? 1 : 0;
+        }
+    }
+    EXPECT_GT(contactsSeen, 40) << "the tracks passed the body";
+}
