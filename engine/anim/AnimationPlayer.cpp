@@ -123,14 +123,18 @@ AnimationState* AnimationPlayer::Play(const AnimationClipPtr& clip) {
 
 void AnimationPlayer::Prepare(const AnimationClipPtr& clip) {
     if (!clip) return;
-    // Room for every state playing now, the clip's, and as many spares; then a spare bound to it.
-    const std::size_t room = states_.size() + spare_.size() + 1;
-    states_.reserve(room);
-    spare_.reserve(room);
-    AnimationState* const current = current_;
-    Acquire(clip);
-    Drop(states_.size() - 1);
-    current_ = current;
+    for (const AnimationClipPtr& known : prepared_)
+        if (known.get() == clip.get()) return;
+    prepared_.push_back(clip);
+    mostTracks_ = std::max(mostTracks_, clip->tracks().size());
+    for (const BoneTrack& track : clip->tracks()) SlotFor(track.bone);
+    // No two states of the blend share a clip, so a state per prepared clip is the most there can be.
+    const std::size_t states = std::max(states_.size() + spare_.size(), prepared_.size());
+    states_.reserve(states);
+    spare_.reserve(states);
+    while (states_.size() + spare_.size() < states) spare_.push_back(std::make_unique<AnimationState>());
+    for (const auto& state : states_) state->bindings_.reserve(mostTracks_);
+    for (const auto& state : spare_) state->bindings_.reserve(mostTracks_);
 }
 
 AnimationState* AnimationPlayer::currentState() { return current_; }

@@ -71,9 +71,12 @@ public:
     AnimationState* CrossFade(const AnimationClipPtr& clip, float fadeSeconds);
     /// Plays `clip` from its start at once, dropping every other state.
     AnimationState* Play(const AnimationClipPtr& clip);
-    /// Makes what playing `clip` later needs (a spare state bound to the clip's bones, room in the
-    /// player's lists) without playing it or touching the states playing now, so that Play and
-    /// CrossFade of the clip make nothing on the heap. Null clip: nothing.
+    /// Makes what playing `clip` later needs without playing it or touching the states playing now:
+    /// its bones, and a state of its own (a blend holds one state per clip, so a player prepared for
+    /// each clip it plays has a state for the most a run of cross-fades can hold), every state with
+    /// room for the largest prepared clip and the lists with room for every state. After that, Play
+    /// and CrossFade of prepared clips make nothing on the heap. Preparing a clip again: nothing.
+    /// Null clip: nothing.
     void Prepare(const AnimationClipPtr& clip);
     /// The state last asked for by CrossFade or Play; null before any.
     AnimationState* currentState();
@@ -111,6 +114,8 @@ private:
     std::vector<std::unique_ptr<AnimationState>> spare_;  // dropped states, reused for new clips
     std::vector<BoneSlot> bones_;
     AnimationState* current_ = nullptr;
+    std::vector<AnimationClipPtr> prepared_;  // the clips Prepare has made room for
+    std::size_t mostTracks_ = 0;              // tracks of the largest prepared clip
 };
 
 }  // namespace engine

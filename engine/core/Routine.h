@@ -12,7 +12,7 @@
 // Routine (runs it to its end, starting at once). A routine never resumes in the frame it waited in.
 // An exception that escapes a routine is logged as an error and ends that routine.
 // Coroutine frames come from RoutineFrameAllocator's free lists: once warm, starting and ending
-// routines allocates nothing.
+// routines allocates nothing; ReserveRoutineFrames warms the lists ahead of a peak.
 // Does not: run on other threads or return values.
 
 #include "engine/core/RoutineFrameAllocator.h"
@@ -23,6 +23,7 @@
 #include <exception>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -132,6 +133,20 @@ struct WaitUntil {
     }
     void await_resume() const noexcept {}
 };
+
+/// Makes the frames of `count` routines like the one `make()` returns before they are needed: they
+/// are made (not started) and destroyed, which leaves `count` more frames of their size cached on
+/// this thread, so that up to that many more of them can run at once without the heap. `make` must
+/// only make the routine: a routine's body does not run before it is started.
+template <class Make>
+void ReserveRoutineFrames(std::size_t count, Make&& make) {
+    std::vector<Routine> made;
+    made.reserve(count);
+    {
+        RoutineFrameAllocator::FreshBlocks fresh;
+        for (std::size_t i = 0; i < count; ++i) made.push_back(make());
+    }
+}
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }

@@ -34,6 +34,7 @@ struct FreeLists {
     FreeBlock* heads[kClassCount];
     std::size_t cached;
     std::size_t fromHeap;
+    int fresh;        // FreshBlocks alive on this thread: blocks come from the heap
     bool drainArmed;  // this thread's Drainer exists
     bool closed;      // the thread is ending: blocks go straight back to the heap
 };
@@ -78,7 +79,7 @@ void* RoutineFrameAllocator::Allocate(std::size_t size) {
     if (size > kLargestCached) return ::operator new(size);
     FreeLists& l = lists;
     const std::size_t c = ClassOf(size);
-    if (FreeBlock* block = l.heads[c]) {
+    if (FreeBlock* block = l.fresh > 0 ? nullptr : l.heads[c]) {
         Unpoison(block, BlockSize(c));
         l.heads[c] = block->next;
         --l.cached;
@@ -119,6 +120,9 @@ void RoutineFrameAllocator::ReleaseCached() noexcept {
     }
     l.cached = 0;
 }
+
+RoutineFrameAllocator::FreshBlocks::FreshBlocks() noexcept { ++lists.fresh; }
+RoutineFrameAllocator::FreshBlocks::~FreshBlocks() { --lists.fresh; }
 
 RoutineFrameAllocator::Stats RoutineFrameAllocator::stats() noexcept { return {lists.cached, lists.fromHeap}; }
 

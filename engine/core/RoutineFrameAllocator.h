@@ -5,6 +5,9 @@
 // second).
 // Each thread keeps its own lists (routines run on the main thread; a frame made or freed on another
 // thread is still safe); a thread's cached frames go back to the heap when it ends.
+// A level makes the frames of the routines it starts in play before play (ReserveRoutineFrames), as
+// many more as it can have running at once, so that a new high of running routines takes cached
+// frames too.
 // Does not: cache frames above kLargestCached bytes (they come from the heap each time), or give
 // cached frames back before the thread ends unless asked (ReleaseCached).
 
@@ -25,6 +28,17 @@ public:
     static void Deallocate(void* block, std::size_t size) noexcept;
     /// Gives every block cached on this thread back to the heap.
     static void ReleaseCached() noexcept;
+
+    /// While one lives, this thread's Allocate takes every block from the heap, none from the lists,
+    /// so that the frames made and freed under it add to the lists: how routines are made in advance
+    /// (ReserveRoutineFrames in Routine.h).
+    class FreshBlocks {
+    public:
+        FreshBlocks() noexcept;
+        ~FreshBlocks();
+        FreshBlocks(const FreshBlocks&) = delete;
+        FreshBlocks& operator=(const FreshBlocks&) = delete;
+    };
 
     struct Stats {
         std::size_t cachedBlocks = 0;    // on this thread's free lists now

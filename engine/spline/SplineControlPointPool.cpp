@@ -30,7 +30,7 @@ void SplineControlPointPool::Give(std::unique_ptr<SplineControlPoint> point) {
 void SplineControlPointPool::Clear() { idle_.clear(); }
 
 void SplineControlPointPool::Reset() {
-    idle_.reserve(minimum_);
+    idle_.reserve(cap());  // room for every point it may keep: giving one back never grows the list
     while (idle_.size() < minimum_) {
         idle_.push_back(std::make_unique<SplineControlPoint>());
         ++made_;

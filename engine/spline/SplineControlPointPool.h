@@ -29,7 +29,7 @@ public:
     void Give(std::unique_ptr<SplineControlPoint> point);
     /// Frees every idle point.
     void Clear();
-    /// Tops the idle points up to the minimum.
+    /// Tops the idle points up to the minimum, with room in its list for the threshold's worth.
     void Reset();
 
     void SetMinimum(std::size_t minimum);

@@ -165,6 +165,7 @@ void GameplayComposer::Compose() {
     mapGenerator->themeSetting = themeSetting;
     musicSystem->LoadWithSetting(*mapSetting);
     playerScoreSystem->mapSetting = mapSetting.get();
+    playerScoreSystem->StoreInAdvance();
     runner.playerController()->mapSetting = mapSetting.get();
     dance.mapSetting = mapSetting.get();
     runner.playerDeath()->mapSetting = mapSetting.get();

@@ -177,37 +177,49 @@ void MapGenerator::SetupPool() {
     const MapSetting& s = Setting();
     delayBeforeRetrievePlatform = engine::WaitForSeconds{s.kDelayBeforeRetrievePlatform};
     delayBeforeRetrieveDecorator = engine::WaitForSeconds{s.kDelayBeforeRetrievePlatform};
-    // The longest platform of each template in the song, track units: the copies made now are
-    // sized to it once, so that building the track later never grows their meshes.
-    std::map<std::string, float, std::less<>> longest;
+    // Per template, the two platforms of the song that need the most room: the longest, and the one
+    // with the most spiral turns (a twisted platform's turns come from its first note). The copies
+    // made now are built to both once (as a first platform, which is longer), so that building the
+    // track later never grows their splines, meshes or lists.
+    struct Sizing {
+        NoteData* note = nullptr;
+        float length = 0.0f;
+    };
+    std::map<std::string, std::pair<Sizing, Sizing>, std::less<>> roomiest;  // longest, most turns
     std::map<std::string, std::size_t, std::less<>> mostNotes;  // notes on one platform, per template
-    const NoteList& notes = songData();
-    for (std::size_t first = 0; first < notes.size();) {
-        std::size_t last = first;
-        while (last + 1 < notes.size() && notes[last].linkWithTheNext) ++last;
-        const float seconds = notes[last].time - notes[first].time + 2.0f * s.kPaddingTimeLengthForShortPlatform;
-        float& length = longest[notes[first].platformTemplateName];
-        length = std::max(length, seconds * L());
-        std::size_t& count = mostNotes[notes[first].platformTemplateName];
-        count = std::max(count, last - first + 1);
+    NoteList& notes = songData();
+    const auto noteCount = static_cast<std::int32_t>(notes.size());
+    for (std::int32_t first = 0; first < noteCount;) {
+        std::int32_t last = first;
+        while (last + 1 < noteCount && notes[static_cast<std::size_t>(last)].linkWithTheNext) ++last;
+        NoteData& note = notes[static_cast<std::size_t>(first)];
+        const float length = PlatformSpan(first, last, true).length;
+        auto& [longest, mostTurns] = roomiest[note.platformTemplateName];
+        if (!longest.note || length > longest.length) longest = {&note, length};
+        if (!mostTurns.note || note.twistedCirclesPerZ * length > mostTurns.note->twistedCirclesPerZ * mostTurns.length)
+            mostTurns = {&note, length};
+        std::size_t& count = mostNotes[note.platformTemplateName];
+        count = std::max(count, static_cast<std::size_t>(last - first + 1));
         first = last + 1;
     }
     // Each pool gets as many copies as the song ever has live at once (at least the buffer count),
     // so that no copy is made from a template once the level plays.
     const PeakCounts peaks = CountPeakLiveCopies(notes, s);
+    std::size_t platformCopies = 0;
     for (const NoteData& note : notes) {
         if (dictPlatformPool.find(note.platformTemplateName) != dictPlatformPool.end()) continue;
         const auto peak = peaks.platforms.find(note.platformTemplateName);
         const std::int32_t count = std::max(s.kMapPlatformBufferCount, peak != peaks.platforms.end() ? peak->second : 0);
-        const float length = longest[note.platformTemplateName];
+        const auto& [longest, mostTurns] = roomiest[note.platformTemplateName];
         const std::size_t noteCount = mostNotes[note.platformTemplateName];
+        platformCopies += static_cast<std::size_t>(std::max(count, 0));
         // Made now and put far out of sight, so the level's first builds only take copies.
         MakeCopiesInAdvance(PlatformPool(note.platformTemplateName), count, [&](IMapPlatform& copy) {
             glm::vec3 p = copy.transform().position();
             p.z = -10000.0f;
             copy.transform().setPosition(p);
             copy.transform().SetParent(&transform(), true);
-            copy.SetLength(length);
+            for (const Sizing& size : {mostTurns, longest}) copy.SizeInAdvance(*size.note, size.length);
             copy.musicNotes.reserve(noteCount);
             // Its notes and the last platform's two triggers become its children.
             copy.transform().ReserveChildren(copy.transform().children().size() + noteCount + 2);
@@ -227,7 +239,8 @@ void MapGenerator::SetupPool() {
             spareTriggers_.push_back({templ->get(), engine::Ref<engine::GameObject>(&spare)});
         }
     }
-        // Every decoration tile kind has copies waiting: the strip picks its kinds at random.
+    // Every decoration tile kind has copies waiting: the strip picks its kinds at random.
+    std::size_t decoratorCopies = 0;
     if (themeSetting) {
         std::vector<IMapDecorator*> tiles;
         for (const engine::Ref<engine::GameObject>& templ : themeSetting->Decorators) {
@@ -237,8 +250,15 @@ void MapGenerator::SetupPool() {
             tiles.clear();
             for (std::int32_t i = 0; i < s.kMapDecoratorPreloadCount; ++i) tiles.push_back(pool.attainReusable());
             for (IMapDecorator* tile : tiles) pool.releaseReusable(tile);
+            decoratorCopies += tiles.size();
         }
     }
+    // The copies made above are the generator's children now, or become them once used (the tiles);
+    // giving them back in play then never grows its list of children.
+    transform().ReserveChildren(transform().children().size() + decoratorCopies);
+    // Each platform and tile in use is given back by a routine of its own, after a delay.
+    engine::ReserveRoutineFrames(platformCopies, [this] { return RetrievePlatformAfter(nullptr, true); });
+    engine::ReserveRoutineFrames(decoratorCopies, [this] { return RetrieveDecoratorAfter(nullptr, true); });
 }
 
 IMapPlatform* MapGenerator::BuildInitialMap(std::int32_t fromIndex) {
@@ -299,12 +319,33 @@ bool MapGenerator::HasNoNoteRemainToBuild() {
     return true;
 }
 
+MapGenerator::Span MapGenerator::PlatformSpan(std::int32_t start, std::int32_t end, bool first) const {
+    const NoteList& notes = songData();
+    const MapSetting& s = Setting();
+    const float lf = L();
+    const float t0 = notes[static_cast<std::size_t>(start)].time;
+    const float t1 = notes[static_cast<std::size_t>(end)].time;
+    Span span;
+    span.padding = start == end || std::fabs(t1 - t0) < 0.001f ? s.kPaddingTimeLengthForShortPlatform
+                                                               : s.kPaddingTimeLengthForLongPlatform;
+    span.z = (t0 - span.padding) * lf;
+    span.length = (t1 - t0 + 2.0f * span.padding) * lf;
+    if (first) {
+        span.z -= s.kStartTimePadding * lf;
+        span.length += s.kStartTimePadding * lf;
+    }
+    if (static_cast<std::size_t>(end) + 1 == notes.size()) {
+        const float a = s.ChainLength(s.beforeWinAnimChainStart);
+        const float b = s.ChainLength(s.beforeWinAnimChainLoop);
+        span.length += (a + b + endTimePadding + s.kPaddingTimeAfterEnd) * lf;
+    }
+    return span;
+}
+
 IMapPlatform* MapGenerator::BuildNextPlatform() {
     if (HasNoNoteRemainToBuild()) return nullptr;
     NoteList& notes = songData();
     if (notes.empty()) return nullptr;  // loop mode over an empty song: nothing to build
-    const MapSetting& s = Setting();
-    const float lf = L();
     const auto count = static_cast<std::int32_t>(notes.size());
 
     // The notes of this platform: one note, or a chain of linked ones.
@@ -316,8 +357,8 @@ IMapPlatform* MapGenerator::BuildNextPlatform() {
     NoteData& startNote = notes[static_cast<std::size_t>(start)];
     const float t0 = startNote.time;
     const float t1 = notes[static_cast<std::size_t>(end)].time;
-    const float padding = start == end || std::fabs(t1 - t0) < 0.001f ? s.kPaddingTimeLengthForShortPlatform
-                                                                        : s.kPaddingTimeLengthForLongPlatform;
+    const Span span = PlatformSpan(start, end, _isFirstPlatform);
+    const float padding = span.padding;
 
     IMapPlatform& platform = *PlatformPool(startNote.platformTemplateName).attainReusable();
     nameBuffer_.clear();
@@ -329,8 +370,8 @@ IMapPlatform* MapGenerator::BuildNextPlatform() {
     platform.firstNoteData = &startNote;
     if (IMapPlatform* previous = previousMapPlatform.get()) previous->SetNextMapPlatform(&platform);
 
-    float z = (t0 - padding) * lf;
-    float length = (t1 - t0 + 2.0f * padding) * lf;
+    const float z = span.z;
+    const float length = span.length;
     // A copy that was the first or last platform earlier in the level comes back as an ordinary
     // one: its old flags would give it another begin trigger and switch off its zones.
     platform.isFirstPlatform = false;
@@ -338,16 +379,10 @@ IMapPlatform* MapGenerator::BuildNextPlatform() {
     if (_isFirstPlatform) {
         engine::Log::Info("MapGenerator: isFirstPlatform");
         platform.isFirstPlatform = true;
-        z -= s.kStartTimePadding * lf;
-        length += s.kStartTimePadding * lf;
     }
-    const bool last = end + 1 == count;
-    if (last) {
+    if (end + 1 == count) {
         engine::Log::Info("MapGenerator: isLastPlatform");
         platform.isLastPlatform = true;
-        const float a = s.ChainLength(s.beforeWinAnimChainStart);
-        const float b = s.ChainLength(s.beforeWinAnimChainLoop);
-        length += (a + b + endTimePadding + s.kPaddingTimeAfterEnd) * lf;
     }
     previousMapPlatform = &platform;
     platform.SetLength(length);

@@ -123,6 +123,14 @@ private:
     /// A point of the generator's space in the world.
     glm::vec3 ToWorld(const glm::vec3& local) const;
     glm::vec3 ToLocal(const glm::vec3& world) const;
+    /// Where the platform of notes `start` to `end` begins (generator's depth), how long it is and the
+    /// time padding at its ends; `first`: as the level's first platform, which reaches back further.
+    struct Span {
+        float padding = 0.0f;
+        float z = 0.0f;
+        float length = 0.0f;
+    };
+    Span PlatformSpan(std::int32_t start, std::int32_t end, bool first) const;
     /// The setting, or the defaults before one is given.
     const MapSetting& Setting() const;
     float L() const;

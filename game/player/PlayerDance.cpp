@@ -138,10 +138,12 @@ void PlayerDance::MakeParticlePools() {
         {&_landingParticlePool, themeSetting->landingParticle.get()},
         {&_jumpOffParticlePool, themeSetting->jumpUpParticle.get()},
     };
+    std::size_t made = 0;
     for (const auto& [pool, effect] : kinds) {
         if (*pool || !effect) continue;
         IParticleWrapper* wrapper = effect->GetComponent<IParticleWrapper>();
         if (!wrapper) continue;
+        made += static_cast<std::size_t>(peak);
         *pool = std::make_unique<ObjectPool<IParticleWrapper>>(wrapper, kParticlePoolSize);
         (*pool)->setParkBeyondLimit(true);  // copies beyond the limit wait for the next burst
         std::vector<IParticleWrapper*> copies;
@@ -149,6 +151,17 @@ void PlayerDance::MakeParticlePools() {
         for (std::int32_t i = 0; i < peak; ++i) copies.push_back((*pool)->attainReusable());
         for (IParticleWrapper* copy : copies) (*pool)->releaseReusable(copy);
     }
+    // Each effect shown joins the track's children (beside all the room the track keeps for its own
+    // copies, some of which are out on platforms now) and is given back by a routine of its own.
+    if (mapGeneratorTransform)
+        mapGeneratorTransform->ReserveChildren(mapGeneratorTransform->children().capacity() + made);
+    engine::ReserveRoutineFrames(made, [this] { return ReleaseParticleDelay(nullptr, nullptr); });
+}
+
+void PlayerDance::PrepareAnimations() {
+    const AnimationDatabase* clips = SingletonMono<AnimationDatabase>::Instance();
+    if (!clips || !animationComponent) return;
+    for (const auto& [name, clip] : clips->database) animationComponent->Prepare(clip);
 }
 
 void PlayerDance::PlayParticle(std::unique_ptr<ObjectPool<IParticleWrapper>>& pool, const engine::GameObject* effect,
@@ -357,6 +370,7 @@ void PlayerDance::PlayIdleAnim() {
 
 void PlayerDance::PlayRunAnimOfTheFirstNote() {
     MakeParticlePools();  // play starts: the effects it shows are made now, not on the way
+    PrepareAnimations();
     const SongData* song = SongData::Instance();
     if (song && !song->notes.empty()) {
         const auto last = static_cast<std::int32_t>(song->notes.size()) - 1;

@@ -101,6 +101,8 @@ private:
     /// Makes the particle pools that are not made yet, each filled with as many copies as the
     /// song's notes can have alive at once (copies beyond the pool's limit are parked, not destroyed).
     void MakeParticlePools();
+    /// Makes the runner's animation player ready for every clip it can be given (one state each).
+    void PrepareAnimations();
     /// A particle effect from `pool` (made from `effect` on first use) at a world pose; nothing
     /// without a template.
     void PlayParticle(std::unique_ptr<ObjectPool<IParticleWrapper>>& pool, const engine::GameObject* effect,

@@ -86,6 +86,11 @@ void PlayerScoreSystem::OnNoteIndexChanged(int noteIndex, float) {
     OnStarChanged.Invoke(reached);
 }
 
+void PlayerScoreSystem::StoreInAdvance() {
+    SetScore(Score());
+    SetStars(Stars());
+}
+
 void PlayerScoreSystem::ForceUpdate() {
     const std::int32_t score = Score();
     const std::int32_t stars = Stars();

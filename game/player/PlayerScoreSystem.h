@@ -48,6 +48,9 @@ public:
     void AddScore(std::int32_t addedScore);
     /// Listener of the music clock: the stars whose note the music has passed. The time is not used.
     void OnNoteIndexChanged(int noteIndex, float musicTime);
+    /// Stores the score and the stars at what they are now (0 when never stored), so that the
+    /// storage makes their entries before play and storing them later only replaces a value.
+    void StoreInAdvance();
     /// Announces the stored score and stars again (to a HUD rebuilt after a revive).
     void ForceUpdate();
     /// Listener of the catcher's missed-note event; no combo is counted, so it does nothing.

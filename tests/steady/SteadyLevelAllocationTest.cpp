@@ -68,13 +68,11 @@ TEST(SteadyFrames, CountAnAllocationMadeInASteadyFrameOnly) {
     EXPECT_FALSE(AnyStackNames(stacks, "AllocateBeforeSteady")) << Stacks();
 }
 
-// Off until the last allocations in play are gone (run it with --gtest_also_run_disabled_tests;
-// a failure lists where each allocation came from). Left today: the twisted platforms' spline
-// buffers growing when a longer platform is built, the scene storage's first star key, the
-// runner's animation states and a routine frame reaching a new high.
+// Every shipped song, from its tenth second to its last note, with no allocation in a frame; a
+// failure lists where each allocation came from.
 class SteadyLevel : public ::testing::TestWithParam<int> {};
 
-TEST_P(SteadyLevel, DISABLED_AllocatesNothingOnceItPlaysSteadily) {
+TEST_P(SteadyLevel, AllocatesNothingOnceItPlaysSteadily) {
     bench::SteadyFrames steady;
     steady.RecordStacks();
     steady.StartRun();

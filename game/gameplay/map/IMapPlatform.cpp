@@ -25,6 +25,13 @@ void IMapPlatform::Fields(engine::FieldVisitor& v) {
     v.Reference("afterLeaveTrigger", afterLeaveTrigger);
 }
 
+void IMapPlatform::SizeInAdvance(NoteData& firstNote, float length) {
+    NoteData* const before = firstNoteData;
+    firstNoteData = &firstNote;
+    SetLength(length);
+    firstNoteData = before;
+}
+
 void IMapPlatform::ResetProperties() {
     _nextMapPlatform = nullptr;
     musicNotes.clear();

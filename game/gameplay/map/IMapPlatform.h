@@ -56,6 +56,9 @@ public:
     /// Puts a world point (and Euler angles) on the platform's surface.
     virtual void ComputeSnapTransform(const glm::vec3& worldSpacePosition, const glm::vec3& worldSpaceEulerAngle,
                                       glm::vec3& position, glm::vec3& eulerAngle) = 0;
+    /// Builds the platform once as if it began at `firstNote` and were `length` long, so that its
+    /// buffers (splines, meshes) hold that size before play; its first note is as it was after.
+    void SizeInAdvance(NoteData& firstNote, float length);
     /// Clears the next platform and the notes, re-enables the two zones, stops any sideways motion.
     void ResetProperties() override;
     /// The surface's sideways offset at a local depth.

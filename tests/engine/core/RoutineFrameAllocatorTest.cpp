@@ -2,6 +2,7 @@
 // the lists, and that each thread keeps its own.
 
 #include "engine/core/RoutineFrameAllocator.h"
+#include "engine/core/Routine.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,31 @@ TEST_F(FrameLists, EachThreadKeepsItsOwnLists) {
     EXPECT_EQ(cached(), 1u);
     EXPECT_EQ(RoutineFrameAllocator::Allocate(100), mine);
     RoutineFrameAllocator::Deallocate(mine, 100);
+}
+
+engine::Routine Waiting(int id) {
+    engine::NextFrame next;
+    for (;;) {
+        co_await next;
+        static_cast<void>(id);
+    }
+}
+
+// Frames made in advance add to those cached already (two reservations give room for both), and as
+// many routines as were reserved then live at once without the heap; the first beyond does not.
+TEST_F(FrameLists, ReservedFramesAddUpAndServeThatManyRoutinesAtOnce) {
+    engine::ReserveRoutineFrames(3, [] { return Waiting(0); });
+    engine::ReserveRoutineFrames(2, [] { return Waiting(0); });
+    EXPECT_EQ(cached(), 5u);
+    const std::size_t heapBefore = fromHeap();
+    std::vector<engine::Routine> live;
+    for (int i = 0; i < 5; ++i) live.push_back(Waiting(i));
+    EXPECT_EQ(fromHeap(), heapBefore);
+    EXPECT_EQ(cached(), 0u);
+    live.push_back(Waiting(5));
+    EXPECT_EQ(fromHeap(), heapBefore + 1);
+    live.clear();
+    EXPECT_EQ(cached(), 6u);
 }
 
 // A cached block is still out of bounds to the program: touching a destroyed frame is reported.
