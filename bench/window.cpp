@@ -15,6 +15,7 @@
 #include "bench/LevelEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
@@ -35,6 +36,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,6 +55,22 @@ bool ParseSize(const char* text, glm::ivec2& size) {
     size = {w, h};
     return true;
 }
+
+// The autopilot's input, on a screen of the window's pixels (as the game gives it), so the frame is
+// drawn over the whole window.
+class WindowSizedInput final : public engine::InputSource {
+public:
+    WindowSizedInput(std::shared_ptr<engine::InputSource> inner, glm::ivec2 size) : inner_(std::move(inner)), size_(size) {}
+    void Poll(engine::RawInput& raw) override {
+        raw.screenSize = size_;
+        inner_->Poll(raw);
+        raw.screenSize = size_;
+    }
+
+private:
+    std::shared_ptr<engine::InputSource> inner_;
+    glm::ivec2 size_;
+};
 
 void SavePicture(engine::GlBackend& backend, int songID) {
     const char* prefix = std::getenv("RR_BENCH_PNG");
@@ -125,7 +143,8 @@ void BM_LevelInWindow(benchmark::State& state) {
             }
             last = now;
         };
-        rr::LevelSimulation level(engine, std::make_shared<rr::AutoPilot>(), options);
+        rr::LevelSimulation level(
+            engine, std::make_shared<WindowSizedInput>(std::make_shared<rr::AutoPilot>(), window->drawableSize()), options);
         if (!level.Open()) throw std::runtime_error(level.result().error);
         state.ResumeTiming();
         const auto start = Clock::now();
