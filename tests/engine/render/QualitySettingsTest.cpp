@@ -94,6 +94,7 @@ TEST_F(QualitySettingsTest, WindowsAboveTheMultisampledSizeDrawWithoutSamplesAtE
     }
     // A window drawn at a lower render resolution still counts the window's pixels: its interface
     // is drawn at full size, into the window's samples.
+    input_->SetScreenSize(1080, 1920);
     ScreenResolution::current().SetResolution(540, 960, false);
     quality.SetQualityLevel(2);
     Frames(1);
