@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlBackend.h"
 #include "engine/ui/UiFocus.h"
@@ -120,6 +121,7 @@ void SetWindowIcon(engine::SdlWindow& window, const std::filesystem::path& asset
 std::optional<int> RunWindowedGame(const Options& options, std::uint32_t seed, std::string& whyNot) {
     engine::SdlWindowSettings windowSettings;
     windowSettings.size = {options.windowWidth, options.windowHeight};
+    windowSettings.multisamples = engine::QualitySettings::current().WindowMultisamples(windowSettings.size);
     windowSettings.vsync = options.vsync;
     std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::Open(windowSettings, whyNot);
     if (!window) return std::nullopt;

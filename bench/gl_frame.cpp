@@ -1,4 +1,4 @@
-// The OpenGL backend alone drawing at 540 x 960 into a window (under Xvfb: Mesa's llvmpipe), vsync
+// The OpenGL backend alone drawing at 540 x 960 (RR_WINDOW_SIZE=WxH for another size) into a window (under Xvfb: Mesa's llvmpipe), vsync
 // off: no heap allocation in the backend once warmed up, and headroom beyond a level's frames (a
 // whole level drawn through the game's Renderer is bench/window).
 //   BM_BusyFrame      a made-up frame heavier than a level: 600 meshes (mostly boxes, 60 spheres,
@@ -6,7 +6,9 @@
 //                     quads, fog, two cameras.
 // Counters: ms per frame (Render and Present), the slowest 1% of frames, draw calls, meshes,
 // triangles and allocations per frame once warmed up. RR_BENCH_PNG=FILE saves the last frame drawn
-// as a picture; RR_BENCH_SAMPLES=N asks for N samples a pixel instead of the window's default 4.
+// as a picture; RR_BENCH_SAMPLES=N asks for N samples a pixel instead of what the game opens a
+// window of that size with (4 up to 1280 x 800 pixels, none above: QualitySettings);
+// RR_BENCH_WORLD=WxH draws the world offscreen at that size (RR_BENCH_WORLD_SAMPLES=N, default 0).
 // Run under a display: xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/gl_frame
 
 #include "bench/AllocationCounter.h"
@@ -14,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/gl/GlBackend.h"
 #include "engine/window/SdlWindow.h"
 
@@ -22,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -35,9 +39,19 @@ struct Window {
     std::string error;
 };
 
+// "WxH" from the environment, else `fallback`.
+glm::ivec2 SizeFrom(const char* variable, glm::ivec2 fallback) {
+    int width = 0, height = 0;
+    const char* text = std::getenv(variable);
+    if (text && std::sscanf(text, "%dx%d", &width, &height) == 2 && width > 0 && height > 0) return {width, height};
+    return fallback;
+}
+
 Window OpenWindow() {
     Window w;
     engine::SdlWindowSettings settings;
+    settings.size = SizeFrom("RR_WINDOW_SIZE", settings.size);
+    settings.multisamples = engine::QualitySettings::current().WindowMultisamples(settings.size);
     settings.vsync = false;
     settings.resizable = false;
     if (const char* samples = std::getenv("RR_BENCH_SAMPLES")) settings.multisamples = std::atoi(samples);
@@ -140,12 +154,21 @@ void BM_BusyFrame(benchmark::State& state) {
     }
     const auto atlas = Atlas();
     engine::RenderFrame frame;
+    frame.size = w.window->drawableSize();
+    frame.worldSize = SizeFrom("RR_BENCH_WORLD", frame.size);
+    frame.msaaSamples = w.window->multisamples();
+    if (frame.worldSize != frame.size) {
+        const char* samples = std::getenv("RR_BENCH_WORLD_SAMPLES");
+        frame.msaaSamples = samples ? std::atoi(samples) : 0;
+    }
+    frame.uiScale = static_cast<float>(frame.size.x) / 1080.0f;
     frame.passes.resize(2);
     for (engine::CameraPass& pass : frame.passes) {
         const glm::mat4 world = glm::translate(glm::mat4(1.0f), glm::vec3(0, 4, -8)) *
                                 glm::rotate(glm::mat4(1.0f), glm::radians(15.0f), glm::vec3(1, 0, 0));
         pass.view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(world);
-        pass.projection = glm::perspective(glm::radians(60.0f), 540.0f / 960.0f, 0.3f, 1000.0f);
+        pass.projection = glm::perspective(
+            glm::radians(60.0f), static_cast<float>(frame.size.x) / static_cast<float>(frame.size.y), 0.3f, 1000.0f);
         pass.position = glm::vec3(0, 4, -8);
         pass.fog = true;
         pass.fogColor = {0.8f, 0.85f, 0.95f, 1.0f};

@@ -19,6 +19,20 @@ bool QualitySettings::SetQualityLevel(int index) {
     return true;
 }
 
+bool QualitySettings::Multisampled(glm::ivec2 drawable) const {
+    return static_cast<long>(std::max(drawable.x, 0)) * std::max(drawable.y, 0) <= multisampledPixelsMax_;
+}
+
+int QualitySettings::MultisamplesFor(glm::ivec2 drawable) const {
+    return Multisampled(drawable) ? level().msaaSamples : 0;
+}
+
+int QualitySettings::WindowMultisamples(glm::ivec2 drawable) const {
+    int most = 0;
+    for (const QualityLevel& l : levels_) most = std::max(most, l.msaaSamples);
+    return Multisampled(drawable) ? most : 0;
+}
+
 std::int32_t QualitySettings::ParticleCount(std::int32_t count) const {
     if (count <= 0) return 0;
     const auto scaled = static_cast<std::int32_t>(std::lround(static_cast<double>(count) * level().particleScale));

@@ -205,10 +205,10 @@ void Renderer::DrawFrame() {
     // asks of a backend can be read without one.
     const Input& input = engine_->input();
     frame_.size = {std::max(1, input.screenWidth()), std::max(1, input.screenHeight())};
-    const QualityLevel& quality = QualitySettings::current().level();
-    const glm::vec2 world = glm::vec2(ScreenResolution::current().For(frame_.size)) * quality.resolutionScale;
+    const QualitySettings& quality = QualitySettings::current();
+    const glm::vec2 world = glm::vec2(ScreenResolution::current().For(frame_.size)) * quality.level().resolutionScale;
     frame_.worldSize = glm::clamp(glm::ivec2(glm::round(world)), glm::ivec2(1), frame_.size);
-    frame_.msaaSamples = quality.msaaSamples;
+    frame_.msaaSamples = quality.MultisamplesFor(frame_.size);
     if (!backend_->drawsFrames()) {
         // Headless: nothing is gathered, but what listens to the cameras still hears them.
         frame_.passes.clear();

@@ -1,6 +1,6 @@
 // Graphics quality: a level change reaches the frame the renderer hands its backend (multisampling
 // and the world's drawing size) and the particle bursts; the render resolution caps the world's
-// size inside the window.
+// size inside the window; large windows go without multisampling.
 
 #include "engine/core/GameObject.h"
 #include "engine/render/NullBackend.h"
@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace engine {
 namespace {
 
@@ -19,6 +21,7 @@ class QualitySettingsTest : public rr::test::EngineTest {
 protected:
     ~QualitySettingsTest() override {
         QualitySettings::current().SetQualityLevel(QualitySettings::kDefaultLevel);
+        QualitySettings::current().SetMultisampledPixelsMax(QualitySettings::kMultisampledPixelsMax);
         ScreenResolution::current().Reset();
     }
     NullBackend backend_{NullBackend::Mode::Count};
@@ -61,6 +64,47 @@ TEST_F(QualitySettingsTest, TheRenderResolutionIsKeptInsideTheWindowAndScaledByT
     ScreenResolution::current().Reset();
     Frames(1);
     EXPECT_EQ(renderer_.frame().worldSize, glm::ivec2(270, 480));
+}
+
+TEST_F(QualitySettingsTest, WindowsAboveTheMultisampledSizeDrawWithoutSamplesAtEveryLevel) {
+    struct Case {
+        glm::ivec2 window;
+        int windowSamples;
+        int samples[3];  // Low, Medium, High
+    };
+    const Case cases[] = {
+        {{540, 960}, 4, {0, 2, 4}},
+        {{1280, 800}, 4, {0, 2, 4}},  // exactly the most pixels that are multisampled
+        {{1281, 800}, 0, {0, 0, 0}},
+        {{800, 1281}, 0, {0, 0, 0}},
+        {{1080, 1920}, 0, {0, 0, 0}},
+        {{2000, 1}, 4, {0, 2, 4}},  // a long thin window: pixels, not a side, decide
+    };
+    QualitySettings& quality = QualitySettings::current();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.x << " x " << c.window.y);
+        EXPECT_EQ(quality.WindowMultisamples(c.window), c.windowSamples);
+        input_->SetScreenSize(c.window.x, c.window.y);
+        for (int level = 0; level < 3; ++level) {
+            quality.SetQualityLevel(level);
+            EXPECT_EQ(quality.MultisamplesFor(c.window), c.samples[level]) << quality.level().name;
+            Frames(1);
+            EXPECT_EQ(renderer_.frame().msaaSamples, c.samples[level]) << quality.level().name;
+        }
+    }
+    // A window drawn at a lower render resolution still counts the window's pixels: its interface
+    // is drawn at full size, into the window's samples.
+    input_->SetScreenSize(1080, 1920);
+    ScreenResolution::current().SetResolution(540, 960, false);
+    quality.SetQualityLevel(2);
+    Frames(1);
+    EXPECT_EQ(renderer_.frame().worldSize, glm::ivec2(540, 960));
+    EXPECT_EQ(renderer_.frame().msaaSamples, 0);
+
+    quality.SetMultisampledPixelsMax(std::numeric_limits<long>::max());
+    EXPECT_EQ(quality.WindowMultisamples({1080, 1920}), 4);
+    Frames(1);
+    EXPECT_EQ(renderer_.frame().msaaSamples, 4) << "with no cap every size is multisampled";
 }
 
 TEST_F(QualitySettingsTest, BurstsEmitTheLevelsShareOfTheirParticles) {
