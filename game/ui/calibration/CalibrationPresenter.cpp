@@ -110,6 +110,7 @@ void CalibrationPresenter::Build() {
     _tryAgain = ButtonAt(root, "TryAgain", {0.5f, 0}, {0, 210}, {760, 150}, "Try again", {0.92f, 0.92f, 0.95f, 1.0f});
     _tryAgain->onClick.AddListener([this] { TryAgain(); });
     _close = ButtonAt(root, "Close", {1, 1}, {-110, -110}, {140, 140}, "X", {0.92f, 0.92f, 0.95f, 1.0f});
+    if (engine::Button* close = _close.get()) close->cancel = true;
     _close->onClick.AddListener([this] { Close(); });
 
     _source = gameObject().AddComponent<engine::AudioSource>();
@@ -169,11 +170,8 @@ void CalibrationPresenter::ReadInput() {
     const engine::Input& input = gameObject().engine().input();
     bool tapped = !input.inputString().empty();
     for (engine::Key key : input.keysDown()) {
-        if (key == engine::Key::Escape) {
-            Close();
-            return;
-        }
-        tapped = true;
+        // Escape is the screen's way back: it presses the X (a close button, engine::UiFocus).
+        if (key != engine::Key::Escape) tapped = true;
     }
     // A finger or the mouse going down above the buttons; the buttons take their own taps.
     const engine::CanvasMapping mapping = engine::CanvasMapping::Current(gameObject().engine());

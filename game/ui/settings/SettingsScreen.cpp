@@ -113,7 +113,7 @@ void SettingsScreen::Build() {
     engine::GameObject& panel = Element("Panel", &card.transform(), {0.5f, 0.5f}, {0, 0}, {980, 1500});
     panel.AddComponent<engine::Image>().color = kPanel;
     Label(Element("Title", &panel.transform(), {0.5f, 1}, {0, -110}, {700, 130}), "Settings", 96);
-    AddButton(panel, "Close", "X", {400, 650}, {130, 130}, [this] { Close(); });
+    AddButton(panel, "Close", "X", {400, 650}, {130, 130}, [this] { Close(); }).cancel = true;  // Escape, a pad's B
 
     float y = 420;
     StepperRow(panel, y, "Music", "Music", [](int d) {

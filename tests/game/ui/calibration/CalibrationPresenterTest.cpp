@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/VirtualAudioDevice.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiFocus.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -128,8 +129,11 @@ TEST_F(CalibrationPresenterTest, KeysAndTextTapOnceAFrameButtonsAndEscapeDoNot) 
     Frames(1);
     EXPECT_EQ(screen.taps().size(), 3u);
     EXPECT_FALSE(screen.UseOffset()) << "three taps are not enough";
+    // Escape presses the screen's X, as on every screen with a close button.
+    const engine::UiFocus focus(engine_);
     keyed_->keys = {engine::Key::Escape};
     Frames(2);
+    EXPECT_EQ(screen.taps().size(), 3u) << "Escape is no tap";
     EXPECT_FALSE(chosen_);
     EXPECT_EQ(engine_.FindObjectOfType<CalibrationPresenter>(), nullptr);
 }
