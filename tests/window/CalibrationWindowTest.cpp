@@ -42,7 +42,9 @@ TEST(CalibrationWindowTest, MidTestTheScreenShowsTheTapsAndTheOffset) {
     engine::FramePixels pixels;
     bool wanted = false;
     renderer.onFrameDrawn.AddListener([&](engine::RenderBackend& b) {
-        if (wanted) EXPECT_TRUE(b.ReadPixels(pixels));
+        if (wanted) {
+            EXPECT_TRUE(b.ReadPixels(pixels));
+        }
         wanted = false;
     });
 

@@ -45,7 +45,9 @@ TEST(SettingsScreenWindowTest, TheHomeHeadersButtonOpensTheSettingsCardOverTheHo
     engine::FramePixels pixels;
     bool wanted = false;
     renderer.onFrameDrawn.AddListener([&](engine::RenderBackend& b) {
-        if (wanted) EXPECT_TRUE(b.ReadPixels(pixels));
+        if (wanted) {
+            EXPECT_TRUE(b.ReadPixels(pixels));
+        }
         wanted = false;
     });
     test::UiTaps taps(engine, *input);

@@ -81,8 +81,12 @@ TEST(StartWordsWindowTest, TheTitleCardWhileLoadingThenTheLevelWithItsPrompt) {
     engine::Renderer renderer(engine, *own.backend);
     renderer.SetSpriteSource(scenes::GameSpriteSource(engine.streamingAssetsPath()));
     renderer.onFrameDrawn.AddListener([&](engine::RenderBackend& b) {
-        if (loading.width == 0 && !engine.FindObjectsOfType<LoadingPresenter>().empty()) EXPECT_TRUE(b.ReadPixels(loading));
-        if (want) EXPECT_TRUE(b.ReadPixels(wanted));
+        if (loading.width == 0 && !engine.FindObjectsOfType<LoadingPresenter>().empty()) {
+            EXPECT_TRUE(b.ReadPixels(loading));
+        }
+        if (want) {
+            EXPECT_TRUE(b.ReadPixels(wanted));
+        }
         want = false;
     });
     ASSERT_TRUE(rig.simulation().Open()) << rig.simulation().result().error;

@@ -407,7 +407,9 @@ TEST_P(ADeviceClockApart, TheTrackFollowsTheMusicAtEveryNoteWithoutAJump) {
     EXPECT_EQ(r.stars, 3);
     ASSERT_EQ(static_cast<int>(r.syncErrors.size()), r.noteCount);
     const NoteList& notes = SongData::Instance()->notes;
-    if (longLevel) ASSERT_GT(notes.back().time, test::LongLevelAssets::kSeconds - 60.0);
+    if (longLevel) {
+        ASSERT_GT(notes.back().time, test::LongLevelAssets::kSeconds - 60.0);
+    }
     float worst = 0.0f;
     for (std::size_t i = 0; i < notes.size(); ++i) {
         const double at = notes[i].time;
