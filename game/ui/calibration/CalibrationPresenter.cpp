@@ -1,5 +1,7 @@
 #include "game/ui/calibration/CalibrationPresenter.h"
 
+#include "game/ui/shared/CodeBuiltUi.h"
+
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -19,16 +21,7 @@
 namespace rr {
 namespace {
 
-engine::GameObject& Element(const std::string& name, engine::Transform* parent, glm::vec2 anchorMin,
-                            glm::vec2 anchorMax, glm::vec2 position, glm::vec2 size) {
-    engine::GameObject& object = engine::GameObject::Create(name, parent);
-    auto& rect = object.AddComponent<engine::RectTransform>();
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return object;
-}
+using ui::Element;
 
 engine::Text& Label(engine::Transform& parent, const std::string& name, float y, float size, const std::string& text) {
     auto& label = Element(name, &parent, {0.5f, 1}, {0.5f, 1}, {0, y}, {1000, size * 1.3f}).AddComponent<engine::Text>();
