@@ -3,7 +3,8 @@
 // second, heap allocations per steady frame, the largest gap between the music and the track when
 // a note reaches the runner (goal: within one 20 ms physics step; the track follows the music, so
 // it should stay as small at minute 22 as at the start), and the time to open the level: building
-// the gameplay scene (scene_ms, what a player waits for) and composing it (compose_ms).
+// the gameplay scene (scene_ms, what a player waits for) and composing it (compose_ms). With
+// RR_ALLOCATION_STACKS set, it prints the call stacks of the allocations in steady frames.
 
 #include "bench/LevelEngine.h"
 #include "engine/core/Log.h"
@@ -14,8 +15,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -24,6 +28,8 @@ void BM_LongLevel(benchmark::State& state) {
     const rr::test::LongLevelAssets assets;
     double simulated = 0.0, wall = 0.0, compose = 0.0, scene = 0.0, worstGap = 0.0;
     rr::bench::SteadyFrames steady;
+    const bool printStacks = std::getenv("RR_ALLOCATION_STACKS") != nullptr;
+    if (printStacks) steady.RecordStacks();
     int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -47,6 +53,11 @@ void BM_LongLevel(benchmark::State& state) {
         worstGap = std::max(worstGap, static_cast<double>(r.maxSyncError));
         ++runs;
         state.ResumeTiming();
+    }
+    if (printStacks) {
+        rr::bench::StopRecordingStacks();
+        for (const std::string& stack : rr::bench::RecordedStacks())
+            std::fprintf(stderr, "the long level: an allocation in a steady frame\n%s\n", stack.c_str());
     }
     state.counters["times_real_time"] = wall > 0 ? simulated / wall : 0.0;
     state.counters["simulated_s"] = runs ? simulated / runs : 0.0;

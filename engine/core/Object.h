@@ -28,6 +28,8 @@ public:
     void setName(std::string name) { name_ = std::move(name); }
     /// Writes the name into the storage the object already has (no allocation once it is big enough).
     void assignName(std::string_view name) { name_.assign(name); }
+    /// Room for a name of `length` characters, so that assigning one later allocates nothing.
+    void reserveName(std::size_t length) { name_.reserve(length); }
     /// Unique among all objects made in this process.
     std::uint64_t instanceId() const { return id_; }
     /// False once the engine has destroyed the object.

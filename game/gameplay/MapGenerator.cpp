@@ -221,6 +221,8 @@ void MapGenerator::SetupPool() {
             copy.transform().SetParent(&transform(), true);
             for (const Sizing& size : {mostTurns, longest}) copy.SizeInAdvance(*size.note, size.length);
             copy.musicNotes.reserve(noteCount);
+            // Named "[first - last] | template" as it is built: room for the song's largest indices.
+            copy.gameObject().reserveName(2 * std::to_string(notes.size()).size() + note.platformTemplateName.size() + 8);
             // Its notes and the last platform's two triggers become its children.
             copy.transform().ReserveChildren(copy.transform().children().size() + noteCount + 2);
         });
