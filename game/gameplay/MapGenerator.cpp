@@ -210,7 +210,9 @@ void MapGenerator::SetupPool() {
         if (dictPlatformPool.find(note.platformTemplateName) != dictPlatformPool.end()) continue;
         const auto peak = peaks.platforms.find(note.platformTemplateName);
         const std::int32_t count = std::max(s.kMapPlatformBufferCount, peak != peaks.platforms.end() ? peak->second : 0);
-        const auto& [longest, mostTurns] = roomiest[note.platformTemplateName];
+        // Copies, not structured bindings: clang before 16 cannot capture those in a lambda.
+        const Sizing longest = roomiest[note.platformTemplateName].first;
+        const Sizing mostTurns = roomiest[note.platformTemplateName].second;
         const std::size_t noteCount = mostNotes[note.platformTemplateName];
         platformCopies += static_cast<std::size_t>(std::max(count, 0));
         // Made now and put far out of sight, so the level's first builds only take copies.
