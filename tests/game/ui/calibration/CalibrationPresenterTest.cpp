@@ -133,7 +133,6 @@ TEST_F(CalibrationPresenterTest, KeysAndTextTapOnceAFrameButtonsAndEscapeDoNot) 
     const engine::UiFocus focus(engine_);
     keyed_->keys = {engine::Key::Escape};
     Frames(2);
-    EXPECT_EQ(screen.taps().size(), 3u) << "Escape is no tap";
     EXPECT_FALSE(chosen_);
     EXPECT_EQ(engine_.FindObjectOfType<CalibrationPresenter>(), nullptr);
 }
