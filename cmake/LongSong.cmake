@@ -27,10 +27,5 @@ add_custom_command(OUTPUT "${long_content}" "${long_level}"
   COMMAND rr-tool level check "${long_level}" > "${RR_LONG_SONG_DIR}/LongGreensleevesLevelCheck.json"
   DEPENDS "${long_chart}" rr-tool
   COMMENT "Making the long level")
-add_custom_command(OUTPUT "${long_music}"
-  COMMAND "${CMAKE_COMMAND}" -DTOOL=$<TARGET_FILE:rr-tool> -DMIDI=${long_midi} -DOUT=${long_music} -DRATE=${RR_SONG_AUDIO_RATE}
-          -DCACHE=${RR_SONG_AUDIO_CACHE} "-DKEY_FILES=${RR_SONG_RENDER_KEY_FILES}"
-          -P "${CMAKE_SOURCE_DIR}/cmake/RenderCached.cmake"
-  DEPENDS "${long_midi}" rr-tool "${CMAKE_SOURCE_DIR}/cmake/RenderCached.cmake"
-  COMMENT "Rendering the audio of the long level (once, about a minute)" VERBATIM)
+rr_render_song_audio("${long_midi}" "${long_music}" "Rendering the audio of the long level (once, about a minute)")
 add_custom_target(rr_long_song DEPENDS "${long_content}" "${long_level}" "${long_music}")

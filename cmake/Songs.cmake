@@ -15,6 +15,16 @@ set(RR_SONG_AUDIO_RATE 48000)
 set(RR_SONG_RENDER_KEY_FILES "${CMAKE_SOURCE_DIR}/tools/audio/MidiRenderer.cpp|${CMAKE_SOURCE_DIR}/tools/audio/OggVorbisEncoder.cpp")
 set(RR_SONG_AUDIO_CACHE "${CMAKE_SOURCE_DIR}/build/song-audio-cache" CACHE PATH "Folder of cached song renders")
 
+# The rule that renders MIDI file MIDI to the Ogg Vorbis file OUT through the shared render cache.
+function(rr_render_song_audio MIDI OUT COMMENT)
+  add_custom_command(OUTPUT "${OUT}"
+    COMMAND "${CMAKE_COMMAND}" -DTOOL=$<TARGET_FILE:rr-tool> -DMIDI=${MIDI} -DOUT=${OUT} -DRATE=${RR_SONG_AUDIO_RATE}
+            -DCACHE=${RR_SONG_AUDIO_CACHE} "-DKEY_FILES=${RR_SONG_RENDER_KEY_FILES}"
+            -P "${CMAKE_SOURCE_DIR}/cmake/RenderCached.cmake"
+    DEPENDS "${MIDI}" rr-tool "${CMAKE_SOURCE_DIR}/cmake/RenderCached.cmake"
+    COMMENT "${COMMENT}" VERBATIM)
+endfunction()
+
 file(GLOB RR_SONG_SOURCES CONFIGURE_DEPENDS "${RR_SONGS_DIR}/*/*.arr")
 set(song_archive "${RR_ASSETS_DIR}/AssetBundle/Android/songs/songsettings")
 set(song_outputs)
@@ -42,12 +52,7 @@ foreach(source IN LISTS RR_SONG_SOURCES)
     COMMAND rr-tool content encrypt "${chart}" "${content}"
     DEPENDS "${chart}" rr-tool
     COMMENT "Encrypting the content file of ${name}" VERBATIM)
-  add_custom_command(OUTPUT "${music}"
-    COMMAND "${CMAKE_COMMAND}" -DTOOL=$<TARGET_FILE:rr-tool> -DMIDI=${midi} -DOUT=${music} -DRATE=${RR_SONG_AUDIO_RATE}
-            -DCACHE=${RR_SONG_AUDIO_CACHE} "-DKEY_FILES=${RR_SONG_RENDER_KEY_FILES}"
-            -P "${CMAKE_SOURCE_DIR}/cmake/RenderCached.cmake"
-    DEPENDS "${midi}" rr-tool "${CMAKE_SOURCE_DIR}/cmake/RenderCached.cmake"
-    COMMENT "Rendering the audio of ${name}" VERBATIM)
+  rr_render_song_audio("${midi}" "${music}" "Rendering the audio of ${name}")
   add_custom_command(OUTPUT "${level}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${song_archive}"
     COMMAND rr-tool level generate "${content}" --difficulty Easy --out "${level}" > "${CMAKE_BINARY_DIR}/songs/${name}Level.json"
